@@ -1,0 +1,2 @@
+// Program entry of zeitgleichung.
+int main() { return 0; }

@@ -1,0 +1,49 @@
+// Bitmaps and the BMP file format.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace platform {
+
+// A platform failure: a file that cannot be read or written, a broken picture.
+class PlatformError : public std::runtime_error {
+ public:
+  explicit PlatformError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A picture in memory: Width() x Height() colour values, top row first.
+class Bitmap {
+ public:
+  Bitmap() = default;
+  Bitmap(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  ColorRef Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
+  void SetPixel(int x, int y, ColorRef c) { pixels_[static_cast<std::size_t>(y) * width_ + x] = c; }
+  // Whether the picture has one bit per pixel (black and white).
+  bool Monochrome() const { return monochrome_; }
+  void SetMonochrome(bool mono) { monochrome_ = mono; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  bool monochrome_ = false;
+  std::vector<ColorRef> pixels_;
+};
+
+// Reads an uncompressed BMP file of 1, 4, 8, 24 or 32 bits per pixel; throws
+// PlatformError with a clear message for a missing, broken or truncated file.
+Bitmap LoadBmp(const std::string& fileName);
+
+// Decodes BMP file contents held in memory; the same rules as LoadBmp.
+Bitmap DecodeBmp(const std::vector<unsigned char>& data);
+
+// Writes a bitmap as a BMP file: 1 bit per pixel when it is monochrome, else 24 bits.
+// The file is written beside the target and renamed over it, so a failed write
+// leaves no half-written file; throws PlatformError on failure.
+void SaveBmp(const std::string& fileName, const Bitmap& bmp);
+
+}  // namespace platform
