@@ -1,2 +1,8 @@
-// Program entry of zeitgleichung.
-int main() { return 0; }
+// Program entry of zeitgleichung: the real window needs the SDL screen, the rest is the application.
+#include "app/App.h"
+#include "platform/sdl/SdlScreen.h"
+
+int main(int argc, char** argv) {
+  platform::RegisterSdlScreen();
+  return AppMain(argc, argv);
+}

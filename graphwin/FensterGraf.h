@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/EventLoop.h"
 
 // A procedure hook without arguments.
 using Proc = void (*)();
@@ -47,3 +48,74 @@ extern std::string TextFileName;
 extern std::string PictureFileName;
 extern std::uint8_t Language;
 extern std::uint8_t ColorMode;
+
+// The main window: it covers the screen, its canvas is GraphCanvas, its timer drives
+// TimerProc, and its key and mouse handlers fill the input state above.
+class TGrundfenster : public platform::Window {
+ public:
+  // Creates the window at the screen's size and runs OnCreate.
+  TGrundfenster();
+
+  // Screen and font metrics, GraphCanvas, caption, text position, colour defaults.
+  void OnCreate();
+  // Refreshes the caption from ProgramName and StatusText, then calls TimerProc.
+  void OnTimer();
+  // Ctrl+C ends the program; special keys go into KeyBuffer as their codes.
+  void OnKeyDown(platform::Key key, platform::ShiftState shift);
+  // A typed character goes into KeyBuffer (Enter as 23) and ends a shown text page.
+  void OnKeyPressed(char& ch);
+  // Records the mouse position and buttons.
+  void OnMouseMove(platform::ShiftState shift, int x, int y);
+  // Records the mouse position and buttons and ends a shown text page.
+  void OnMouseDown(platform::ShiftState button, platform::ShiftState shift, int x, int y);
+  // Bound to no event.
+  void OnMouseUp(platform::ShiftState button, platform::ShiftState shift, int x, int y);
+  // Bound to painting and destruction; they do nothing.
+  void OnPaint();
+  void OnDestroy();
+
+  // The event bindings.
+  void TimerEvent() override { OnTimer(); }
+  bool KeyDownEvent(platform::Key key, platform::ShiftState shift) override;
+  void CharEvent(char& ch) override { OnKeyPressed(ch); }
+  void MouseMoveEvent(int x, int y, platform::ShiftState shift) override;
+  void MouseDownEvent(platform::ShiftState button, platform::ShiftState shift, int x, int y) override;
+  void MouseUpEvent(platform::ShiftState button, platform::ShiftState shift, int x, int y) override;
+  void PaintEvent() override { OnPaint(); }
+};
+
+extern TGrundfenster* Grundfenster;
+
+// The code that a key going down stores in KeyBuffer (0: nothing), by the key-code table.
+int KeyCodeOf(platform::Key key, platform::ShiftState shift);
+
+// Program name and the names of the program's text and picture files, from the path of
+// the executable: the base name without its extension, and the path with the extension
+// replaced by (or, without one, followed by) ".txt" and ".bmp".
+void DeriveFileNames(const std::string& exePath, std::string& programName,
+                     std::string& textFileName, std::string& pictureFileName);
+
+// The library start: procedure hooks, input state, file names and program name, status
+// text, language, colour mode and the drawing state take their start values.
+void LibraryStart(const std::string& exePath);
+
+// For the program's main: the library start and the screen backend from the command
+// line (no arguments: the real window; --headless [--size WxH] --script FILE: the
+// headless screen). On a bad command line or a failure writes a message to stderr and
+// returns false.
+bool InitPlatform(int argc, char** argv);
+
+// Creates Grundfenster (any earlier one is destroyed) as the main window.
+void CreateGrundfenster();
+
+// Shows the main window and runs the message loop until the window is closed, the
+// headless script ends, or (in tests) ExitProgram unwinds to it.
+void RunMessageLoop();
+
+// For tests: the library start and a headless screen of w x h pixels that plays the
+// script (throws platform::ScriptError for a malformed one); ExitProgram then throws
+// platform::ProgramExit, which RunMessageLoop catches. No window exists afterwards.
+void InitHeadless(int w, int h, const std::string& script);
+
+// For tests: appends script lines to the headless screen's script.
+void AppendScript(const std::string& script);

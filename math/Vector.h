@@ -26,3 +26,33 @@ struct SphCoord {
   Real longitude;
   Real latitude;
 };
+
+// Sets the components to (x, y, z) and the length element to their norm.
+void VecSet(Vector& v, Real x, Real y, Real z);
+
+// Divides the components by the stored length when it is greater than 0; the length becomes 1.
+void VecNormalize(Vector& v);
+
+// Multiplies all four elements by s; the length element becomes |s| times the old one.
+void VecScale(Vector& v, Real s);
+
+// c := a x b (right-handed, from the components only), with the norm as its length.
+void VecCross(const Vector& a, const Vector& b, Vector& c);
+
+// Returns the dot product of the components of a and b; the length elements are ignored.
+Real VecDot(const Vector& a, const Vector& b);
+
+// Cartesian vector of the spherical point s; the length element is the radius unchanged.
+void SphToVec(const SphCoord& s, Vector& v);
+
+// v := m v, in place, with the length recomputed from the new components.
+void MatVecMul(const Matrix3& m, Vector& v);
+
+// Sets m to the rotation about the +x axis by angle (radians; +y turns towards +z).
+void RotX(Matrix3& m, Real angle);
+
+// Sets m to the rotation about the +z axis by angle (radians; +x turns towards +y).
+void RotZ(Matrix3& m, Real angle);
+
+// c := a b, so that c applied to a vector applies b first and a second.
+void MatMul(const Matrix3& a, const Matrix3& b, Matrix3& c);

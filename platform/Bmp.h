@@ -19,6 +19,7 @@ class PlatformError : public std::runtime_error {
 class Bitmap {
  public:
   Bitmap() = default;
+  // A white picture; a negative size counts as 0, more than 32768 pixels a side throws.
   Bitmap(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -45,5 +46,9 @@ Bitmap DecodeBmp(const std::vector<unsigned char>& data);
 // The file is written beside the target and renamed over it, so a failed write
 // leaves no half-written file; throws PlatformError on failure.
 void SaveBmp(const std::string& fileName, const Bitmap& bmp);
+
+// The pixels of a canvas rectangle as a bitmap (outside the canvas: black). A
+// monochrome bitmap keeps white as white and turns every other colour black.
+Bitmap CanvasToBitmap(const Canvas& canvas, const Rect& r, bool monochrome = false);
 
 }  // namespace platform

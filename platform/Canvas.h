@@ -33,6 +33,7 @@ enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear };
 
 class Bitmap;
+class FontFace;
 
 class Canvas {
  public:
@@ -125,6 +126,14 @@ class Canvas {
   int fontSize_ = 10;
   bool fontBold_ = false;
   ColorRef fontColor_ = 0;
+  // The face of the current font, looked up again after a font change.
+  FontFace* face_ = nullptr;
+  bool faceValid_ = false;
+
+  FontFace* Face();
+  void FillClipped(long long left, long long top, long long right, long long bottom, ColorRef c);
+  void ThinLine(long long x1, long long y1, long long x2, long long y2);
+  void ThickLine(long long x1, long long y1, long long x2, long long y2);
 };
 
 }  // namespace platform

@@ -46,3 +46,19 @@ void InitOrbitConstants() {
   SemiMajorAxis = 1.0L;
   SemiLatusRectum = (1.0L - Eccentricity * Eccentricity) * SemiMajorAxis;
 }
+
+void ResetAppState() {
+  EccentricityOn = ObliquityOn = InsideView = false;
+  AppInitDone = RunAborted = Paused = SingleStep = false;
+  PictureCount = 0;
+  TitleFileName.clear();
+  PictureBaseName.clear();
+  AnswerEccentricity = AnswerObliquity = AnswerInside = 0;
+  DayCount = 0;
+  StartJD = StartAlpha = EotOffset = PrevEot = PrevDayLengthDiff = 0;
+  SphereMatrix = {};
+  EquinoxPoint = {};
+  SolsticePoint = {};
+  EpochJD = OrbitInclination = AscendingNode = PerihelionLongitude = 0;
+  MeanAnomalyAtEpoch = Eccentricity = MeanMotion = SemiMajorAxis = SemiLatusRectum = 0;
+}

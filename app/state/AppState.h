@@ -55,3 +55,6 @@ inline constexpr Real ObliquityValue = 23.5L * DegToRad;
 
 // Sets the orbit constants of the table, SemiLatusRectum last.
 void InitOrbitConstants();
+
+// Puts the application state back to its program-start values (false, 0, empty).
+void ResetAppState();

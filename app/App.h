@@ -1,0 +1,38 @@
+// The application: one-time set-up, the start and timer procedures, the day step and
+// the first screen of a run.
+#pragma once
+
+#include <string>
+
+// Texts for the moments of a run (a pause begins, Esc starts a new input, a pause
+// ends); kept in the library text, which nothing displays.
+extern std::string LibraryText;
+extern const char* const PauseStartText;
+extern const char* const AbortText;
+extern const char* const PauseEndText;
+
+// One-time set-up: file names, palette, picture counter, default answers, orbit constants.
+void InitAppState();
+
+// The start procedure: title page, the three questions and the first screen; acts
+// only while the main window is the active window.
+void AskParameters();
+
+// The timer procedure: starts the program, takes at most one key and performs one day step.
+void AppTimerStep();
+
+// Enters and leaves the pause.
+void PauseOn();
+void PauseOff();
+
+// The name of saved picture number n: the base name, two digits (more from 100 on), ".bmp".
+std::string PictureName(const std::string& baseName, int n);
+
+// One day of the demonstration: the curves' next segments, the text lines, the sphere.
+void DayStep();
+
+// Starts a run: cleared screen, title line, sphere panel for day 0, axes, help line.
+void FirstScreen();
+
+// The program entry: windows, start screen, procedure hooks and message loop.
+int AppMain(int argc, char** argv);

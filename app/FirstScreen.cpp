@@ -1,0 +1,76 @@
+// The first screen of a run: title line, sphere panel for day 0, axes and help line.
+#include "app/App.h"
+#include "app/state/AppState.h"
+#include "astro/Calendar.h"
+#include "astro/TrueSun.h"
+#include "diagram/Diagram.h"
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "math/Vector.h"
+#include "sphere/Sphere.h"
+#include "sphere/SpherePanel.h"
+
+namespace {
+
+// The run starts on 0 January 2002, that is 31 December 2001.
+constexpr CalDate StartDate{0, 1, 2002};
+
+// The sphere is tilted by 40 degrees so that the panel's horizontal centre line is the horizon.
+constexpr Real SphereTilt = 0.698131700797731830793L;
+constexpr Real ThreeHalfPi = 4.71238898038468985788L;
+constexpr Real ObliquityEotOffset = 2.8L;
+
+const char* TitleLine() {
+  if (EccentricityOn) {
+    return ObliquityOn ? "Zeitgleichung mit Exzentrizit\xE4t und mit Achsneigung"
+                       : "Zeitgleichung mit Exzentrizit\xE4t und ohne Achsneigung";
+  }
+  return ObliquityOn ? "Zeitgleichung ohne Exzentrizit\xE4t und mit Achsneigung"
+                     : "Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung";
+}
+
+}  // namespace
+
+void FirstScreen() {
+  DayCount = 0;
+  StartJD = CalToJD(StartDate, 0);
+  StartAlpha = TrueSun(StartJD, Eccentricity, ObliquityValue);
+  PrevEot = 0;
+  ClearScreen();
+
+  SetFont("Courier", 16, 1);
+  SetTextAlign(1, 0);
+  DrawText(ScreenMaxX() / 2, 2 * CharHeight, TitleLine(), Black);
+  SetFont("Courier", 10, 0);
+  SetTextAlign(0, 0);
+  SetPenWidth(1);
+
+  if (InsideView) {
+    RotX(SphereMatrix, SphereTilt);
+    DrawFar = true;
+  } else {
+    RotX(SphereMatrix, -SphereTilt);
+    DrawFar = false;
+  }
+  DrawNear = !DrawFar;
+  EquinoxPoint = SphCoord{1, ThreeHalfPi, 0};
+  SolsticePoint = SphCoord{1, 0, ObliquityOn ? ObliquityValue : 0};
+  DrawSpherePanel(StartAlpha, SunDeclination);
+
+  SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
+  SetWorld(0, 366, -20, 20);
+  SetPenWidth(1);
+  DrawXAxis("Tage     ", Black, Black, 0, 0, 0, 366, 15, 3);
+  DrawYAxis("Zeitgleichung in min", LightRed, LightRed, 0, 0, -20, 20, 2.5L, 1);
+  SetWorld(0, 366, -30, 30);
+  DrawYAxis("(Tagesl\xE4nge-24h) in s", Blue, Blue, 366, 0, -30, 30, 2.5L, 1);
+
+  EotOffset = ObliquityOn ? ObliquityEotOffset : 0;
+  PrevDayLengthDiff = 0;
+  SetTextAlign(0, 0);
+  DrawText(0, ScreenMaxY() - 5,
+           " \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, "
+           "\"Strg-C\": Abbruch des Programms",
+           LightRed);
+  SingleStep = true;
+}

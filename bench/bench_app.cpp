@@ -1,0 +1,66 @@
+// Benchmarks of the application's drawing on a headless 1024x768 screen.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/App.h"
+#include "app/state/AppState.h"
+#include "astro/TrueSun.h"
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/EventLoop.h"
+#include "sphere/SpherePanel.h"
+
+namespace {
+
+// A headless screen with the first screen of the case with eccentricity and obliquity.
+void PrepareRun(bool inside) {
+  InitHeadless(1024, 768, "");
+  ResetAppState();
+  ResetTrueSun();
+  CreateGrundfenster();
+  OpenGraphics(false, false, "Courier", 10, 0);
+  InitAppState();
+  EccentricityOn = true;
+  ObliquityOn = true;
+  InsideView = inside;
+  FirstScreen();
+}
+
+// One day step, cycling through the year (the wrap included).
+void BM_DayStep(benchmark::State& state) {
+  PrepareRun(state.range(0) != 0);
+  for (auto _ : state) DayStep();
+}
+BENCHMARK(BM_DayStep)->Arg(0)->Arg(1)->ArgName("inside");
+
+// The sphere panel alone, for a right ascension that moves by a day each call.
+void BM_DrawSpherePanel(benchmark::State& state) {
+  PrepareRun(false);
+  Real alpha = 0;
+  for (auto _ : state) {
+    DrawSpherePanel(alpha, 0.3L);
+    alpha += 0.0172L;
+    if (alpha > TwoPi) alpha -= TwoPi;
+  }
+}
+BENCHMARK(BM_DrawSpherePanel);
+
+// The first screen of a run.
+void BM_FirstScreen(benchmark::State& state) {
+  PrepareRun(false);
+  for (auto _ : state) FirstScreen();
+}
+BENCHMARK(BM_FirstScreen);
+
+// Saving the whole 1024x768 screen as a 24-bit picture.
+void BM_SavePicture(benchmark::State& state) {
+  PrepareRun(false);
+  const std::string name = "/tmp/zeitgleichung-bench.bmp";
+  for (auto _ : state) SavePicture(name, 0, 0, ScreenMaxX(), ScreenMaxY());
+  std::remove(name.c_str());
+}
+BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,129 @@
+// World-to-screen mapping, the pen and the axes.
+#include "diagram/Diagram.h"
+
+#include <cmath>
+
+#include "graphwin/Graph.h"
+
+std::int32_t PenX = 0;
+std::int32_t PenY = 0;
+std::int32_t ViewX1 = 0;
+std::int32_t ViewX2 = 0;
+std::int32_t ViewY1 = 0;
+std::int32_t ViewY2 = 0;
+Real WorldX1 = 0.0L;
+Real WorldX2 = 0.0L;
+Real WorldY1 = 0.0L;
+Real WorldY2 = 0.0L;
+Real ScaleX = 0.0L;
+Real ScaleY = 0.0L;
+
+namespace {
+
+// The largest pixel coordinate; mapped values at or beyond it in magnitude all give it.
+constexpr Real PixelLimit = 2147483647.0L;
+
+// A mapped value as a pixel coordinate: nearest integer with ties to even, or the
+// limit for values (and not-a-numbers) outside the range.
+int ToPixel(Real a) {
+  if (std::fabs(a) < PixelLimit) return static_cast<int>(std::nearbyint(a));
+  return 2147483647;
+}
+
+// Pixels per world unit along one axis; 0 for a world interval of no width.
+Real Scale(std::int32_t v1, std::int32_t v2, Real w1, Real w2) {
+  const Real width = w2 - w1;
+  if (width == 0.0L) return 0.0L;
+  return static_cast<Real>(v2 - v1) / width;
+}
+
+}  // namespace
+
+void ResetDiagram() {
+  PenX = PenY = 0;
+  ViewX1 = ViewX2 = ViewY1 = ViewY2 = 0;
+  WorldX1 = WorldX2 = WorldY1 = WorldY2 = 0.0L;
+  ScaleX = ScaleY = 0.0L;
+}
+
+void SetViewport(int x1, int x2, int y1, int y2) {
+  ViewX1 = x1;
+  ViewX2 = x2;
+  ViewY1 = y1;
+  ViewY2 = y2;
+}
+
+void SetWorld(Real x1, Real x2, Real y1, Real y2) {
+  WorldX1 = x1;
+  WorldX2 = x2;
+  WorldY1 = y1;
+  WorldY2 = y2;
+  ScaleX = Scale(ViewX1, ViewX2, x1, x2);
+  ScaleY = Scale(ViewY1, ViewY2, y1, y2);
+}
+
+int ScreenX(Real x) {
+  const Real a = static_cast<Real>(ViewX1) + (x - WorldX1) * ScaleX;
+  return ToPixel(a);
+}
+
+int ScreenY(Real y) {
+  const Real a = static_cast<Real>(ViewY1) + (WorldY2 - y) * ScaleY;
+  return ToPixel(a);
+}
+
+void MovePen(int x, int y) {
+  PenX = x;
+  PenY = y;
+}
+
+void DrawPenLine(int x, int y, int colour) {
+  DrawLine(PenX, PenY, x, y, colour);
+  PenX = x;
+  PenY = y;
+}
+
+int AxisTickLength() { return ScreenMaxX() > 799 ? 10 : 5; }
+
+bool AxisTickLabelled(std::int64_t n, Real code) { return code != 0.0L && n % 2 == 0 && n != 0; }
+
+void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
+               Real to, Real step, Real code) {
+  const std::uint8_t alignH = TextAlignH;
+  const std::uint8_t alignV = TextAlignV;
+  const int tick = AxisTickLength();
+  const int y = ScreenY(y0);
+  DrawLine(ScreenX(from), y, ScreenX(to), y, axisColor);
+  SetTextAlign(1, 2);
+  ForEachAxisTick(x0, from, to, step, [&](Real t, std::int64_t n) {
+    const int x = ScreenX(t);
+    DrawLine(x, y, x, y + tick, axisColor);
+    if (AxisTickLabelled(n, code)) DrawText(x, y + tick + CharHeight, RealToText(t, code), textColor);
+  });
+  SetTextAlign(2, 2);
+  DrawText(ScreenX(to), y + 2 * tick + 2 * CharHeight, title, textColor);
+  SetTextAlign(alignH, alignV);
+}
+
+void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
+               Real to, Real step, Real code) {
+  const std::uint8_t alignH = TextAlignH;
+  const std::uint8_t alignV = TextAlignV;
+  const int tick = AxisTickLength();
+  // Field width and decimals of the label format, as RealToText reads the code.
+  const Real whole = std::trunc(code);
+  const int w = static_cast<int>(whole);
+  const int d = static_cast<int>(std::nearbyint((code - whole) * 10.0L));
+  const int x = ScreenX(x0);
+  DrawLine(x, ScreenY(from), x, ScreenY(to), axisColor);
+  const int xt = x - tick;
+  SetTextAlign(2, 1);
+  ForEachAxisTick(y0, from, to, step, [&](Real t, std::int64_t n) {
+    const int y = ScreenY(t);
+    DrawLine(xt, y, x, y, axisColor);
+    if (AxisTickLabelled(n, code)) DrawText(xt - tick, y, RealToText(t, code), textColor);
+  });
+  SetTextAlign(2, 2);
+  DrawText(x - tick - (w + d + 2) * CharWidth, ScreenY(to), title, textColor);
+  SetTextAlign(alignH, alignV);
+}

@@ -1,0 +1,43 @@
+// The title page drawn from the program's title file.
+#include "diagram/TitlePage.h"
+
+#include <cstddef>
+#include <vector>
+
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/Bmp.h"
+#include "platform/TextFile.h"
+
+void ShowTitlePage(const std::string& fileName, const std::string& fontName, const std::string& version,
+                   int colour) {
+  if (!FileReadable(fileName)) return;
+  SetTextPos(0, 2 * CharHeight);
+  std::vector<std::string> lines;
+  if (!platform::ReadTextLines(fileName, lines)) {
+    throw platform::PlatformError("Die Datei " + fileName + " kann nicht gelesen werden.");
+  }
+  const int centre = ScreenMaxX() / 2;
+  int y = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::size_t i = k + 1;
+    if (i == 1) {
+      SetFont(fontName, 16, 1);
+      SetTextAlign(1, 0);
+      y = CharHeight + CharHeight;
+      DrawText(centre, y, lines[k], colour);
+    } else if (i == 2) {
+      y += CharHeight;
+      DrawText(centre, y, lines[k], colour);
+      SetFont(fontName, 12, 0);
+      y += CharHeight;
+      DrawText(centre, y, "(Version: " + version + ")", colour);
+      SetTextPos(0, y + CharHeight);
+      SetTextAlign(0, 0);
+    } else {
+      y += CharHeight;
+      DrawText(0, y, lines[k], colour);
+      SetTextPos(0, y + CharHeight);
+    }
+  }
+}

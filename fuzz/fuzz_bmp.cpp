@@ -1,0 +1,20 @@
+// Fuzz target: the BMP reader must turn any bytes into a picture or a clear error.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Bmp.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::vector<unsigned char> bytes(data, data + size);
+  try {
+    const platform::Bitmap bmp = platform::DecodeBmp(bytes);
+    // Touch every pixel, so a picture larger than its data shows up as an over-read.
+    std::uint32_t sum = 0;
+    for (int y = 0; y < bmp.Height(); ++y)
+      for (int x = 0; x < bmp.Width(); ++x) sum += bmp.Pixel(x, y);
+    (void)sum;
+  } catch (const platform::PlatformError&) {
+  }
+  return 0;
+}

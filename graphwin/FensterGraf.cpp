@@ -1,0 +1,287 @@
+// FensterGraf: the main window, its handlers, the library start and the program's entry
+// into the platform.
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/EventLoop.h"
+#include "platform/Headless.h"
+#include "platform/Script.h"
+#include "platform/TextFile.h"
+
+TGrundfenster* Grundfenster = nullptr;
+
+namespace {
+
+using platform::Key;
+using platform::ShiftState;
+
+// The two image areas are 2280 pixels high each, one below the other; they cover the
+// window to this height and take its mouse releases.
+constexpr int ImageAreasHeight = 2 * 2280;
+
+int ScreenSide(bool width) {
+  platform::Screen* screen = platform::CurrentScreen();
+  if (!screen) throw std::logic_error("the main window needs a screen: InitPlatform or InitHeadless first");
+  return width ? screen->Width() : screen->Height();
+}
+
+}  // namespace
+
+TGrundfenster::TGrundfenster() : platform::Window(ScreenSide(true), ScreenSide(false)) {
+  platform::SetMainWindow(this);
+  OnCreate();
+}
+
+void TGrundfenster::OnCreate() {
+  ScreenWidth = ScreenSide(true);
+  ScreenHeight = ScreenSide(false);
+  GraphCanvas = &GetCanvas();
+  // The window's font: "System", 13 pixels high (10 points), fixed pitch, black.
+  GraphCanvas->SetFontName("System");
+  GraphCanvas->SetFontSize(10);
+  GraphCanvas->SetFontBold(false);
+  GraphCanvas->SetFontColor(platform::MakeColor(0, 0, 0));
+  CharHeight = GraphCanvas->TextHeight("T");
+  CharWidth = GraphCanvas->TextWidth("T");
+  SetCaption(ProgramName);
+  SetTextPos(CharWidth, CharHeight);
+  SetDefaultColors();
+}
+
+void TGrundfenster::OnTimer() {
+  const std::string title = StatusText.empty() ? ProgramName : ProgramName + ": " + StatusText;
+  if (Caption() != title) SetCaption(title);
+  TimerProc();
+}
+
+int KeyCodeOf(Key key, ShiftState shift) {
+  const ShiftState mods = shift & platform::ModifierKeys;
+  const int k = static_cast<int>(key);
+  if (k >= static_cast<int>(Key::F1) && k <= static_cast<int>(Key::F12)) {
+    const int n = k - static_cast<int>(Key::F1) + 1;
+    if (mods == 0) return n;
+    if (mods == platform::ShiftKey) return 27 + n;
+    return 0;
+  }
+  switch (key) {
+    case Key::Left: return 13;
+    case Key::Right: return 14;
+    case Key::Up: return 15;
+    case Key::Down: return 16;
+    case Key::Home: return 17;
+    case Key::End: return 18;
+    case Key::PageUp: return 19;
+    case Key::PageDown: return 20;
+    case Key::Insert: return 21;
+    case Key::Delete: return 22;
+    default: return 0;
+  }
+}
+
+void TGrundfenster::OnKeyDown(Key key, ShiftState shift) {
+  if ((shift & platform::ModifierKeys) == platform::CtrlKey && key == platform::KeyOfChar('C'))
+    platform::ExitProgram();
+  const int code = KeyCodeOf(key, shift);
+  if (code != 0 && KeyBuffer.size() < 255) KeyBuffer.push_back(static_cast<char>(code));
+}
+
+void TGrundfenster::OnKeyPressed(char& ch) {
+  if (ch == 13) ch = 23;
+  if (KeyBuffer.size() < 255) KeyBuffer.push_back(ch);
+  if (PageShown) {
+    ClearScreen();
+    PageShown = false;
+  }
+}
+
+void TGrundfenster::OnMouseMove(ShiftState shift, int x, int y) {
+  MouseX = x;
+  MouseY = y;
+  const bool left = (shift & platform::LeftButton) != 0;
+  const bool right = (shift & platform::RightButton) != 0;
+  MouseButtons = left && right ? 3 : left ? 1 : right ? 2 : 0;
+}
+
+void TGrundfenster::OnMouseDown(ShiftState, ShiftState shift, int x, int y) {
+  OnMouseMove(shift, x, y);
+  if (PageShown) {
+    ClearScreen();
+    PageShown = false;
+  }
+}
+
+void TGrundfenster::OnMouseUp(ShiftState, ShiftState, int, int) {}
+void TGrundfenster::OnPaint() {}
+void TGrundfenster::OnDestroy() {}
+
+bool TGrundfenster::KeyDownEvent(Key key, ShiftState shift) {
+  OnKeyDown(key, shift);
+  return false;  // the key goes on to type its character
+}
+
+void TGrundfenster::MouseMoveEvent(int x, int y, ShiftState shift) { OnMouseMove(shift, x, y); }
+
+void TGrundfenster::MouseDownEvent(ShiftState button, ShiftState shift, int x, int y) {
+  // A press over the image areas goes to them, and they pass on no press; only the
+  // window itself, below them, takes one.
+  if (y >= ImageAreasHeight) OnMouseDown(button, shift, x, y);
+}
+
+void TGrundfenster::MouseUpEvent(ShiftState button, ShiftState shift, int x, int y) {
+  // A release over the image areas is handled as a press on the window.
+  if (y < ImageAreasHeight) OnMouseDown(button, shift, x, y);
+}
+
+void DeriveFileNames(const std::string& exePath, std::string& programName, std::string& textFileName,
+                     std::string& pictureFileName) {
+  const auto slash = exePath.rfind('/');
+  const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
+  const auto dot = exePath.rfind('.');
+  // An extension is a dot inside the base name, not at its start (a hidden file's name).
+  const bool hasExtension = dot != std::string::npos && dot > baseStart;
+  const std::size_t stemEnd = hasExtension ? dot : exePath.size();
+  programName = exePath.substr(baseStart, stemEnd - baseStart);
+  textFileName = exePath.substr(0, stemEnd) + ".txt";
+  pictureFileName = exePath.substr(0, stemEnd) + ".bmp";
+}
+
+void LibraryStart(const std::string& exePath) {
+  StartProc = EmptyProc;
+  TimerProc = EmptyProc;
+  KeyBuffer.clear();
+  StartDone = false;
+  PageShown = false;
+  MouseX = MouseY = MouseButtons = 0;
+  DeriveFileNames(exePath, ProgramName, TextFileName, PictureFileName);
+  StatusText.clear();
+  Language = 1;
+  ColorMode = 1;
+  ResetDrawingState();
+  platform::SetApplicationTitle(ProgramName);
+}
+
+namespace {
+
+void Usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s                 (full-screen window)\n"
+               "       %s --headless [--size WxH] --script FILE\n",
+               program, program);
+}
+
+// Reads "WxH" with both sides 1 ... 16384.
+bool ParseSize(const std::string& s, int& w, int& h) {
+  const auto x = s.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == s.size() || x > 5 || s.size() - x - 1 > 5) return false;
+  int v[2] = {0, 0};
+  const std::string parts[2] = {s.substr(0, x), s.substr(x + 1)};
+  for (int i = 0; i < 2; ++i)
+    for (char c : parts[i]) {
+      if (c < '0' || c > '9') return false;
+      v[i] = v[i] * 10 + (c - '0');
+    }
+  if (v[0] < 1 || v[0] > 16384 || v[1] < 1 || v[1] > 16384) return false;
+  w = v[0];
+  h = v[1];
+  return true;
+}
+
+std::string ExePathOr(const char* argv0) {
+  std::string path = platform::ExecutablePath();
+  if (path.empty() && argv0) path = argv0;
+  return path;
+}
+
+}  // namespace
+
+bool InitPlatform(int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
+  LibraryStart(ExePathOr(argc > 0 ? argv[0] : nullptr));
+  platform::SetExitHandler(nullptr);
+  if (argc <= 1) {
+    platform::ScreenFactory factory = platform::WindowScreenFactory();
+    if (!factory) {
+      std::fprintf(stderr, "%s: this build has no window; run it with --headless --script FILE\n", program);
+      return false;
+    }
+    std::string error;
+    std::unique_ptr<platform::Screen> screen = factory(error);
+    if (!screen) {
+      std::fprintf(stderr,
+                   "%s: cannot open a window: %s\n"
+                   "%s: without a display, run it as: %s --headless [--size WxH] --script FILE\n",
+                   program, error.c_str(), program, program);
+      return false;
+    }
+    platform::InitScreen(std::move(screen));
+    return true;
+  }
+  if (std::strcmp(argv[1], "--headless") != 0) {
+    Usage(program);
+    return false;
+  }
+  int width = 1024, height = 768;
+  std::string scriptFile;
+  bool haveSize = false, haveScript = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--size" && i + 1 < argc && !haveSize) {
+      if (!ParseSize(argv[++i], width, height)) {
+        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384, not '%s'\n", program, argv[i]);
+        return false;
+      }
+      haveSize = true;
+    } else if (arg == "--script" && i + 1 < argc && !haveScript) {
+      scriptFile = argv[++i];
+      haveScript = true;
+    } else {
+      Usage(program);
+      return false;
+    }
+  }
+  if (!haveScript) {
+    Usage(program);
+    return false;
+  }
+  std::vector<platform::ScriptAction> actions;
+  std::string error;
+  if (!platform::LoadScript(scriptFile, actions, error)) {
+    std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+    return false;
+  }
+  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions)));
+  return true;
+}
+
+void CreateGrundfenster() {
+  delete Grundfenster;
+  Grundfenster = nullptr;
+  Grundfenster = new TGrundfenster();
+}
+
+void RunMessageLoop() {
+  if (!Grundfenster) throw std::logic_error("RunMessageLoop: CreateGrundfenster first");
+  platform::RunLoop();
+}
+
+void InitHeadless(int w, int h, const std::string& script) {
+  std::vector<platform::ScriptAction> actions = platform::ParseScript(script);
+  delete Grundfenster;
+  Grundfenster = nullptr;
+  GraphCanvas = nullptr;
+  LibraryStart(ExePathOr(nullptr));
+  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(w, h, std::move(actions)));
+  platform::SetExitHandler(platform::ThrowProgramExit);
+}
+
+void AppendScript(const std::string& script) {
+  platform::HeadlessScreen* headless = platform::CurrentHeadless();
+  if (!headless) throw std::logic_error("AppendScript: no headless screen");
+  headless->Append(platform::ParseScript(script));
+}

@@ -1,0 +1,267 @@
+// The drawing kernel: colour table, drawing state and the drawing primitives.
+#include "graphwin/Graph.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+using platform::BrushStyle;
+using platform::MakeColor;
+using platform::PenStyle;
+
+std::array<ColorRef, 256> ColorTable{};
+
+std::int32_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
+             LightGray = 7, DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
+             LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
+
+const std::array<PaletteEntry, 16> DefaultPalette = {{
+    {0, 0, 0},     // Black
+    {0, 0, 40},    // Blue
+    {0, 40, 0},    // Green
+    {0, 40, 40},   // Cyan
+    {40, 7, 7},    // Red
+    {40, 0, 40},   // Magenta
+    {40, 30, 0},   // Brown
+    {49, 49, 49},  // LightGray
+    {26, 26, 26},  // DarkGray
+    {0, 0, 63},    // LightBlue
+    {9, 63, 9},    // LightGreen
+    {0, 63, 63},   // LightCyan
+    {63, 10, 10},  // LightRed
+    {44, 0, 63},   // LightMagenta
+    {63, 63, 18},  // Yellow
+    {63, 63, 63},  // White
+}};
+
+std::uint8_t TextAlignH = 0;
+std::uint8_t TextAlignV = 0;
+std::int32_t TextBackColor = 15;
+ColorRef FillColor = MakeColor(255, 255, 255);
+bool OutlineOn = true;
+std::int32_t OutlineColor = 15;
+std::int32_t TextCursorX = 0;
+std::int32_t TextCursorY = 0;
+
+namespace {
+
+// The main window's background colour, which ClearScreen fills with.
+constexpr ColorRef WindowBackground = MakeColor(255, 255, 255);
+
+// Sets every colour variable to its fixed index.
+void SetColorVariables() {
+  White = 15;
+  Black = 0;
+  Blue = 1;
+  Green = 2;
+  Cyan = 3;
+  Red = 4;
+  Magenta = 5;
+  Brown = 6;
+  LightGray = 7;
+  DarkGray = 8;
+  LightBlue = 9;
+  LightGreen = 10;
+  LightCyan = 11;
+  LightRed = 12;
+  LightMagenta = 13;
+  Yellow = 14;
+}
+
+// Measures the text "T" in the surface's current font into CharWidth and CharHeight.
+void MeasureCharSize() {
+  CharWidth = GraphCanvas->TextWidth("T");
+  CharHeight = GraphCanvas->TextHeight("T");
+}
+
+// One colour component c scaled by k/255, rounded to nearest with ties to even.
+int ScaleComponent(int c, Real k) {
+  return static_cast<int>(std::nearbyint(static_cast<Real>(c) / 255.0L * k));
+}
+
+// printf into a std::string.
+template <typename... Args>
+std::string Format(const char* format, Args... args) {
+  const int n = std::snprintf(nullptr, 0, format, args...);
+  if (n <= 0) return std::string();
+  std::vector<char> buf(static_cast<std::size_t>(n) + 1);
+  std::snprintf(buf.data(), buf.size(), format, args...);
+  return std::string(buf.data(), static_cast<std::size_t>(n));
+}
+
+}  // namespace
+
+void ResetDrawingState() {
+  TextAlignH = 0;
+  TextAlignV = 0;
+  TextBackColor = 15;
+  FillColor = MakeColor(255, 255, 255);
+  OutlineOn = true;
+  OutlineColor = 15;
+  ColorTable.fill(0);
+  SetColorVariables();
+}
+
+void SetDefaultColors() {
+  if (ColorMode != 0) {
+    ColorTable[Black] = MakeColor(0, 0, 0);
+    ColorTable[Blue] = MakeColor(0, 0, 255);
+    ColorTable[Green] = MakeColor(0, 128, 0);
+    ColorTable[Cyan] = MakeColor(0, 0, 128);
+    ColorTable[Red] = MakeColor(255, 0, 0);
+    ColorTable[Magenta] = MakeColor(128, 0, 128);
+    ColorTable[Brown] = MakeColor(128, 0, 0);
+    ColorTable[LightGray] = MakeColor(192, 192, 192);
+    ColorTable[DarkGray] = MakeColor(128, 128, 128);
+    ColorTable[LightBlue] = MakeColor(0, 255, 255);
+    ColorTable[LightGreen] = MakeColor(0, 255, 0);
+    ColorTable[LightCyan] = MakeColor(128, 128, 0);
+    ColorTable[LightRed] = MakeColor(0, 128, 128);
+    ColorTable[LightMagenta] = MakeColor(255, 0, 255);
+    ColorTable[Yellow] = MakeColor(255, 255, 0);
+    ColorTable[White] = MakeColor(255, 255, 255);
+  } else {
+    for (int i = 0; i < 15; ++i) ColorTable[i] = MakeColor(0, 0, 0);
+    ColorTable[15] = MakeColor(255, 255, 255);
+  }
+}
+
+void SetPaletteRGB(int index, int scale, int r, int g, int b) {
+  // The products are not clamped; the sum wraps like the platform's 32-bit colour value.
+  const std::int64_t sum = static_cast<std::int64_t>(scale) * r +
+                           256 * (static_cast<std::int64_t>(scale) * g) +
+                           65536 * (static_cast<std::int64_t>(scale) * b);
+  const auto c = static_cast<ColorRef>(static_cast<std::uint64_t>(sum));
+  GraphCanvas->SetPixel(0, 0, c);
+  ColorTable[static_cast<std::size_t>(index)] = GraphCanvas->GetPixel(0, 0);
+}
+
+void InitPalette() {
+  for (int i = 0; i < 256; ++i) {
+    const PaletteEntry& e = DefaultPalette[static_cast<std::size_t>(i % 16)];
+    SetPaletteRGB(i, 4, e.r, e.g, e.b);
+  }
+  SetColorVariables();
+  SetPaletteRGB(15, 1, 255, 255, 255);
+  SetTextBack(White);
+}
+
+void ClearScreen() {
+  StatusText.clear();
+  const ColorRef brush = GraphCanvas->BrushColor();
+  GraphCanvas->SetBrushColor(WindowBackground);
+  GraphCanvas->FillRect(platform::Rect{0, 0, ScreenWidth, ScreenHeight});
+  GraphCanvas->SetBrushColor(brush);
+}
+
+int ScreenMaxX() { return GraphCanvas->Width() - 1; }
+
+int ScreenMaxY() { return GraphCanvas->Height() - 1; }
+
+void DrawLine(int x1, int y1, int x2, int y2, int colour) {
+  GraphCanvas->SetPenColor(ColorTable[static_cast<std::size_t>(colour)]);
+  GraphCanvas->PolyLine(x1, y1, x2, y2);
+}
+
+void SetTextAlign(std::uint8_t h, std::uint8_t v) {
+  TextAlignH = h;
+  TextAlignV = v;
+}
+
+void SetTextBack(int colour) { TextBackColor = colour; }
+
+void DrawText(int x, int y, const std::string& text, int colour) {
+  const ColorRef brushColor = GraphCanvas->BrushColor();
+  const BrushStyle brushStyle = GraphCanvas->GetBrushStyle();
+  if (TextBackColor == -1) {
+    GraphCanvas->SetBrushStyle(BrushStyle::Clear);
+  } else {
+    GraphCanvas->SetBrushColor(ColorTable[static_cast<std::size_t>(TextBackColor)]);
+    GraphCanvas->SetBrushStyle(BrushStyle::Solid);
+  }
+  const int w = GraphCanvas->TextWidth(text);
+  const int h = GraphCanvas->TextHeight(text);
+  GraphCanvas->SetFontColor(ColorTable[static_cast<std::size_t>(colour)]);
+  // Alignment values other than 0, 1 and 2 leave that coordinate as given.
+  int left = x;
+  if (TextAlignH == 1) left = x - w / 2;
+  else if (TextAlignH == 2) left = x - w;
+  int top = y;
+  if (TextAlignV == 0) top = y - h;
+  else if (TextAlignV == 1) top = y - h / 2;
+  GraphCanvas->TextOut(left, top, text);
+  // Colour first: setting a colour turns a clear brush solid.
+  GraphCanvas->SetBrushColor(brushColor);
+  GraphCanvas->SetBrushStyle(brushStyle);
+}
+
+void SetFill(int intensity, int colour, int outline) {
+  Real k = std::nearbyint(static_cast<Real>(intensity) * 1.15L);
+  if (k > 255.0L) k = 255.0L;
+  const ColorRef c = ColorTable[static_cast<std::size_t>(colour)];
+  FillColor = MakeColor(ScaleComponent(platform::RedOf(c), k), ScaleComponent(platform::GreenOf(c), k),
+                        ScaleComponent(platform::BlueOf(c), k));
+  GraphCanvas->SetBrushColor(FillColor);
+  OutlineOn = outline != colour;
+  OutlineColor = outline;
+}
+
+void FillBar(int x, int y, int width, int height) {
+  const int l = x, t = y, r = x + width, b = y + height;
+  const PenStyle penStyle = GraphCanvas->GetPenStyle();
+  const ColorRef brushColor = GraphCanvas->BrushColor();
+  GraphCanvas->SetBrushColor(FillColor);
+  GraphCanvas->FillRect(platform::Rect{l, t, r, b});
+  GraphCanvas->SetPenStyle(PenStyle::Solid);
+  if (OutlineOn) {
+    DrawLine(l, t, r, t, OutlineColor);
+    DrawLine(r, t, r, b, OutlineColor);
+    DrawLine(r, b, l, b, OutlineColor);
+    DrawLine(l, b, l, t, OutlineColor);
+  }
+  GraphCanvas->SetPenStyle(penStyle);
+  GraphCanvas->SetBrushColor(brushColor);
+}
+
+void SetFont(const std::string& name, int size, int bold) {
+  GraphCanvas->SetFontName(name);
+  GraphCanvas->SetFontSize(size);
+  GraphCanvas->SetFontBold(bold == 1);
+  MeasureCharSize();
+}
+
+void SetFontSize(int size) {
+  GraphCanvas->SetFontSize(size);
+  MeasureCharSize();
+}
+
+void SetPenWidth(int width) { GraphCanvas->SetPenWidth(width); }
+
+void DrawEllipse(int cx, int cy, int rx, int ry) {
+  const ColorRef penColor = GraphCanvas->PenColor();
+  GraphCanvas->SetPenColor(ColorTable[static_cast<std::size_t>(OutlineColor)]);
+  GraphCanvas->Ellipse(cx - rx, cy - ry, cx + rx, cy + ry);
+  GraphCanvas->SetPenColor(penColor);
+}
+
+void SetTextPos(int x, int y) {
+  TextCursorX = x;
+  TextCursorY = y;
+}
+
+void WriteTextLine(const std::string& text) {
+  DrawText(TextCursorX, TextCursorY, text, Black);
+  TextCursorX = CharWidth;
+  if (TextCursorY < ScreenHeight) TextCursorY += CharHeight;
+}
+
+std::string RealToText(Real value, Real code) {
+  const Real whole = std::trunc(code);
+  const int w = static_cast<int>(whole);
+  const int d = static_cast<int>(std::nearbyint((code - whole) * 10.0L));
+  if (d > 0) return Format("%*.*Lf", w + d + 2, d, value);
+  const Real rounded = std::nearbyint(value);
+  // Integers beyond the 64-bit range are printed from the rounded Real itself.
+  if (std::fabs(rounded) < 9.0e18L) return Format("%*lld", w, static_cast<long long>(rounded));
+  return Format("%*.0Lf", w, rounded);
+}

@@ -1,0 +1,56 @@
+// Pictures and text pages: the start screen, BMP pictures of the window, text files as pages.
+#include <string>
+#include <vector>
+
+#include "graphwin/Graph.h"
+#include "platform/Bmp.h"
+#include "platform/TextFile.h"
+
+void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, int fontSize, int bold) {
+  SetFont(fontName, fontSize, bold);
+  ClearScreen();
+  if (showText) ShowTextFile(TextFileName, 10);
+  if (showPicture) ShowPicture(PictureFileName, 0, 0);
+}
+
+void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
+  // A one-bit picture keeps white as white and turns every other colour black.
+  const platform::Bitmap bmp =
+      platform::CanvasToBitmap(*GraphCanvas, platform::Rect{x1, y1, x2 + 1, y2 + 1}, ColorMode == 0);
+  platform::SaveBmp(fileName, bmp);
+}
+
+void ShowPicture(const std::string& fileName, int x, int y) {
+  if (!FileReadable(fileName)) return;
+  const platform::Bitmap bmp = platform::LoadBmp(fileName);
+  if (fileName == PictureFileName) {
+    x = (ScreenMaxX() - bmp.Width()) / 2;
+    y = (ScreenMaxY() - bmp.Height()) / 2;
+  }
+  GraphCanvas->DrawBitmap(x, y, bmp);
+}
+
+void ShowTextFile(const std::string& fileName, int fontSize) {
+  if (!FileReadable(fileName)) return;
+  const int oldSize = GraphCanvas->FontSize();
+  std::vector<std::string> lines;
+  if (!platform::ReadTextLines(fileName, lines)) {
+    throw platform::PlatformError("Die Datei " + fileName + " kann nicht gelesen werden.");
+  }
+  SetFill(255, White, White);
+  FillBar(0, 0, ScreenMaxX(), ScreenMaxY());
+  const std::string oldName = GraphCanvas->FontName();
+  GraphCanvas->SetFontName("Courier");
+  SetTextAlign(0, 0);
+  SetFontSize(fontSize);
+  WriteTextLine("");
+  for (const std::string& line : lines) WriteTextLine(line);
+  // The surface gets its font back; CharWidth and CharHeight stay those of the page font.
+  GraphCanvas->SetFontName(oldName);
+  GraphCanvas->SetFontSize(oldSize);
+  PageShown = true;
+}
+
+bool FileReadable(const std::string& fileName) {
+  return !fileName.empty() && platform::CanOpenForReading(fileName);
+}

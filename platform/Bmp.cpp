@@ -1,0 +1,316 @@
+// Bitmaps and BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
+// and 1-bit monochrome ones.
+#include "platform/Bmp.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxSide = 32768;
+constexpr ColorRef kWhite = MakeColor(255, 255, 255);
+constexpr ColorRef kBlack = MakeColor(0, 0, 0);
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+
+[[noreturn]] void Broken(const std::string& problem) {
+  throw PlatformError("Ung\xFCltiges Bitmap: " + problem);
+}
+
+// Little-endian reads; the caller has checked that the bytes are there.
+std::uint16_t U16(const unsigned char* p) {
+  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t U32(const unsigned char* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+std::int32_t I32(const unsigned char* p) { return static_cast<std::int32_t>(U32(p)); }
+
+void Put16(std::vector<unsigned char>& out, unsigned v) {
+  out.push_back(static_cast<unsigned char>(v & 255));
+  out.push_back(static_cast<unsigned char>((v >> 8) & 255));
+}
+void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>((v >> (8 * i)) & 255));
+}
+
+// Bytes per pixel row of a BMP: whole 32-bit words.
+std::uint64_t RowStride(std::uint64_t width, unsigned bits) { return (width * bits + 31) / 32 * 4; }
+
+// One channel of a BI_BITFIELDS pixel scaled to 0 ... 255.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0;
+  std::uint32_t max = 0;
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (m == 0) return;
+    while (((m >> shift) & 1u) == 0) ++shift;
+    max = m >> shift;
+    if ((max & (max + 1)) != 0) Broken("Farbmaske nicht zusammenh\xE4ngend");
+  }
+  int Of(std::uint32_t v) const {
+    if (max == 0) return 0;
+    return static_cast<int>((static_cast<std::uint64_t>((v & mask) >> shift) * 255 + max / 2) /
+                            max);
+  }
+};
+
+std::string Describe(int err) { return std::strerror(err); }
+
+}  // namespace
+
+Bitmap::Bitmap(int width, int height) {
+  if (width > kMaxSide || height > kMaxSide) {
+    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " +
+                        std::to_string(height));
+  }
+  width_ = std::max(0, width);
+  height_ = std::max(0, height);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite);
+}
+
+Bitmap DecodeBmp(const std::vector<unsigned char>& data) {
+  const std::uint64_t size = data.size();
+  const unsigned char* d = data.data();
+  if (size < 2 || d[0] != 'B' || d[1] != 'M') Broken("Kennung BM fehlt");
+  if (size < 18) Broken("Dateikopf abgeschnitten");
+  const std::uint64_t offBits = U32(d + 10);
+  const std::uint64_t headerSize = U32(d + 14);
+  if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+      headerSize != 124) {
+    Broken("unbekannte Kopfgr\xF6\xDF" "e " + std::to_string(headerSize));
+  }
+  if (size < 14 + headerSize) Broken("Informationskopf abgeschnitten");
+  const unsigned char* h = d + 14;
+  const std::int32_t width = I32(h + 4);
+  const std::int32_t rawHeight = I32(h + 8);
+  const unsigned planes = U16(h + 12);
+  const unsigned bits = U16(h + 14);
+  const std::uint32_t compression = U32(h + 16);
+  const std::uint32_t colorsUsed = U32(h + 32);
+  if (width <= 0 || rawHeight == 0) Broken("Breite oder H\xF6he ist null oder negativ");
+  const bool topDown = rawHeight < 0;
+  const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+  if (width > kMaxSide || height > kMaxSide) {
+    Broken("zu gro\xDF (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+  }
+  if (planes != 1) Broken("Ebenenzahl " + std::to_string(planes) + " statt 1");
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
+    Broken(std::to_string(bits) + " Bit pro Pixel werden nicht unterst\xFCtzt");
+  }
+  if (compression != kBiRgb && !(compression == kBiBitfields && bits == 32)) {
+    Broken("Kompression " + std::to_string(compression) + " wird nicht unterst\xFCtzt");
+  }
+
+  // The colour masks of BI_BITFIELDS follow a 40-byte header or sit inside a larger one.
+  std::uint64_t tableStart = 14 + headerSize;
+  Channel red(0x00FF0000u), green(0x0000FF00u), blue(0x000000FFu);
+  if (compression == kBiBitfields) {
+    const unsigned char* masks = h + 40;
+    if (headerSize == 40) {
+      if (size < tableStart + 12) Broken("Farbmasken abgeschnitten");
+      masks = d + tableStart;
+      tableStart += 12;
+    }
+    red = Channel(U32(masks));
+    green = Channel(U32(masks + 4));
+    blue = Channel(U32(masks + 8));
+  }
+
+  std::vector<ColorRef> palette;
+  if (bits <= 8) {
+    const std::uint64_t maxColors = std::uint64_t{1} << bits;
+    const std::uint64_t count = colorsUsed == 0 ? maxColors : colorsUsed;
+    if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
+    if (size < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
+    if (offBits < tableStart + 4 * count) Broken("Bilddaten \xFC" "berdecken die Farbtabelle");
+    palette.resize(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const unsigned char* e = d + tableStart + 4 * i;
+      palette[i] = MakeColor(e[2], e[1], e[0]);
+    }
+  } else if (offBits < tableStart) {
+    Broken("Bilddaten \xFC" "berdecken den Kopf");
+  }
+
+  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(width), bits);
+  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(height);
+  if (offBits > size || size - offBits < imageBytes) Broken("Bilddaten abgeschnitten");
+
+  Bitmap bmp(width, static_cast<int>(height));
+  bmp.SetMonochrome(bits == 1);
+  for (std::int64_t row = 0; row < height; ++row) {
+    const unsigned char* src = d + offBits + stride * static_cast<std::uint64_t>(row);
+    const int y = static_cast<int>(topDown ? row : height - 1 - row);
+    for (int x = 0; x < width; ++x) {
+      ColorRef c = kBlack;
+      if (bits <= 8) {
+        unsigned index = 0;
+        if (bits == 8) {
+          index = src[x];
+        } else if (bits == 4) {
+          index = (src[x / 2] >> ((x % 2) == 0 ? 4 : 0)) & 15u;
+        } else {
+          index = (src[x / 8] >> (7 - x % 8)) & 1u;
+        }
+        if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\xDF" "erhalb der Farbtabelle");
+        c = palette[index];
+      } else if (bits == 24) {
+        const unsigned char* p = src + 3 * static_cast<std::size_t>(x);
+        c = MakeColor(p[2], p[1], p[0]);
+      } else {
+        const std::uint32_t v = U32(src + 4 * static_cast<std::size_t>(x));
+        c = MakeColor(red.Of(v), green.Of(v), blue.Of(v));
+      }
+      bmp.SetPixel(x, y, c);
+    }
+  }
+  return bmp;
+}
+
+Bitmap LoadBmp(const std::string& fileName) {
+  const auto fail = [&fileName](const std::string& reason) {
+    throw PlatformError("Die Datei " + fileName + " kann nicht gelesen werden: " + reason);
+  };
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(Describe(errno));
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int err = errno;
+    close(fd);
+    fail(S_ISDIR(st.st_mode) ? Describe(EISDIR) : Describe(err));
+  }
+  std::vector<unsigned char> data;
+  unsigned char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      close(fd);
+      fail(Describe(err));
+    }
+    if (n == 0) break;
+    data.insert(data.end(), buffer, buffer + n);
+  }
+  close(fd);
+  try {
+    return DecodeBmp(data);
+  } catch (const PlatformError& e) {
+    throw PlatformError(fileName + ": " + e.what());
+  }
+}
+
+// The bytes of a BMP file for a bitmap: bottom-up rows, 1 or 24 bits per pixel.
+static std::vector<unsigned char> EncodeBmp(const Bitmap& bmp) {
+  const bool mono = bmp.Monochrome();
+  const unsigned bits = mono ? 1 : 24;
+  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(bmp.Width()), bits);
+  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(bmp.Height());
+  const std::uint32_t paletteBytes = mono ? 8 : 0;
+  const std::uint32_t offBits = 14 + 40 + paletteBytes;
+  std::vector<unsigned char> out;
+  out.reserve(offBits + imageBytes);
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, 40);
+  Put32(out, static_cast<std::uint32_t>(bmp.Width()));
+  Put32(out, static_cast<std::uint32_t>(bmp.Height()));  // bottom-up rows
+  Put16(out, 1);
+  Put16(out, bits);
+  Put32(out, kBiRgb);
+  Put32(out, static_cast<std::uint32_t>(imageBytes));
+  Put32(out, 3780);  // 96 dots per inch
+  Put32(out, 3780);
+  Put32(out, mono ? 2 : 0);
+  Put32(out, 0);
+  if (mono) {
+    Put32(out, 0x00000000u);  // index 0: black
+    Put32(out, 0x00FFFFFFu);  // index 1: white
+  }
+  for (int y = bmp.Height() - 1; y >= 0; --y) {
+    const std::size_t rowStart = out.size();
+    if (mono) {
+      for (int x = 0; x < bmp.Width(); x += 8) {
+        unsigned byte = 0;
+        for (int k = 0; k < 8 && x + k < bmp.Width(); ++k) {
+          if ((bmp.Pixel(x + k, y) & 0xFFFFFFu) == kWhite) byte |= 0x80u >> k;
+        }
+        out.push_back(static_cast<unsigned char>(byte));
+      }
+    } else {
+      for (int x = 0; x < bmp.Width(); ++x) {
+        const ColorRef c = bmp.Pixel(x, y);
+        out.push_back(static_cast<unsigned char>(BlueOf(c)));
+        out.push_back(static_cast<unsigned char>(GreenOf(c)));
+        out.push_back(static_cast<unsigned char>(RedOf(c)));
+      }
+    }
+    while (out.size() - rowStart < stride) out.push_back(0);
+  }
+  return out;
+}
+
+void SaveBmp(const std::string& fileName, const Bitmap& bmp) {
+  const auto fail = [&fileName](const std::string& reason) {
+    throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
+  };
+  if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
+  const std::vector<unsigned char> data = EncodeBmp(bmp);
+
+  // Write beside the target, then rename over it.
+  std::string temp = fileName + ".XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) fail(Describe(errno));
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  std::size_t done = 0;
+  int err = 0;
+  while (done < data.size()) {
+    const ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && std::rename(temp.c_str(), fileName.c_str()) != 0) err = errno;
+  if (err != 0) {
+    unlink(temp.c_str());
+    fail(Describe(err));
+  }
+}
+
+Bitmap CanvasToBitmap(const Canvas& canvas, const Rect& r, bool monochrome) {
+  const long long w = static_cast<long long>(r.right) - r.left;
+  const long long h = static_cast<long long>(r.bottom) - r.top;
+  const auto side = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, kMaxSide + 1LL)); };
+  Bitmap bmp(side(w), side(h));
+  bmp.SetMonochrome(monochrome);
+  for (int y = 0; y < bmp.Height(); ++y) {
+    for (int x = 0; x < bmp.Width(); ++x) {
+      ColorRef c = canvas.GetPixel(r.left + x, r.top + y) & 0xFFFFFFu;
+      if (monochrome && c != kWhite) c = kBlack;
+      bmp.SetPixel(x, y, c);
+    }
+  }
+  return bmp;
+}
+
+}  // namespace platform

@@ -1,0 +1,362 @@
+// The event loop: dispatching events and ticks, modal loops, error reports, exit.
+#include "platform/EventLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+#include "platform/MessageBox.h"
+
+namespace platform {
+
+namespace {
+
+std::unique_ptr<Screen> screen;
+Window* mainWindow = nullptr;
+// The shown windows other than the main window, bottom first.
+std::vector<Window*> overlays;
+// The windows that run a modal loop, innermost last.
+std::vector<Window*> modalStack;
+// The window that took a mouse press and receives the mouse until the release.
+Window* mouseCapture = nullptr;
+Micros nextTick = 0;
+// Screen areas to present again although the main canvas did not change there.
+Rect exposed;
+std::string applicationTitle;
+bool exitRequested = false;
+
+void DefaultExit() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  screen.reset();
+  std::exit(0);
+}
+
+ExitHandler exitHandler = DefaultExit;
+
+Rect Union(const Rect& a, const Rect& b) {
+  if (a.Empty()) return b;
+  if (b.Empty()) return a;
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+         std::min(a.bottom, b.bottom)};
+  return r.Empty() ? Rect{} : r;
+}
+
+void Expose(const Rect& r) { exposed = Union(exposed, r); }
+
+// Runs a handler; a std::exception that escapes it is reported, and the handler's event
+// ends there.
+template <class F>
+void Guarded(F&& handler) {
+  std::string error;
+  try {
+    handler();
+    return;
+  } catch (const std::exception& e) {
+    error = e.what();
+    if (error.empty()) error = "unknown error";
+  }
+  ReportError(error);
+}
+
+// The innermost window whose modal loop runs, or nullptr.
+Window* TopModal() {
+  for (auto it = modalStack.rbegin(); it != modalStack.rend(); ++it)
+    if ((*it)->Modal()) return *it;
+  return nullptr;
+}
+
+// The window that receives keys: the innermost modal window, else the main window.
+Window* KeyTarget() {
+  if (Window* m = TopModal()) return m;
+  return mainWindow;
+}
+
+bool Inside(const Window& w, int x, int y) {
+  const Rect b = w.Bounds();
+  return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+}
+
+// The window that receives a mouse event at (x, y): the capturing window, else the
+// innermost modal window when the point is on it (the windows below are disabled), else
+// the main window.
+Window* MouseTarget(int x, int y) {
+  if (mouseCapture) return mouseCapture;
+  if (Window* m = TopModal()) return Inside(*m, x, y) ? m : nullptr;
+  return mainWindow;
+}
+
+void Dispatch(const Event& e) {
+  switch (e.type) {
+    case Event::Type::KeyDown: {
+      Window* target = KeyTarget();
+      if (!target) return;
+      bool consumed = true;
+      Guarded([&] { consumed = target->KeyDownEvent(e.key, e.shift); });
+      // The handler may have closed or opened windows; the character belongs to the key
+      // and goes to the window that took the key, if it still takes keys.
+      if (!consumed && e.hasChar && KeyTarget() == target) {
+        char ch = e.ch;
+        Guarded([&] { target->CharEvent(ch); });
+      }
+      return;
+    }
+    case Event::Type::Char: {
+      Window* target = KeyTarget();
+      if (!target) return;
+      char ch = e.ch;
+      Guarded([&] { target->CharEvent(ch); });
+      return;
+    }
+    case Event::Type::MouseMove: {
+      Window* target = MouseTarget(e.x, e.y);
+      if (!target) return;
+      Guarded([&] { target->MouseMoveEvent(e.x - target->Left(), e.y - target->Top(), e.shift); });
+      return;
+    }
+    case Event::Type::MouseDown: {
+      Window* target = MouseTarget(e.x, e.y);
+      if (!target) return;
+      mouseCapture = target;
+      Guarded([&] {
+        target->MouseDownEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      });
+      return;
+    }
+    case Event::Type::MouseUp: {
+      Window* target = MouseTarget(e.x, e.y);
+      if ((e.shift & MouseButtons) == 0) mouseCapture = nullptr;
+      if (!target) return;
+      Guarded([&] {
+        target->MouseUpEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
+      });
+      return;
+    }
+    case Event::Type::FocusGained:
+      if (mainWindow && !TopModal()) Guarded([] { mainWindow->ActivateEvent(); });
+      return;
+    case Event::Type::FocusLost:
+      return;
+    case Event::Type::Expose:
+      if (screen) Expose(Rect{0, 0, screen->Width(), screen->Height()});
+      return;
+    case Event::Type::Quit:
+      return;
+  }
+}
+
+// Paints the windows that asked for it and presents what changed.
+void PresentNow() {
+  if (!screen || !mainWindow || !mainWindow->Visible()) return;
+  std::vector<const Window*> shown;
+  Rect dirty = Union(mainWindow->GetCanvas().DirtyRect(), exposed);
+  for (Window* w : overlays) {
+    if (w->Invalid()) Guarded([w] { w->Paint(); });
+    const Rect d = w->GetCanvas().DirtyRect();
+    if (!d.Empty())
+      dirty = Union(dirty, Rect{d.left + w->Left(), d.top + w->Top(), d.right + w->Left(),
+                                d.bottom + w->Top()});
+    shown.push_back(w);
+  }
+  dirty = Intersect(dirty, Rect{0, 0, screen->Width(), screen->Height()});
+  if (!dirty.Empty()) screen->Present(mainWindow->GetCanvas(), dirty, shown);
+  mainWindow->GetCanvas().ClearDirty();
+  for (Window* w : overlays) w->GetCanvas().ClearDirty();
+  exposed = Rect{};
+}
+
+// Runs ticks and events until done() holds; returns true when the backend reported Quit.
+bool Pump(const std::function<bool()>& done) {
+  while (!done()) {
+    const Micros now = screen->Now();
+    if (now >= nextTick) {
+      // A late tick is not made up for: the timer fires once and resumes its rhythm.
+      nextTick = (now - nextTick >= TickPeriod) ? now + TickPeriod : nextTick + TickPeriod;
+      if (mainWindow) Guarded([] { mainWindow->TimerEvent(); });
+      continue;
+    }
+    PresentNow();
+    Event e;
+    if (!screen->WaitEvent(e, nextTick)) continue;
+    if (e.type == Event::Type::Quit) return true;
+    Dispatch(e);
+  }
+  PresentNow();
+  return false;
+}
+
+void RemoveFrom(std::vector<Window*>& list, Window* w) {
+  list.erase(std::remove(list.begin(), list.end(), w), list.end());
+}
+
+}  // namespace
+
+Window::Window(int width, int height) : canvas_(width, height) {}
+
+Window::~Window() {
+  if (visible_) Expose(Bounds());
+  RemoveFrom(overlays, this);
+  RemoveFrom(modalStack, this);
+  if (mouseCapture == this) mouseCapture = nullptr;
+  if (mainWindow == this) mainWindow = nullptr;
+}
+
+void Window::SetPosition(int left, int top) {
+  if (left == left_ && top == top_) return;
+  if (visible_) Expose(Bounds());
+  left_ = left;
+  top_ = top;
+  if (visible_) canvas_.MarkDirty(Rect{0, 0, Width(), Height()});
+}
+
+void Window::SetSize(int width, int height) {
+  if (width == Width() && height == Height()) return;
+  if (visible_) Expose(Bounds());
+  canvas_.Resize(width, height);
+  canvas_.MarkDirty(Rect{0, 0, Width(), Height()});
+  Invalidate();
+}
+
+void Window::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  if (this == mainWindow) {
+    if (screen) screen->SetCaption(caption_);
+  } else {
+    Invalidate();
+  }
+}
+
+void Window::Show() {
+  if (visible_) return;
+  visible_ = true;
+  if (this == mainWindow) {
+    Expose(Bounds());
+    return;
+  }
+  RemoveFrom(overlays, this);
+  overlays.push_back(this);
+  canvas_.MarkDirty(Rect{0, 0, Width(), Height()});
+}
+
+void Window::Hide() {
+  if (!visible_) return;
+  visible_ = false;
+  Expose(Bounds());
+  RemoveFrom(overlays, this);
+  if (mouseCapture == this) mouseCapture = nullptr;
+  HiddenEvent();
+}
+
+void Window::Close(ModalResult result) {
+  modalResult_ = result;
+  modal_ = false;
+  Hide();
+}
+
+bool Window::KeyDownEvent(Key, ShiftState) { return false; }
+void Window::CharEvent(char&) {}
+void Window::MouseMoveEvent(int, int, ShiftState) {}
+void Window::MouseDownEvent(ShiftState, ShiftState, int, int) {}
+void Window::MouseUpEvent(ShiftState, ShiftState, int, int) {}
+
+void InitScreen(std::unique_ptr<Screen> s) {
+  screen = std::move(s);
+  overlays.clear();
+  modalStack.clear();
+  mouseCapture = nullptr;
+  mainWindow = nullptr;
+  exposed = Rect{};
+  exitRequested = false;
+  nextTick = screen ? screen->Now() + TickPeriod : 0;
+}
+
+Screen* CurrentScreen() { return screen.get(); }
+
+void SetMainWindow(Window* window) {
+  mainWindow = window;
+  if (window) {
+    RemoveFrom(overlays, window);
+    if (screen) screen->SetCaption(window->Caption());
+  }
+}
+
+Window* MainWindow() { return mainWindow; }
+
+LoopEnd RunLoop() {
+  if (!screen || !mainWindow) throw std::logic_error("RunLoop: no screen or no main window");
+  mainWindow->Show();
+  try {
+    Pump([] { return false; });
+  } catch (const ProgramExit&) {
+    return LoopEnd::Exited;
+  }
+  return LoopEnd::Closed;
+}
+
+ModalResult RunModal(Window& window) {
+  if (!screen) throw std::logic_error("RunModal: no screen");
+  if (window.modal_) throw std::logic_error("A window that is already shown modally cannot be shown modally again");
+  window.modalResult_ = ModalResult::None;
+  window.modal_ = true;
+  window.Show();
+  modalStack.push_back(&window);
+  struct Restore {
+    Window& w;
+    ~Restore() {
+      RemoveFrom(modalStack, &w);
+      w.modal_ = false;
+      w.Hide();
+    }
+  } restore{window};
+  Guarded([&] { window.ActivateEvent(); });
+  const bool quit = Pump([&] { return !window.modal_; });
+  // The program's window was closed, or the script ended, while the window was open:
+  // the program ends.
+  if (quit) ExitProgram();
+  return window.modalResult_;
+}
+
+bool MainWindowActive() {
+  return screen && mainWindow && screen->HasFocus() && TopModal() == nullptr && !ErrorBoxOpen();
+}
+
+void ReportError(const std::string& text) {
+  const std::string& title = applicationTitle.empty() ? std::string("error") : applicationTitle;
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  std::fflush(stderr);
+  if (ErrorBoxOpen() || !screen || !mainWindow) return;
+  ShowErrorBox(text);
+}
+
+bool ErrorBoxOpen() { return OpenErrorBox() != nullptr; }
+
+void SetApplicationTitle(const std::string& title) { applicationTitle = title; }
+
+const std::string& ApplicationTitle() { return applicationTitle; }
+
+ExitHandler SetExitHandler(ExitHandler handler) {
+  ExitHandler previous = exitHandler;
+  exitHandler = handler ? handler : DefaultExit;
+  return previous;
+}
+
+void ThrowProgramExit() { throw ProgramExit{}; }
+
+void ExitProgram() {
+  exitRequested = true;
+  exitHandler();
+  throw ProgramExit{};
+}
+
+bool ExitRequested() { return exitRequested; }
+
+}  // namespace platform

@@ -1,0 +1,191 @@
+// Fonts: fontconfig finds the file for a family, FreeType renders the glyphs at 96 dpi.
+#include "platform/Font.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace platform {
+
+namespace {
+
+// Unicode code points of the Windows-1252 bytes 0x80 ... 0x9F; 0 marks the unassigned ones.
+constexpr std::array<std::uint32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+FT_Library Library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    if (FT_Init_FreeType(&l) != 0) {
+      std::fprintf(stderr, "zeitgleichung: FreeType cannot be initialised; no text is drawn\n");
+      l = nullptr;
+    }
+    return l;
+  }();
+  return lib;
+}
+
+// Reports a font problem once per message text.
+void ReportOnce(const std::string& message) {
+  static std::set<std::string> reported;
+  if (reported.insert(message).second) {
+    std::fprintf(stderr, "zeitgleichung: %s\n", message.c_str());
+  }
+}
+
+// A path and face index from fontconfig for a family and weight.
+bool MatchFont(const std::string& family, bool bold, std::string& file, int& index) {
+  static const bool ready = [] {
+    if (FcInit() == FcFalse) return false;
+    std::atexit([] { FcFini(); });  // gives fontconfig's caches back at exit
+    return true;
+  }();
+  if (!ready) return false;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return false;
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return false;
+  FcChar8* path = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
+  if (ok) {
+    file = reinterpret_cast<const char*>(path);
+    int i = 0;
+    index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+class FreeTypeFace final : public FontFace {
+ public:
+  FreeTypeFace(FT_Face face, int ascent, int descent)
+      : face_(face), ascent_(ascent), descent_(descent) {}
+  ~FreeTypeFace() override { FT_Done_Face(face_); }
+  FreeTypeFace(const FreeTypeFace&) = delete;
+  FreeTypeFace& operator=(const FreeTypeFace&) = delete;
+
+  int Ascent() const override { return ascent_; }
+  int Descent() const override { return descent_; }
+
+  const Glyph& GlyphOf(unsigned char c) override {
+    if (!loaded_[c]) {
+      Render(c, glyphs_[c]);
+      loaded_[c] = true;
+    }
+    return glyphs_[c];
+  }
+
+ private:
+  void Render(unsigned char c, Glyph& g) {
+    const FT_UInt index = FT_Get_Char_Index(face_, Cp1252ToUnicode(c));
+    if (FT_Load_Glyph(face_, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return;
+    FT_GlyphSlot slot = face_->glyph;
+    g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
+    const FT_Bitmap& bm = slot->bitmap;
+    if (bm.pixel_mode != FT_PIXEL_MODE_GRAY || bm.width == 0 || bm.rows == 0) return;
+    g.left = slot->bitmap_left;
+    g.top = slot->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.rows = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+    const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
+    for (int y = 0; y < g.rows; ++y) {
+      const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
+      for (int x = 0; x < g.width; ++x) {
+        g.coverage[static_cast<std::size_t>(y) * g.width + x] =
+            static_cast<std::uint8_t>(levels == 255 ? src[x] : src[x] * 255 / levels);
+      }
+    }
+  }
+
+  FT_Face face_;
+  int ascent_, descent_;
+  std::array<Glyph, 256> glyphs_{};
+  std::array<bool, 256> loaded_{};
+};
+
+std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bold) {
+  FT_Library lib = Library();
+  if (lib == nullptr) return nullptr;
+  const std::string family = MappedFontFamily(name);
+  std::string file;
+  int index = 0;
+  if (!MatchFont(family, bold, file, index)) {
+    ReportOnce("no font file found for \"" + family + "\"; text in it is not drawn");
+    return nullptr;
+  }
+  FT_Face face = nullptr;
+  if (FT_New_Face(lib, file.c_str(), index, &face) != 0) {
+    ReportOnce("the font file " + file + " cannot be opened; text in it is not drawn");
+    return nullptr;
+  }
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
+    FT_Done_Face(face);
+    ReportOnce("the font file " + file + " has no size of " + std::to_string(pixels) +
+               " pixels; text in it is not drawn");
+    return nullptr;
+  }
+  // The cell reaches from the ascender down to the descender, each rounded outwards to
+  // whole pixels.
+  const FT_Size_Metrics& m = face->size->metrics;
+  const int ascent = static_cast<int>((m.ascender + 63) >> 6);
+  const int descent = static_cast<int>((-m.descender + 63) >> 6);
+  return std::make_unique<FreeTypeFace>(face, ascent, descent);
+}
+
+}  // namespace
+
+std::uint32_t Cp1252ToUnicode(unsigned char c) {
+  if (c >= 0x80 && c <= 0x9F) return kCp1252High[c - 0x80];
+  return c;
+}
+
+int FontPixelSize(int points) {
+  const long long p = std::llabs(static_cast<long long>(points));
+  const long long px = (p * 96 + 36) / 72;
+  return px < 1 ? 1 : px > 1000 ? 1000 : static_cast<int>(px);
+}
+
+std::string MappedFontFamily(const std::string& name) {
+  if (name == "Courier") return "Liberation Mono";
+  if (name == "MS Sans Serif" || name == "System") return "Liberation Sans";
+  return name;
+}
+
+std::string FontFilePath(const std::string& name, bool bold) {
+  std::string file;
+  int index = 0;
+  return MatchFont(MappedFontFamily(name), bold, file, index) ? file : std::string();
+}
+
+FontFace* FindFont(const std::string& name, int points, bool bold) {
+  static std::map<std::tuple<std::string, int, bool>, std::unique_ptr<FontFace>> faces;
+  const int pixels = FontPixelSize(points);
+  const auto key = std::make_tuple(name, pixels, bold);
+  auto it = faces.find(key);
+  if (it == faces.end()) it = faces.emplace(key, OpenFace(name, pixels, bold)).first;
+  return it->second.get();
+}
+
+}  // namespace platform

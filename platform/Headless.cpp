@@ -1,0 +1,77 @@
+// The headless screen: script playback on a virtual clock, presentation to an offscreen frame.
+#include "platform/Headless.h"
+
+#include <algorithm>
+
+#include "platform/EventLoop.h"
+
+namespace platform {
+
+HeadlessScreen::HeadlessScreen(int width, int height, std::vector<ScriptAction> actions)
+    : frame_(width, height), actions_(actions.begin(), actions.end()) {}
+
+void HeadlessScreen::Append(const std::vector<ScriptAction>& actions) {
+  actions_.insert(actions_.end(), actions.begin(), actions.end());
+}
+
+bool HeadlessScreen::ScriptDone() const { return actions_.empty() && pending_.empty(); }
+
+Micros HeadlessScreen::Now() { return ticks_ * TickPeriod; }
+
+bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
+  while (true) {
+    if (!pending_.empty()) {
+      event = pending_.front();
+      pending_.pop_front();
+      return true;
+    }
+    if (actions_.empty()) {
+      event = Event{};
+      event.type = Event::Type::Quit;
+      return true;
+    }
+    ScriptAction& action = actions_.front();
+    if (action.kind != ScriptAction::Kind::Ticks) {
+      for (const Event& e : EventsOfAction(action)) pending_.push_back(e);
+      actions_.pop_front();
+      continue;
+    }
+    if (action.count <= 0) {
+      actions_.pop_front();
+      continue;
+    }
+    // Time passes only here: the clock moves on to the deadline in whole periods, and
+    // each period counts against the script's ticks.
+    const Micros now = Now();
+    if (deadline <= now) return false;
+    const std::int64_t periods =
+        std::min<std::int64_t>((deadline - now + TickPeriod - 1) / TickPeriod, action.count);
+    ticks_ += periods;
+    action.count -= periods;
+    if (action.count == 0) actions_.pop_front();
+    return false;
+  }
+}
+
+void HeadlessScreen::Present(const Canvas& main, const Rect& dirty,
+                             const std::vector<const Window*>& overlays) {
+  frame_.CopyRect(dirty.left, dirty.top, main, dirty);
+  for (const Window* w : overlays) {
+    const Rect b = w->Bounds();
+    const Rect r{std::max(b.left, dirty.left), std::max(b.top, dirty.top), std::min(b.right, dirty.right),
+                 std::min(b.bottom, dirty.bottom)};
+    if (r.Empty()) continue;
+    frame_.CopyRect(r.left, r.top, w->GetCanvas(),
+                    Rect{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+  }
+  frame_.ClearDirty();
+}
+
+void HeadlessScreen::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  ++captionWrites_;
+}
+
+HeadlessScreen* CurrentHeadless() { return dynamic_cast<HeadlessScreen*>(CurrentScreen()); }
+
+}  // namespace platform

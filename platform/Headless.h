@@ -1,0 +1,61 @@
+// The headless screen: an offscreen frame, a virtual clock and input from a script.
+//
+// The clock stands still except for the script's "ticks N", which lets N timer periods
+// pass; the screen always has the focus. When the script has run out the screen reports
+// Quit, so the program ends normally; more script can be appended and run afterwards.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+#include "platform/Script.h"
+#include "platform/Screen.h"
+
+namespace platform {
+
+class HeadlessScreen : public Screen {
+ public:
+  // An offscreen screen of the given size that plays the actions in order.
+  HeadlessScreen(int width, int height, std::vector<ScriptAction> actions = {});
+
+  // Appends actions after those not yet played.
+  void Append(const std::vector<ScriptAction>& actions);
+
+  // Whether every action has been played.
+  bool ScriptDone() const;
+
+  // The presented picture: the main canvas with the dialogs over it.
+  const Canvas& Frame() const { return frame_; }
+
+  // The caption last set, and how often a caption was set.
+  const std::string& CaptionText() const { return caption_; }
+  int CaptionWrites() const { return captionWrites_; }
+
+  // How many timer periods the clock has moved on.
+  std::int64_t TicksPassed() const { return ticks_; }
+
+  int Width() const override { return frame_.Width(); }
+  int Height() const override { return frame_.Height(); }
+  Micros Now() override;
+  bool WaitEvent(Event& event, Micros deadline) override;
+  void Present(const Canvas& main, const Rect& dirty,
+               const std::vector<const Window*>& overlays) override;
+  void SetCaption(const std::string& caption) override;
+  bool HasFocus() const override { return true; }
+
+ private:
+  Canvas frame_;
+  std::deque<ScriptAction> actions_;
+  std::deque<Event> pending_;
+  std::int64_t ticks_ = 0;
+  std::string caption_;
+  int captionWrites_ = 0;
+};
+
+// The installed backend when it is a headless screen, else nullptr.
+HeadlessScreen* CurrentHeadless();
+
+}  // namespace platform

@@ -1,0 +1,148 @@
+// Keyboard helpers shared by the screen backends, and the registry of the window backend.
+#include "platform/Screen.h"
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+namespace {
+
+ScreenFactory windowScreenFactory = nullptr;
+
+// Unicode code points of the Windows-1252 bytes 0x80 ... 0x9F (0: not assigned).
+constexpr std::array<char32_t, 32> HighControlRange = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// The Windows-1252 byte of a code point; false when there is none.
+bool Windows1252Of(char32_t cp, char& out) {
+  if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+    out = static_cast<char>(cp);
+    return true;
+  }
+  for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
+    if (HighControlRange[i] != 0 && HighControlRange[i] == cp) {
+      out = static_cast<char>(0x80 + i);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+Key KeyOfChar(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<Key>(c - 'a' + 'A');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Key>(c);
+  return Key::None;
+}
+
+bool ControlCharOfKey(Key key, ShiftState shift, char& ch) {
+  if (shift & AltKey) return false;
+  const bool ctrl = (shift & CtrlKey) != 0;
+  switch (key) {
+    case Key::Return:
+      ch = ctrl ? 10 : 13;
+      return true;
+    case Key::Escape:
+      ch = 27;
+      return true;
+    case Key::BackSpace:
+      ch = ctrl ? 127 : 8;
+      return true;
+    case Key::Tab:
+      if (ctrl) return false;
+      ch = 9;
+      return true;
+    default:
+      break;
+  }
+  const int k = static_cast<int>(key);
+  if (ctrl && k >= 'A' && k <= 'Z') {
+    ch = static_cast<char>(k - 'A' + 1);
+    return true;
+  }
+  return false;
+}
+
+bool Utf8ToWindows1252(const std::string& utf8, std::string& out) {
+  out.clear();
+  bool complete = true;
+  std::size_t i = 0;
+  const std::size_t n = utf8.size();
+  while (i < n) {
+    const auto b0 = static_cast<unsigned char>(utf8[i]);
+    int length = 0;
+    char32_t cp = 0;
+    if (b0 < 0x80) {
+      length = 1;
+      cp = b0;
+    } else if (b0 >= 0xC2 && b0 <= 0xDF) {
+      length = 2;
+      cp = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+      length = 3;
+      cp = b0 & 0x0F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+      length = 4;
+      cp = b0 & 0x07;
+    } else {
+      complete = false;  // a continuation byte without a lead, or an invalid lead
+      ++i;
+      continue;
+    }
+    bool valid = true;
+    for (int k = 1; k < length; ++k) {
+      if (i + k >= n || (static_cast<unsigned char>(utf8[i + k]) & 0xC0) != 0x80) {
+        valid = false;
+        length = k;  // resume at the byte that broke the sequence
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    // Overlong forms, surrogates and values beyond U+10FFFF are not characters.
+    if (valid && ((length == 3 && cp < 0x800) || (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+                  (cp >= 0xD800 && cp <= 0xDFFF)))
+      valid = false;
+    if (!valid) {
+      complete = false;
+      i += length;
+      continue;
+    }
+    char c = 0;
+    if (Windows1252Of(cp, c))
+      out.push_back(c);
+    else
+      complete = false;
+    i += length;
+  }
+  return complete;
+}
+
+std::string Windows1252ToUtf8(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    char32_t cp = b;
+    if (b >= 0x80 && b < 0xA0) cp = HighControlRange[b - 0x80] ? HighControlRange[b - 0x80] : 0xFFFD;
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+void RegisterWindowScreen(ScreenFactory factory) { windowScreenFactory = factory; }
+
+ScreenFactory WindowScreenFactory() { return windowScreenFactory; }
+
+}  // namespace platform

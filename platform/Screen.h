@@ -1,0 +1,145 @@
+// The screen backend interface: where the windows are shown and where input comes from.
+//
+// A backend owns the display (a real window or an offscreen frame), the clock and the
+// source of input events. The event loop asks it for the next event up to a deadline,
+// and hands it the main canvas's dirty part and the open dialogs to present. Also here:
+// the keyboard's key identifiers and modifier sets, shared by every backend.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace platform {
+
+class Window;
+
+// Key identifiers. Letters and digits use their upper-case ASCII codes ('A' ... 'Z',
+// '0' ... '9'); see KeyOfChar.
+enum class Key : int {
+  None = 0,
+  BackSpace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  Left = 256,
+  Right,
+  Up,
+  Down,
+  Home,
+  End,
+  PageUp,
+  PageDown,
+  Insert,
+  Delete,
+  F1 = 300,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Other = 400,  // any key without an identifier of its own
+};
+
+// The key of a letter (either case) or digit; Key::None for any other character.
+Key KeyOfChar(char c);
+
+// The function key F1 ... F12 by number 1 ... 12.
+constexpr Key FunctionKey(int n) { return static_cast<Key>(static_cast<int>(Key::F1) + n - 1); }
+
+// A set of modifier keys and mouse buttons, as held during an event.
+using ShiftState = unsigned;
+inline constexpr ShiftState ShiftKey = 1;
+inline constexpr ShiftState CtrlKey = 2;
+inline constexpr ShiftState AltKey = 4;
+inline constexpr ShiftState LeftButton = 8;
+inline constexpr ShiftState RightButton = 16;
+inline constexpr ShiftState MiddleButton = 32;
+inline constexpr ShiftState ModifierKeys = ShiftKey | CtrlKey | AltKey;
+inline constexpr ShiftState MouseButtons = LeftButton | RightButton | MiddleButton;
+
+// The control character that a key makes by itself where the keyboard produces no text
+// event for it: Return 13 (Ctrl+Return 10), Escape 27, BackSpace 8 (Ctrl+BackSpace 127),
+// Tab 9, Ctrl+letter 1 ... 26 (with or without Shift). Returns false for every other key
+// and whenever Alt is held.
+bool ControlCharOfKey(Key key, ShiftState shift, char& ch);
+
+// Converts UTF-8 text to Windows-1252. Characters that Windows-1252 cannot hold, and
+// malformed sequences, are left out; returns false when anything was left out.
+bool Utf8ToWindows1252(const std::string& utf8, std::string& out);
+
+// Converts Windows-1252 text to UTF-8 (the five unassigned bytes become U+FFFD).
+std::string Windows1252ToUtf8(const std::string& text);
+
+// One input event from a backend. Positions are screen pixels.
+struct Event {
+  enum class Type {
+    KeyDown,     // key, shift; hasChar and ch when the key types a character by itself
+    Char,        // ch: a typed character (Windows-1252)
+    MouseMove,   // x, y, shift (buttons held)
+    MouseDown,   // x, y, button pressed, shift (buttons held, the pressed one included)
+    MouseUp,     // x, y, button released, shift (buttons still held after the release)
+    FocusGained,
+    FocusLost,
+    Expose,      // the display lost its contents: present everything again
+    Quit,        // the window was closed, or the script has ended
+  };
+  Type type = Type::Quit;
+  Key key = Key::None;
+  ShiftState shift = 0;
+  bool hasChar = false;
+  char ch = 0;
+  int x = 0, y = 0;
+  ShiftState button = 0;
+};
+
+// Time on the backend's clock, in microseconds.
+using Micros = std::int64_t;
+
+class Screen {
+ public:
+  virtual ~Screen() = default;
+
+  // Size of the screen in pixels; the main window covers it.
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // The current time on the backend's clock.
+  virtual Micros Now() = 0;
+
+  // Waits for the next event until the clock reaches deadline; returns false when the
+  // deadline came first. Blocks while waiting; never spins.
+  virtual bool WaitEvent(Event& event, Micros deadline) = 0;
+
+  // Shows the part dirty of the main canvas, with the windows overlays (bottom first,
+  // each at its own position and with its own canvas) composed over it.
+  virtual void Present(const Canvas& main, const Rect& dirty,
+                       const std::vector<const Window*>& overlays) = 0;
+
+  // Sets the caption of the program's window (its title in the task list).
+  virtual void SetCaption(const std::string& caption) = 0;
+
+  // Whether the program's window has the keyboard focus.
+  virtual bool HasFocus() const = 0;
+};
+
+// Makes the backend of a real window; on failure returns nullptr and sets error.
+using ScreenFactory = std::unique_ptr<Screen> (*)(std::string& error);
+
+// Registers the backend of a real window, for programs that link one.
+void RegisterWindowScreen(ScreenFactory factory);
+
+// The registered backend of a real window, or nullptr when the program has none.
+ScreenFactory WindowScreenFactory();
+
+}  // namespace platform

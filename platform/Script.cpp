@@ -1,0 +1,256 @@
+// Parsing input scripts and turning their actions into input events.
+#include "platform/Script.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace platform {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Splits at runs of blanks.
+std::vector<std::string> Words(const std::string& s) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    while (i < s.size() && IsBlank(s[i])) ++i;
+    const std::size_t start = i;
+    while (i < s.size() && !IsBlank(s[i])) ++i;
+    if (i > start) words.push_back(s.substr(start, i - start));
+  }
+  return words;
+}
+
+// A whole decimal number without sign in 0 ... max.
+bool ParseCount(const std::string& s, std::int64_t max, std::int64_t& value) {
+  if (s.empty() || s.size() > 18) return false;
+  value = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value <= max;
+}
+
+// A decimal number with an optional minus sign, |value| < 10^9.
+bool ParseCoordinate(const std::string& s, int& value) {
+  std::int64_t v = 0;
+  const bool negative = !s.empty() && s[0] == '-';
+  if (!ParseCount(negative ? s.substr(1) : s, 999999999, v)) return false;
+  value = static_cast<int>(negative ? -v : v);
+  return true;
+}
+
+struct NamedKey {
+  const char* name;
+  Key key;
+};
+
+constexpr std::array<NamedKey, 20> KeyNames = {{
+    {"return", Key::Return},     {"enter", Key::Return},       {"escape", Key::Escape},
+    {"esc", Key::Escape},        {"backspace", Key::BackSpace}, {"tab", Key::Tab},
+    {"delete", Key::Delete},     {"insert", Key::Insert},      {"home", Key::Home},
+    {"end", Key::End},           {"prior", Key::PageUp},       {"pageup", Key::PageUp},
+    {"page_up", Key::PageUp},    {"next", Key::PageDown},      {"pagedown", Key::PageDown},
+    {"page_down", Key::PageDown}, {"left", Key::Left},         {"right", Key::Right},
+    {"up", Key::Up},             {"down", Key::Down},
+}};
+
+// The character that a letter, digit or the space bar types (US layout for shifted
+// digits); false when the key types nothing with these modifiers.
+bool PrintableOfKey(Key key, ShiftState shift, char& ch) {
+  if (shift & (CtrlKey | AltKey)) return false;
+  const int k = static_cast<int>(key);
+  const bool shifted = (shift & ShiftKey) != 0;
+  if (k >= 'A' && k <= 'Z') {
+    ch = static_cast<char>(shifted ? k : k - 'A' + 'a');
+    return true;
+  }
+  if (k >= '0' && k <= '9') {
+    static const char ShiftedDigits[] = ")!@#$%^&*(";
+    ch = shifted ? ShiftedDigits[k - '0'] : static_cast<char>(k);
+    return true;
+  }
+  if (key == Key::Space) {
+    ch = ' ';
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+ScriptError::ScriptError(int line, const std::string& what)
+    : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+
+bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
+  shift = 0;
+  std::string rest = name;
+  while (true) {
+    const auto plus = rest.find('+');
+    if (plus == std::string::npos || plus + 1 == rest.size()) break;
+    const std::string mod = Lower(rest.substr(0, plus));
+    if (mod == "shift")
+      shift |= ShiftKey;
+    else if (mod == "ctrl" || mod == "control")
+      shift |= CtrlKey;
+    else if (mod == "alt")
+      shift |= AltKey;
+    else
+      return false;
+    rest = rest.substr(plus + 1);
+  }
+  if (rest.empty()) return false;
+  if (rest.size() == 1) {
+    const char c = rest[0];
+    if (c >= 'A' && c <= 'Z') shift |= ShiftKey;
+    key = KeyOfChar(c);
+    return key != Key::None;
+  }
+  const std::string lower = Lower(rest);
+  if (lower == "space") {
+    key = Key::Space;
+    return true;
+  }
+  for (const auto& named : KeyNames)
+    if (lower == named.name) {
+      key = named.key;
+      return true;
+    }
+  if (lower.size() >= 2 && lower[0] == 'f') {
+    std::int64_t n = 0;
+    if (ParseCount(lower.substr(1), 12, n) && n >= 1 && lower[1] != '0') {
+      key = FunctionKey(static_cast<int>(n));
+      return true;
+    }
+  }
+  return false;
+}
+
+std::vector<ScriptAction> ParseScript(const std::string& text) {
+  std::vector<ScriptAction> actions;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = 0;
+    while (start < line.size() && IsBlank(line[start])) ++start;
+    if (start == line.size() || line[start] == '#') continue;
+    const std::string body = line.substr(start);
+    const auto space = body.find_first_of(" \t");
+    const std::string command = body.substr(0, space);
+    ScriptAction action;
+    action.line = number;
+    if (command == "type") {
+      if (space == std::string::npos || body[space] != ' ')
+        throw ScriptError(number, "type needs a space and the text to type");
+      action.kind = ScriptAction::Kind::Type;
+      if (!Utf8ToWindows1252(body.substr(space + 1), action.text))
+        throw ScriptError(number, "the text holds a character that Windows-1252 cannot represent, or is not valid UTF-8");
+    } else {
+      const std::vector<std::string> args =
+          space == std::string::npos ? std::vector<std::string>{} : Words(body.substr(space));
+      if (command == "key") {
+        if (args.size() != 1) throw ScriptError(number, "key needs one key name");
+        action.kind = ScriptAction::Kind::Key;
+        if (!ParseKeyName(args[0], action.key, action.shift))
+          throw ScriptError(number, "unknown key name '" + args[0] + "'");
+      } else if (command == "ticks") {
+        if (args.size() != 1) throw ScriptError(number, "ticks needs one count");
+        action.kind = ScriptAction::Kind::Ticks;
+        if (!ParseCount(args[0], 1000000000, action.count))
+          throw ScriptError(number, "'" + args[0] + "' is not a tick count (0 ... 1000000000)");
+      } else if (command == "click") {
+        if (args.size() != 2) throw ScriptError(number, "click needs two coordinates X Y");
+        action.kind = ScriptAction::Kind::Click;
+        if (!ParseCoordinate(args[0], action.x) || !ParseCoordinate(args[1], action.y))
+          throw ScriptError(number, "click needs two whole numbers X Y");
+      } else {
+        throw ScriptError(number, "unknown action '" + command + "' (type, key, ticks, click or #)");
+      }
+    }
+    actions.push_back(std::move(action));
+  }
+  return actions;
+}
+
+bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error) {
+  std::ifstream in(fileName, std::ios::binary);
+  if (!in) {
+    error = fileName + ": cannot read the script";
+    return false;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    error = fileName + ": cannot read the script";
+    return false;
+  }
+  try {
+    actions = ParseScript(text.str());
+  } catch (const ScriptError& e) {
+    error = fileName + ": " + e.what();
+    return false;
+  }
+  return true;
+}
+
+std::vector<Event> EventsOfAction(const ScriptAction& action) {
+  std::vector<Event> events;
+  switch (action.kind) {
+    case ScriptAction::Kind::Type:
+      for (char c : action.text) {
+        Event e;
+        e.type = Event::Type::Char;
+        e.ch = c;
+        events.push_back(e);
+      }
+      break;
+    case ScriptAction::Kind::Key: {
+      Event e;
+      e.type = Event::Type::KeyDown;
+      e.key = action.key;
+      e.shift = action.shift;
+      e.hasChar = ControlCharOfKey(action.key, action.shift, e.ch) ||
+                  PrintableOfKey(action.key, action.shift, e.ch);
+      events.push_back(e);
+      break;
+    }
+    case ScriptAction::Kind::Click: {
+      Event move;
+      move.type = Event::Type::MouseMove;
+      move.x = action.x;
+      move.y = action.y;
+      Event down = move;
+      down.type = Event::Type::MouseDown;
+      down.button = LeftButton;
+      down.shift = LeftButton;
+      Event up = move;
+      up.type = Event::Type::MouseUp;
+      up.button = LeftButton;
+      up.shift = 0;
+      events.push_back(move);
+      events.push_back(down);
+      events.push_back(up);
+      break;
+    }
+    case ScriptAction::Kind::Ticks:
+      break;
+  }
+  return events;
+}
+
+}  // namespace platform

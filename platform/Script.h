@@ -1,0 +1,61 @@
+// Input scripts of the headless screen: one action a line.
+//
+//   type TEXT      the rest of the line after one space, as typed characters
+//   key NAME       a key with optional shift+, ctrl+, alt+ prefixes (Return, Escape,
+//                  BackSpace, Tab, Delete, Insert, Home, End, Prior, Next, Left, Right,
+//                  Up, Down, F1 ... F12, space, a letter or a digit); a key that types a
+//                  character types it too, as a real keyboard does
+//   ticks N        N timer ticks pass
+//   click X Y      press and release of the left button at screen position (X, Y)
+//   # comment      ignored, as are blank lines
+//
+// Script files are UTF-8; typed text is converted to Windows-1252.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Screen.h"
+
+namespace platform {
+
+// A malformed script line; the message names the line number.
+class ScriptError : public std::runtime_error {
+ public:
+  ScriptError(int line, const std::string& what);
+  int Line() const { return line_; }
+
+ private:
+  int line_;
+};
+
+// One action of a script.
+struct ScriptAction {
+  enum class Kind { Type, Key, Ticks, Click };
+  Kind kind = Kind::Ticks;
+  std::string text;         // Type: the characters, Windows-1252
+  Key key = Key::None;      // Key
+  ShiftState shift = 0;     // Key: the modifier set
+  std::int64_t count = 0;   // Ticks
+  int x = 0, y = 0;         // Click
+  int line = 0;             // where the action stands in its script
+};
+
+// Parses a whole script; throws ScriptError for the first malformed line.
+std::vector<ScriptAction> ParseScript(const std::string& text);
+
+// Reads and parses a script file; on failure returns false and sets error (with the
+// file name, and the line number for a malformed line).
+bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error);
+
+// The input events that a Type, Key or Click action makes, in order (a Ticks action
+// makes none).
+std::vector<Event> EventsOfAction(const ScriptAction& action);
+
+// Reads a key name with optional modifier prefixes, e.g. "ctrl+c", "shift+F1", "Return";
+// returns false for an unknown name. An upper-case letter implies Shift.
+bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift);
+
+}  // namespace platform

@@ -1,0 +1,276 @@
+// The SDL2 backend: a borderless window at the desktop's size, drawn through its surface.
+#include "platform/sdl/SdlScreen.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <deque>
+
+#include "platform/EventLoop.h"
+
+namespace platform {
+
+namespace {
+
+Key KeyOfSym(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Return;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::BackSpace;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
+    case SDLK_HOME: return Key::Home;
+    case SDLK_END: return Key::End;
+    case SDLK_PAGEUP: return Key::PageUp;
+    case SDLK_PAGEDOWN: return Key::PageDown;
+    case SDLK_INSERT: return Key::Insert;
+    case SDLK_DELETE: return Key::Delete;
+    default: break;
+  }
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return FunctionKey(static_cast<int>(sym - SDLK_F1) + 1);
+  if ((sym >= SDLK_a && sym <= SDLK_z) || (sym >= SDLK_0 && sym <= SDLK_9))
+    return KeyOfChar(static_cast<char>(sym));
+  return Key::Other;
+}
+
+ShiftState ShiftOfMod(Uint16 mod) {
+  ShiftState s = 0;
+  if (mod & KMOD_SHIFT) s |= ShiftKey;
+  if (mod & KMOD_CTRL) s |= CtrlKey;
+  if (mod & KMOD_ALT) s |= AltKey;
+  return s;
+}
+
+ShiftState ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return LeftButton;
+    case SDL_BUTTON_RIGHT: return RightButton;
+    case SDL_BUTTON_MIDDLE: return MiddleButton;
+    default: return 0;
+  }
+}
+
+ShiftState ButtonsOfMask(Uint32 mask) {
+  ShiftState s = 0;
+  if (mask & SDL_BUTTON_LMASK) s |= LeftButton;
+  if (mask & SDL_BUTTON_RMASK) s |= RightButton;
+  if (mask & SDL_BUTTON_MMASK) s |= MiddleButton;
+  return s;
+}
+
+// 0x00BBGGRR to the surface's 32-bit layout with red in the third byte (XRGB, ARGB).
+inline Uint32 ToXrgb(ColorRef c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | 0xFF000000u; }
+
+class SdlScreen : public Screen {
+ public:
+  SdlScreen(SDL_Window* window, int width, int height)
+      : window_(window), width_(width), height_(height), start_(std::chrono::steady_clock::now()) {
+    cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    if (cursor_) SDL_SetCursor(cursor_);
+    SDL_StartTextInput();
+  }
+
+  ~SdlScreen() override {
+    SDL_StopTextInput();
+    if (cursor_) SDL_FreeCursor(cursor_);
+    SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+
+  Micros Now() override {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
+  }
+
+  bool WaitEvent(Event& event, Micros deadline) override {
+    while (true) {
+      if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+        return true;
+      }
+      const Micros now = Now();
+      SDL_Event ev;
+      int got = 0;
+      if (now >= deadline) {
+        got = SDL_PollEvent(&ev);
+        if (!got) return false;
+      } else {
+        const Micros ms = (deadline - now + 999) / 1000;
+        got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<Micros>(ms, 1000)));
+        if (!got) {
+          if (Now() >= deadline) return false;
+          continue;
+        }
+      }
+      Translate(ev);
+    }
+  }
+
+  void Present(const Canvas& main, const Rect& dirty, const std::vector<const Window*>& overlays) override {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const Rect r{std::max(dirty.left, 0), std::max(dirty.top, 0),
+                 std::min({dirty.right, surface->w, main.Width()}),
+                 std::min({dirty.bottom, surface->h, main.Height()})};
+    if (r.Empty()) return;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
+                      surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
+    auto* base = static_cast<Uint8*>(surface->pixels);
+    for (int y = r.top; y < r.bottom; ++y) {
+      auto put = [&](int x0, int x1, const ColorRef* src) {
+        if (xrgb) {
+          auto* dst = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0;
+          for (int x = x0; x < x1; ++x) *dst++ = ToXrgb(*src++);
+        } else {
+          for (int x = x0; x < x1; ++x, ++src) {
+            const Uint32 p = SDL_MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)),
+                                        static_cast<Uint8>(GreenOf(*src)), static_cast<Uint8>(BlueOf(*src)));
+            Uint8* d = base + static_cast<std::size_t>(y) * surface->pitch +
+                       static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
+            std::memcpy(d, &p, surface->format->BytesPerPixel);
+          }
+        }
+      };
+      put(r.left, r.right, main.Row(y) + r.left);
+      for (const Window* w : overlays) {
+        const Rect b = w->Bounds();
+        if (y < b.top || y >= b.bottom) continue;
+        const int x0 = std::max(r.left, b.left), x1 = std::min(r.right, b.right);
+        if (x0 >= x1) continue;
+        put(x0, x1, w->GetCanvas().Row(y - b.top) + (x0 - b.left));
+      }
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+
+  void SetCaption(const std::string& caption) override {
+    SDL_SetWindowTitle(window_, Windows1252ToUtf8(caption).c_str());
+  }
+
+  bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
+
+ private:
+  void Push(const Event& e) { pending_.push_back(e); }
+
+  void Translate(const SDL_Event& ev) {
+    Event e;
+    switch (ev.type) {
+      case SDL_QUIT:
+        e.type = Event::Type::Quit;
+        Push(e);
+        return;
+      case SDL_WINDOWEVENT:
+        switch (ev.window.event) {
+          case SDL_WINDOWEVENT_FOCUS_GAINED: e.type = Event::Type::FocusGained; break;
+          case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::Type::FocusLost; break;
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_RESTORED: e.type = Event::Type::Expose; break;
+          case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::Quit; break;
+          default: return;
+        }
+        Push(e);
+        return;
+      case SDL_KEYDOWN: {
+        e.type = Event::Type::KeyDown;
+        e.key = KeyOfSym(ev.key.keysym.sym);
+        e.shift = ShiftOfMod(ev.key.keysym.mod);
+        e.hasChar = ControlCharOfKey(e.key, e.shift, e.ch);
+        // SDL sends a text event for Alt+letter, which types nothing here; the control
+        // characters made above must not come twice either.
+        dropText_ = (e.shift & (AltKey | CtrlKey)) != 0 && (ev.key.keysym.mod & KMOD_MODE) == 0;
+        Push(e);
+        return;
+      }
+      case SDL_TEXTINPUT: {
+        if (dropText_) {
+          dropText_ = false;
+          return;
+        }
+        std::string text;
+        Utf8ToWindows1252(ev.text.text, text);
+        for (char c : text) {
+          e.type = Event::Type::Char;
+          e.ch = c;
+          Push(e);
+        }
+        return;
+      }
+      case SDL_MOUSEMOTION:
+        e.type = Event::Type::MouseMove;
+        e.x = ev.motion.x;
+        e.y = ev.motion.y;
+        buttons_ = ButtonsOfMask(ev.motion.state);
+        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(SDL_GetModState()));
+        Push(e);
+        return;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const ShiftState b = ButtonOf(ev.button.button);
+        if (!b) return;
+        const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        buttons_ = down ? (buttons_ | b) : (buttons_ & ~b);
+        e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
+        e.button = b;
+        e.x = ev.button.x;
+        e.y = ev.button.y;
+        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(SDL_GetModState()));
+        Push(e);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  SDL_Window* window_;
+  SDL_Cursor* cursor_ = nullptr;
+  int width_, height_;
+  std::chrono::steady_clock::time_point start_;
+  std::deque<Event> pending_;
+  ShiftState buttons_ = 0;
+  bool dropText_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  if (!window) {
+    error = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  SDL_RaiseWindow(window);
+  return std::make_unique<SdlScreen>(window, mode.w, mode.h);
+}
+
+void RegisterSdlScreen() { RegisterWindowScreen(CreateSdlScreen); }
+
+}  // namespace platform

@@ -1,0 +1,183 @@
+// Circles on a rotated sphere in parallel projection onto the current diagram mapping.
+//
+// A point on the sphere is turned by a rotation matrix; its x component becomes world x,
+// its z component world y, and its y component is the depth: negative depth is the near
+// half (towards a viewer looking along +y), positive depth the far half, depth 0 the
+// plane of the outline. Each curve is a polyline; the segment leading to a point is
+// drawn, in the pen width chosen for that point, when the point lies on a drawn side.
+//
+// The curve walks (WalkMeridian, WalkParallel, WalkGreatArc) compute the rotated points
+// only; the Draw operations feed them through the pen-width and drawing rule.
+#pragma once
+
+#include <cstdint>
+
+#include "math/Real.h"
+#include "math/Scalar.h"
+#include "math/Vector.h"
+
+// A segment whose end point has negative depth is drawn.
+extern bool DrawNear;
+// A segment whose end point has positive depth is drawn.
+extern bool DrawFar;
+// A point of negative depth gets pen width 3.
+extern bool ThickNear;
+// A point of positive depth gets pen width 3.
+extern bool ThickFar;
+
+// Puts the four flags back to their module-start values (draw near, thin everywhere).
+void ResetSphereFlags();
+
+// Moves the pen to the world point (x, y) without drawing.
+void MovePenWorld(Real x, Real y);
+
+// Draws a line from the pen to the world point (x, y) in the current pen width.
+void DrawPenLineWorld(int colour, Real x, Real y);
+
+// Pen-width rule for a rotated point: width 3 on a thick side, else 1 (also at depth 0).
+void SetSpherePenWidth(const Vector& v);
+
+// Drawing rule for a rotated point: a line to it when it lies on a drawn side or at
+// depth 0, otherwise only a move.
+void DrawSpherePoint(const Vector& v, int colour);
+
+// Places the point of radius r at longitude and latitude (radians) and turns it by m.
+inline void PlaceSpherePoint(const Matrix3& m, Real r, Real longitude, Real latitude, Vector& v) {
+  const SphCoord s{r, longitude, latitude};
+  SphToVec(s, v);
+  MatVecMul(m, v);
+}
+
+// Calls visit(angle, index) with the curve parameter (radians) of an arc from start to
+// stop (degrees, either direction) in steps of step degrees: repeated addition of the
+// step, the last value set to exactly stop; index 0 is the point at start. A step that
+// is not positive gives no points; one too small to advance the angle ends the walk.
+template <class Visit>
+void WalkArcAngles(Real start, Real stop, Real step, Visit&& visit) {
+  const Real dir = stop >= start ? 1.0L : -1.0L;
+  const Real a = start * DegToRad;
+  const Real b = stop * DegToRad;
+  const Real s = step * DegToRad;
+  if (!(s > 0.0L)) return;
+  Real t = a - dir * s;
+  Real previous = 0.0L;
+  std::int64_t index = 0;
+  while (dir * t < dir * b) {
+    t = dir * s + t;
+    if (dir * t > dir * b) t = b;
+    if (index > 0 && t == previous) return;
+    visit(t, index);
+    previous = t;
+    ++index;
+  }
+}
+
+// Calls visit(v, index) for the rotated points of the meridian at longitude (degrees)
+// from latitude start to stop (degrees) with radius r.
+template <class Visit>
+void WalkMeridian(const Matrix3& m, Real r, Real longitude, Real start, Real stop, Real step, Visit&& visit) {
+  const Real lon = longitude * DegToRad;
+  Vector v;
+  WalkArcAngles(start, stop, step, [&](Real t, std::int64_t index) {
+    PlaceSpherePoint(m, r, lon, t, v);
+    visit(static_cast<const Vector&>(v), index);
+  });
+}
+
+// Calls visit(v, index) for the rotated points of the parallel at latitude (degrees)
+// from longitude start to stop (degrees) with radius r.
+template <class Visit>
+void WalkParallel(const Matrix3& m, Real r, Real latitude, Real start, Real stop, Real step, Visit&& visit) {
+  const Real lat = latitude * DegToRad;
+  Vector v;
+  WalkArcAngles(start, stop, step, [&](Real t, std::int64_t index) {
+    PlaceSpherePoint(m, r, t, lat, v);
+    visit(static_cast<const Vector&>(v), index);
+  });
+}
+
+// The circle's in-plane unit vectors for a great arc from p1 towards p2 on a sphere of
+// radius r: a at p1 and b a quarter turn further towards p2, both scaled to r, and the
+// angle from p1 to p2 (radians, [0, pi]) or the full turn. The stored radii of p1 and p2
+// are ignored. Two points without a plane of their own (equal or opposite) get the plane
+// through p1 and the polar axis (or through p1 and the x axis when p1 lies on that axis).
+void GreatArcFrame(const SphCoord& p1, const SphCoord& p2, Real r, bool full, Vector& a, Vector& b, Real& end);
+
+// Calls visit(v, index) for the rotated points of the great arc from p1 to p2 (or the
+// full circle from p1 through p2 back to p1) in steps of step degrees; index 0 is p1.
+// A step that is not positive, or too small to advance the angle, gives p1 alone.
+template <class Visit>
+void WalkGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, bool full,
+                  Visit&& visit) {
+  const Real s = step * DegToRad;
+  Vector a, b, w;
+  Real end = 0.0L;
+  GreatArcFrame(p1, p2, r, full, a, b, end);
+  const Real dir = end > 0.0L ? 1.0L : -1.0L;
+  auto place = [&](Real u) {
+    const Real c = CosClamped(u);
+    const Real sn = SinClamped(u);
+    VecSet(w, c * a[1] + sn * b[1], c * a[2] + sn * b[2], c * a[3] + sn * b[3]);
+    MatVecMul(m, w);
+  };
+  Real u = 0.0L;
+  place(u);
+  visit(static_cast<const Vector&>(w), std::int64_t{0});
+  std::int64_t index = 1;
+  if (!(s > 0.0L)) return;
+  while (u < dir * end) {
+    const Real previous = u;
+    u = dir * s + u;
+    if (u > dir * end) u = end;
+    if (u == previous) return;
+    place(u);
+    visit(static_cast<const Vector&>(w), index);
+    ++index;
+  }
+}
+
+// Calls parallel(latitude) for each parallel of a grid with latitude spacing latSpacing
+// (from the first multiple at or below -90 up to the last at or below 90), then
+// meridian(longitude) for each meridian with spacing lonSpacing from 0 up to the last
+// multiple at or below 360, all in degrees by repeated addition. A family whose spacing
+// is not positive, or too small to advance, is left out.
+template <class Parallel, class Meridian>
+void ForEachGridCircle(Real latSpacing, Real lonSpacing, Parallel&& parallel, Meridian&& meridian) {
+  if (latSpacing > 0.0L && -90.0L - latSpacing != -90.0L) {
+    Real lat = 0.0L;
+    while (lat > -90.0L) lat = lat - latSpacing;
+    Real previous;
+    do {
+      parallel(lat);
+      previous = lat;
+      lat = lat + latSpacing;
+    } while (!(lat > 90.0L) && lat != previous);
+  }
+  if (lonSpacing > 0.0L) {
+    Real lon = 0.0L;
+    Real previous;
+    do {
+      meridian(lon);
+      previous = lon;
+      lon = lon + lonSpacing;
+    } while (!(lon > 360.0L) && lon != previous);
+  }
+}
+
+// The meridian at longitude (degrees) from latitude start to stop (degrees) in steps of
+// step degrees, on the sphere of radius r turned by m.
+void DrawMeridian(const Matrix3& m, int colour, Real r, Real longitude, Real start, Real stop, Real step);
+
+// The parallel at latitude (degrees) from longitude start to stop (degrees) in steps of
+// step degrees, on the sphere of radius r turned by m.
+void DrawParallel(const Matrix3& m, int colour, Real r, Real latitude, Real start, Real stop, Real step);
+
+// The shorter great-circle arc from p1 to p2 (angles in radians, stored radii ignored),
+// or with full the whole circle through both, in steps of step degrees on radius r.
+void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int colour,
+                  bool full);
+
+// The sphere's outline (unturned, always drawn thin), the parallels every latSpacing
+// degrees and the meridians every lonSpacing degrees from latitude -85 to 85, on radius r;
+// a family whose spacing is not positive (or too small to advance) is left out.
+void DrawSphereGrid(const Matrix3& m, int colour, Real r, Real latSpacing, Real lonSpacing, Real step);

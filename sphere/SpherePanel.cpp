@@ -1,0 +1,70 @@
+// The sphere panel of the equation-of-time program.
+#include "sphere/SpherePanel.h"
+
+#include "app/state/AppState.h"
+#include "diagram/Diagram.h"
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "math/Vector.h"
+#include "sphere/Sphere.h"
+
+namespace {
+
+// pi as the turn of the inside view is formed.
+constexpr Real PanelPi = 3.1415926535897932385L;
+
+// Longitude of the sun's place on the drawn ecliptic: 3*pi/2 seen from outside, pi/2
+// (one unit in the last place above the nearest value) seen from inside.
+constexpr Real SunLongitudeOutside = 4.712388980384689858L;
+constexpr Real SunLongitudeInside = 1.5707963267948966194L;
+
+}  // namespace
+
+void DrawSpherePanel(Real alpha, Real delta) {
+  SetFill(255, White, White);
+  FillBar(10, 500, 200, 200);
+
+  SetViewport(10, 210, 500, 700);
+  SetWorld(-1.0L, 1.0L, -1.0L, 1.0L);
+
+  SetTextAlign(1, 0);
+  const int captionX = ScreenX(0.0L);
+  const int captionY = ScreenY(1.0L) - 5;
+  if (InsideView) {
+    DrawText(captionX, captionY - CharHeight, "Himmelskugel von innen", Black);
+    DrawText(captionX, captionY, "(Mittagsblick nach Sueden)", Black);
+  } else {
+    DrawText(captionX, captionY - CharHeight, "Himmelskugel von au\xDF" "en", Black);
+    DrawText(captionX, captionY, "(Mittagsblick von Sueden)", Black);
+  }
+
+  ThickNear = false;
+  ThickFar = false;
+
+  Matrix3 turn;
+  if (InsideView) {
+    RotZ(turn, -alpha + PanelPi);
+  } else {
+    RotZ(turn, -alpha);
+  }
+  Matrix3 t;
+  MatMul(SphereMatrix, turn, t);
+
+  DrawSphereGrid(t, Black, 1.0L, 15.0L, 15.0L, 5.0L);
+
+  ThickNear = !InsideView;
+  ThickFar = InsideView;
+
+  DrawParallel(t, LightBlue, 1.0L, 0.0L, 0.0L, 360.0L, 5.0L);
+  DrawGreatArc(t, EquinoxPoint, SolsticePoint, 1.0L, 5.0L, Red, true);
+
+  const SphCoord sun{1.0L, InsideView ? SunLongitudeInside : SunLongitudeOutside, delta};
+  Vector v;
+  SphToVec(sun, v);
+  MatVecMul(SphereMatrix, v);
+  SetFill(255, LightRed, LightRed);
+  DrawEllipse(ScreenX(v[1]), ScreenY(v[3]), 5, 5);
+
+  SetPenWidth(3);
+  DrawLine(ScreenX(-1.0L), ScreenY(0.0L), ScreenX(1.0L), ScreenY(0.0L), Black);
+}

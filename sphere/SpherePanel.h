@@ -1,0 +1,11 @@
+// The application's sphere panel: the celestial sphere at noon with the day's sun.
+#pragma once
+
+#include "math/Real.h"
+
+// Draws the celestial sphere for the sun at right ascension alpha and declination delta
+// (radians) in the 200 x 200 square at (10, 500), with a two-line caption above it: the
+// grid, the equator, the ecliptic, the sun as a small disc on the meridian and the
+// horizon, seen from outside or inside as InsideView says. Leaves the panel's mapping,
+// text alignment (1, 0), fill LightRed and pen width 3 in force.
+void DrawSpherePanel(Real alpha, Real delta);

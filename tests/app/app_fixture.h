@@ -1,0 +1,61 @@
+// A headless run of the whole application, driven by a script.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/App.h"
+#include "app/state/AppState.h"
+#include "astro/TrueSun.h"
+#include "graphwin/Eingabe.h"
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/EventLoop.h"
+#include "platform/Headless.h"
+
+// Runs each test in a fresh temporary folder, so pictures and title files stay apart.
+class AppRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldDir_ = std::filesystem::current_path();
+    char tmpl[] = "/tmp/zg-app-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldDir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Starts the program on a headless screen as its entry does and plays the script.
+  void Start(const std::string& script, int w = 1024, int h = 768) {
+    InitHeadless(w, h, script);
+    ResetAppState();
+    ResetTrueSun();
+    CreateGrundfenster();
+    CreateEingabeDialog();
+    OpenGraphics(false, false, "Courier", 10, 0);
+    StartProc = AskParameters;
+    TimerProc = AppTimerStep;
+    RunMessageLoop();
+  }
+
+  // Plays more script on the running program.
+  void Play(const std::string& script) {
+    AppendScript(script);
+    RunMessageLoop();
+  }
+
+  // The script lines that answer the three questions.
+  static std::string Answers(const std::string& ecc, const std::string& obl, const std::string& inside) {
+    return "type " + ecc + "\nkey Return\ntype " + obl + "\nkey Return\ntype " + inside + "\nkey Return\n";
+  }
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};

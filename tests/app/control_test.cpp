@@ -1,0 +1,174 @@
+// The control loop: start, questions, single step, continuous stepping, pause, new input, pictures.
+#include <filesystem>
+#include <fstream>
+
+#include "tests/app/app_fixture.h"
+
+namespace {
+
+struct StepCase {
+  const char* name;
+  const char* script;  // played after the first input
+  int dayCount;        // days stepped afterwards
+  bool singleStep;
+  bool paused;
+};
+
+class ControlSteps : public AppRun, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(ControlSteps, KeysStepPauseAndToggle) {
+  const StepCase& c = GetParam();
+  Start("ticks 1\n" + Answers("j", "j", "n") + c.script);
+  EXPECT_FALSE(platform::ExitRequested());
+  EXPECT_TRUE(StartDone);
+  EXPECT_FALSE(RunAborted);
+  EXPECT_EQ(DayCount, c.dayCount);
+  EXPECT_EQ(SingleStep, c.singleStep);
+  EXPECT_EQ(Paused, c.paused);
+}
+
+const StepCase kStepCases[] = {
+    // After the first input the first day waits for a key.
+    {"SingleStepWaits", "ticks 5\n", 0, true, false},
+    {"EachKeyOneDay", "type x\nticks 1\ntype y\nticks 1\ntype E\nticks 3\n", 3, true, false},
+    {"SpecialKeysStepToo", "key Left\nticks 1\nkey F1\nticks 1\n", 2, true, false},
+    // e switches to continuous stepping; the tick of the e steps too.
+    {"ContinuousStepping", "type e\nticks 10\n", 10, false, false},
+    {"BackToSingleStep", "type e\nticks 4\ntype e\nticks 6\n", 5, true, false},
+    // p steps once more, then nothing until a key, which is discarded.
+    {"PauseInSingleStep", "type p\nticks 3\n", 1, true, true},
+    {"KeyEndsPauseWithoutStep", "type p\nticks 1\ntype x\nticks 3\n", 1, true, false},
+    {"PauseInContinuous", "type e\nticks 2\ntype p\nticks 5\n", 3, false, true},
+    {"ContinuousResumesInTickOfKey", "type e\nticks 2\ntype p\nticks 5\ntype x\nticks 1\n", 4, false, false},
+    {"EscWhilePausedOnlyEndsPause", "type p\nticks 1\nkey Escape\nticks 3\n", 1, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(States, ControlSteps, ::testing::ValuesIn(kStepCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppRun, CaptionShowsStatusDuringQuestionsOnly) {
+  // The script ends while the first question is open: the nested ticks showed the status.
+  Start("ticks 3\n");
+  EXPECT_FALSE(StartDone);
+  EXPECT_EQ(platform::CurrentHeadless()->CaptionText(), ProgramName + ":   Eingabe der Parameter");
+}
+
+TEST_F(AppRun, CaptionIsProgramNameAfterFirstScreen) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 2\n");
+  ASSERT_TRUE(StartDone);
+  EXPECT_EQ(platform::CurrentHeadless()->CaptionText(), ProgramName);
+}
+
+struct AnswerCase {
+  const char* typed;
+  bool yes;
+};
+
+class AnswerRule : public AppRun, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(AnswerRule, OnlyTheLastCharacterCounts) {
+  const AnswerCase& c = GetParam();
+  Start("ticks 1\n" + Answers(c.typed, c.typed, c.typed) + "ticks 1\n");
+  ASSERT_TRUE(StartDone);
+  EXPECT_EQ(EccentricityOn, c.yes);
+  EXPECT_EQ(ObliquityOn, c.yes);
+  EXPECT_EQ(InsideView, c.yes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AnswerRule,
+                         ::testing::Values(AnswerCase{"nj", true}, AnswerCase{"J", true},
+                                           AnswerCase{"n", false}, AnswerCase{"ja", false},
+                                           AnswerCase{"y", false}));
+
+TEST_F(AppRun, EnterKeepsTheDefaultAnswers) {
+  Start("ticks 1\nkey Return\nkey Return\nkey Return\nticks 1\n");
+  ASSERT_TRUE(StartDone);
+  EXPECT_TRUE(EccentricityOn);
+  EXPECT_TRUE(ObliquityOn);
+  EXPECT_TRUE(InsideView);
+}
+
+TEST_F(AppRun, EscStartsNewInputAndDrawsDayZeroAtOnce) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "type e\nticks 20\n");
+  ASSERT_EQ(DayCount, 20);
+  // The new input runs inside the tick of the Esc; the previous answers are the defaults.
+  Play("key Escape\nticks 1\ntype n\nkey Return\nkey Return\nkey Return\n");
+  EXPECT_TRUE(StartDone);
+  EXPECT_FALSE(RunAborted);
+  EXPECT_FALSE(EccentricityOn);
+  EXPECT_TRUE(ObliquityOn);
+  EXPECT_FALSE(InsideView);
+  EXPECT_EQ(DayCount, 1) << "day 0 is drawn in the tick of the Esc";
+  EXPECT_TRUE(SingleStep);
+  Play("ticks 5\n");
+  EXPECT_EQ(DayCount, 1) << "then the run waits in single-step mode";
+}
+
+TEST_F(AppRun, NestedTicksDuringNewInputDoNothing) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "type e\nticks 3\n");
+  ASSERT_EQ(DayCount, 3);
+  // The questions stay open over many ticks; the run must not step meanwhile.
+  Play("key Escape\nticks 1\ntype n\nticks 50\nkey Return\nticks 50\n");
+  EXPECT_TRUE(RunAborted);
+  EXPECT_EQ(DayCount, 3) << "the old run does not step while the new input is open";
+}
+
+TEST_F(AppRun, PicturesAreNumberedAcrossNewInputs) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\n");
+  const std::string first = ProgramName + "01.bmp";
+  ASSERT_TRUE(std::filesystem::exists(first));
+  EXPECT_EQ(DayCount, 1) << "the tick of s steps too";
+  Play("key Escape\nticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\n");
+  EXPECT_TRUE(std::filesystem::exists(ProgramName + "02.bmp"));
+  EXPECT_EQ(PictureCount, 2);
+  // The picture is the whole window.
+  std::ifstream f(first, std::ios::binary);
+  unsigned char header[26];
+  f.read(reinterpret_cast<char*>(header), sizeof header);
+  ASSERT_TRUE(f);
+  const int w = header[18] | header[19] << 8 | header[20] << 16 | header[21] << 24;
+  const int h = header[22] | header[23] << 8 | header[24] << 16 | header[25] << 24;
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(std::abs(h), 768);
+}
+
+TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
+  ASSERT_TRUE(StartDone);
+  // A folder in the way of the picture's name makes the write fail.
+  std::filesystem::create_directory(ProgramName + "01.bmp");
+  Play("type s\nticks 1\nkey Return\nticks 1\n");
+  EXPECT_EQ(PictureCount, 1);
+  EXPECT_EQ(DayCount, 0) << "the error ends the tick before its day step";
+  Play("type s\nticks 2\n");
+  EXPECT_TRUE(std::filesystem::is_regular_file(ProgramName + "02.bmp"));
+  EXPECT_EQ(DayCount, 1);
+}
+
+TEST(PictureNames, TwoDigitsThenMore) {
+  EXPECT_EQ(PictureName("zeitgleichung", 1), "zeitgleichung01.bmp");
+  EXPECT_EQ(PictureName("zeitgleichung", 12), "zeitgleichung12.bmp");
+  EXPECT_EQ(PictureName("zeitgleichung", 99), "zeitgleichung99.bmp");
+  EXPECT_EQ(PictureName("zeitgleichung", 100), "zeitgleichung100.bmp");
+  EXPECT_EQ(PictureName("zeitgleichung", 109).find(':'), std::string::npos);
+}
+
+TEST_F(AppRun, TitlePageIsShownBehindTheQuestions) {
+  // ProgramName is known only after the library start; write the title file then.
+  InitHeadless(1024, 768, "");
+  const std::string title = ProgramName + ".txt";
+  {
+    std::ofstream f(title, std::ios::binary);
+    f << "Die Zeitgleichung\r\nUntertitel\r\nText\r\n";
+  }
+  Start("ticks 2\n");
+  // The heading's row holds ink; without the file the screen would be blank there.
+  const platform::Canvas& frame = *GraphCanvas;
+  int ink = 0;
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 1024; ++x)
+      if (frame.GetPixel(x, y) != platform::MakeColor(255, 255, 255)) ++ink;
+  EXPECT_GT(ink, 100);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The application's drawing on a headless screen, without the questions: the answers are set directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/state/AppState.h"
+#include "astro/TrueSun.h"
+#include "diagram/Diagram.h"
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/EventLoop.h"
+
+class AppScreen : public ::testing::Test {
+ protected:
+  // A 1024x768 screen with the start screen's font and the palette, then the first screen.
+  void Begin(bool ecc, bool obl, bool inside, int w = 1024, int h = 768) {
+    InitHeadless(w, h, "");
+    ResetAppState();
+    ResetTrueSun();
+    CreateGrundfenster();
+    OpenGraphics(false, false, "Courier", 10, 0);
+    InitAppState();
+    EccentricityOn = ecc;
+    ObliquityOn = obl;
+    InsideView = inside;
+    FirstScreen();
+  }
+
+  std::vector<platform::ColorRef> Snapshot() const {
+    const platform::Canvas& c = *GraphCanvas;
+    return std::vector<platform::ColorRef>(c.Pixels(), c.Pixels() + c.Width() * c.Height());
+  }
+
+  // The bounding box of the pixels that differ from the snapshot within x0 <= x < x1.
+  struct Changes {
+    int count = 0;
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int red = 0, blue = 0, other = 0;
+  };
+  Changes Diff(const std::vector<platform::ColorRef>& before, int x0, int x1) const {
+    Changes ch;
+    const platform::Canvas& c = *GraphCanvas;
+    for (int y = 0; y < c.Height(); ++y) {
+      for (int x = x0; x < x1 && x < c.Width(); ++x) {
+        const platform::ColorRef now = c.GetPixel(x, y);
+        if (now == before[static_cast<std::size_t>(y) * c.Width() + x]) continue;
+        ++ch.count;
+        ch.left = std::min(ch.left, x);
+        ch.right = std::max(ch.right, x);
+        ch.top = std::min(ch.top, y);
+        ch.bottom = std::max(ch.bottom, y);
+        if (now == ColorTable[LightRed]) {
+          ++ch.red;
+        } else if (now == ColorTable[Blue]) {
+          ++ch.blue;
+        } else {
+          ++ch.other;
+        }
+      }
+    }
+    return ch;
+  }
+
+  // Whether drawing text at (x, y) with the current font and alignment leaves the screen
+  // as it is, that is whether exactly this text stands there already.
+  bool TextStandsThere(int x, int y, const std::string& text, int colour) {
+    const auto before = Snapshot();
+    DrawText(x, y, text, colour);
+    const bool same = Snapshot() == before;
+    Restore(before);
+    return same;
+  }
+
+  void Restore(const std::vector<platform::ColorRef>& before) {
+    platform::Canvas& c = *GraphCanvas;
+    for (int y = 0; y < c.Height(); ++y)
+      for (int x = 0; x < c.Width(); ++x)
+        if (c.GetPixel(x, y) != before[static_cast<std::size_t>(y) * c.Width() + x])
+          c.SetPixel(x, y, before[static_cast<std::size_t>(y) * c.Width() + x]);
+  }
+};

@@ -1,0 +1,411 @@
+// The main window on the headless screen: key table and buffer, Ctrl+C, caption, text
+// page, mouse, library start, file names, command line, errors in a tick.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "graphwin/FensterGraf.h"
+#include "graphwin/Graph.h"
+#include "platform/EventLoop.h"
+#include "platform/Headless.h"
+#include "platform/MessageBox.h"
+
+using platform::Key;
+using platform::ShiftState;
+
+namespace {
+
+constexpr ShiftState S = platform::ShiftKey, C = platform::CtrlKey, A = platform::AltKey;
+
+class FensterGrafTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& script, int w = 320, int h = 240) {
+    InitHeadless(w, h, script);
+    CreateGrundfenster();
+  }
+  void TearDown() override {
+    delete Grundfenster;
+    Grundfenster = nullptr;
+    GraphCanvas = nullptr;
+    platform::InitScreen(nullptr);
+    platform::SetExitHandler(nullptr);
+    TimerProc = EmptyProc;
+  }
+  platform::HeadlessScreen& Headless() { return *platform::CurrentHeadless(); }
+};
+
+// The test's tick procedure and what it saw.
+std::vector<std::string> captionsSeen;
+void RecordCaption() { captionsSeen.push_back(Grundfenster->Caption()); }
+
+int throwingTicks = 0;
+std::vector<bool> errorBoxAtTick;
+void ThrowOnFirstAndThirdTick() {
+  ++throwingTicks;
+  errorBoxAtTick.push_back(platform::ErrorBoxOpen());
+  if (throwingTicks == 1) throw std::runtime_error("Picture cannot be written");
+  if (throwingTicks == 3) throw std::runtime_error("Another failure");
+}
+
+}  // namespace
+
+TEST(KeyCodeTest, TableWithExactModifierSets) {
+  struct Case {
+    Key key;
+    ShiftState shift;
+    int code;
+  };
+  const Case cases[] = {
+      {Key::F1, 0, 1},          {Key::F5, 0, 5},           {Key::F12, 0, 12},
+      {Key::F1, S, 28},         {Key::F5, S, 32},          {Key::F12, S, 39},
+      {Key::F1, C, 0},          {Key::F1, A, 0},           {Key::F1, S | C, 0},
+      {Key::F12, S | A, 0},     {Key::F3, S | C | A, 0},   {Key::Left, 0, 13},
+      {Key::Left, S, 13},       {Key::Left, C, 13},        {Key::Left, S | C | A, 13},
+      {Key::Right, A, 14},      {Key::Up, 0, 15},          {Key::Down, C, 16},
+      {Key::Home, 0, 17},       {Key::End, S, 18},         {Key::PageUp, 0, 19},
+      {Key::PageDown, 0, 20},   {Key::Insert, 0, 21},      {Key::Delete, 0, 22},
+      {Key::Delete, S | C, 22}, {Key::Return, 0, 0},       {Key::Escape, 0, 0},
+      {static_cast<Key>('A'), 0, 0}, {static_cast<Key>('C'), C, 0}, {Key::Other, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(c.key) << " shift " << c.shift);
+    EXPECT_EQ(KeyCodeOf(c.key, c.shift), c.code);
+    // The mouse buttons held do not count as modifiers.
+    EXPECT_EQ(KeyCodeOf(c.key, c.shift | platform::LeftButton), c.code);
+  }
+}
+
+TEST_F(FensterGrafTest, KeysFromTheKeyboardFillTheBuffer) {
+  struct Case {
+    const char* script;
+    std::string buffered;
+  };
+  const Case cases[] = {
+      {"key Return", "\x17"},
+      {"key Left", "\x0D"},
+      {"key shift+Left", "\x0D"},
+      {"key ctrl+alt+Left", "\x0D"},
+      {"key shift+F1", "\x1C"},
+      {"key shift+F5", " "},
+      {"key ctrl+F1", ""},
+      {"key alt+F4", ""},
+      {"key F12", "\x0C"},
+      {"key Delete", "\x16"},
+      {"key Next", "\x14"},
+      {"key Escape", "\x1B"},
+      {"key BackSpace", "\x08"},
+      {"key Tab", "\x09"},
+      {"key ctrl+a", "\x01"},
+      {"key ctrl+w", "\x17"},
+      {"key alt+x", ""},
+      {"key ctrl+shift+c", "\x03"},
+      {"key ctrl+alt+c", ""},
+      {"type j\xC3\xA4 J", "j\xE4 J"},
+      {"key e\nkey shift+F1\ntype s", "e\x1Cs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Start(c.script);
+    RunMessageLoop();
+    EXPECT_FALSE(platform::ExitRequested());
+    EXPECT_EQ(KeyBuffer, c.buffered);
+  }
+}
+
+TEST_F(FensterGrafTest, BufferHoldsAtMost255AndTakesKeysAgainAfterNextKey) {
+  std::string many;
+  for (int i = 0; i < 300; ++i) many.push_back(static_cast<char>('a' + i % 26));
+  Start("type " + many + "\nkey F1\n");
+  RunMessageLoop();
+  EXPECT_EQ(KeyBuffer, many.substr(0, 255));
+  EXPECT_EQ(NextKey(), 'a');
+  AppendScript("key F2\nkey F3\n");
+  RunMessageLoop();
+  ASSERT_EQ(KeyBuffer.size(), 255u);
+  EXPECT_EQ(KeyBuffer.back(), '\x02');  // F2 found room, F3 did not
+  EXPECT_EQ(KeyBuffer[253], many[254]);
+}
+
+TEST_F(FensterGrafTest, NextKeyGivesZeroForEmptyAndForABufferedZero) {
+  Start("");
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_EQ(NextKey(), 0);
+  KeyBuffer = std::string("\0x", 2);
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_EQ(NextKey(), 0);
+  EXPECT_TRUE(KeyAvailable());
+  EXPECT_EQ(NextKey(), 'x');
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_EQ(NextKey(), 0);
+}
+
+TEST_F(FensterGrafTest, CtrlCEndsTheProgramAtOnceAndOnlyExactly) {
+  struct Case {
+    const char* key;
+    bool exits;
+  };
+  const Case cases[] = {
+      {"ctrl+c", true}, {"ctrl+C", false}, {"ctrl+shift+c", false}, {"ctrl+alt+c", false},
+      {"alt+c", false}, {"c", false},     {"ctrl+x", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    Start(std::string("type a\nkey ") + c.key + "\ntype b\nticks 2\n");
+    captionsSeen.clear();
+    TimerProc = RecordCaption;
+    RunMessageLoop();
+    EXPECT_EQ(platform::ExitRequested(), c.exits);
+    // At once: nothing after the key was played.
+    EXPECT_EQ(KeyBuffer.find('b') != std::string::npos, !c.exits) << KeyBuffer;
+    EXPECT_EQ(captionsSeen.size(), c.exits ? 0u : 2u);
+    EXPECT_EQ(KeyBuffer[0], 'a');
+  }
+}
+
+TEST_F(FensterGrafTest, CaptionIsWrittenOnlyWhenItChanges) {
+  Start("ticks 3\n");
+  EXPECT_EQ(Headless().CaptionText(), ProgramName);
+  EXPECT_EQ(Grundfenster->Caption(), ProgramName);
+  int writes = Headless().CaptionWrites();
+  RunMessageLoop();
+  EXPECT_EQ(Headless().CaptionWrites(), writes);  // idle ticks write nothing
+
+  struct Step {
+    const char* status;
+    std::string caption;
+  };
+  const Step steps[] = {
+      {"  Eingabe der Parameter", ProgramName + ":   Eingabe der Parameter"},
+      {"x", ProgramName + ": x"},
+      {"", ProgramName},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.status);
+    StatusText = step.status;
+    AppendScript("ticks 4\n");
+    RunMessageLoop();
+    EXPECT_EQ(Headless().CaptionText(), step.caption);
+    EXPECT_EQ(Headless().CaptionWrites(), writes + 1);
+    writes = Headless().CaptionWrites();
+  }
+}
+
+TEST_F(FensterGrafTest, TextPageEndsWithATypedCharacterOrAClickNotAnArrow) {
+  struct Case {
+    const char* script;
+    bool pageStays;
+    std::string buffered;
+  };
+  const Case cases[] = {
+      {"key Left\nkey F1\nkey shift+F2", true, "\x0D\x01\x1D"},
+      {"key Left\ntype q", false, "\x0Dq"},
+      {"key Return", false, "\x17"},
+      {"click 20 30", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    Start(c.script);
+    GraphCanvas->SetPixel(5, 5, platform::MakeColor(255, 0, 0));
+    StatusText = "page";
+    PageShown = true;
+    RunMessageLoop();
+    EXPECT_EQ(PageShown, c.pageStays);
+    EXPECT_EQ(KeyBuffer, c.buffered);
+    // ClearScreen ran exactly when the page ended.
+    EXPECT_EQ(GraphCanvas->GetPixel(5, 5) == platform::MakeColor(255, 0, 0), c.pageStays);
+    EXPECT_EQ(StatusText.empty(), !c.pageStays);
+  }
+}
+
+TEST_F(FensterGrafTest, ClickLeavesTheReleasePointAndNoButtons) {
+  Start("click 123 45\n");
+  RunMessageLoop();
+  EXPECT_EQ(MouseX, 123);
+  EXPECT_EQ(MouseY, 45);
+  EXPECT_EQ(MouseButtons, 0);
+}
+
+TEST_F(FensterGrafTest, MouseButtonsFromTheHeldSet) {
+  Start("");
+  struct Case {
+    ShiftState held;
+    int buttons;
+  };
+  const Case cases[] = {
+      {0, 0},
+      {platform::LeftButton, 1},
+      {platform::RightButton, 2},
+      {platform::LeftButton | platform::RightButton, 3},
+      {platform::MiddleButton, 0},
+      {platform::MiddleButton | platform::RightButton | S, 2},
+      {platform::LeftButton | platform::RightButton | platform::MiddleButton | C, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    Grundfenster->MouseMoveEvent(7, 9, c.held);
+    EXPECT_EQ(MouseButtons, c.buttons);
+    EXPECT_EQ(MouseX, 7);
+    EXPECT_EQ(MouseY, 9);
+    // A release over the image areas counts as a press with the buttons still held.
+    Grundfenster->MouseUpEvent(platform::LeftButton, c.held, 11, 13);
+    EXPECT_EQ(MouseButtons, c.buttons);
+    EXPECT_EQ(MouseX, 11);
+    EXPECT_EQ(MouseY, 13);
+    // A press lands on an image area, which passes no press on.
+    Grundfenster->MouseDownEvent(platform::LeftButton, c.held | platform::LeftButton, 2, 3);
+    EXPECT_EQ(MouseX, 11);
+  }
+}
+
+TEST_F(FensterGrafTest, CreationMeasuresScreenAndFontAndSetsTheCaption) {
+  Start("", 640, 200);
+  EXPECT_EQ(ScreenWidth, 640);
+  EXPECT_EQ(ScreenHeight, 200);
+  ASSERT_EQ(GraphCanvas, &Grundfenster->GetCanvas());
+  EXPECT_EQ(GraphCanvas->Width(), 640);
+  EXPECT_EQ(GraphCanvas->Height(), 200);
+  EXPECT_EQ(GraphCanvas->FontName(), "System");
+  EXPECT_EQ(GraphCanvas->FontSize(), 10);
+  EXPECT_FALSE(GraphCanvas->FontBold());
+  platform::Canvas probe(10, 10);
+  probe.SetFontName("System");
+  probe.SetFontSize(10);
+  EXPECT_EQ(CharWidth, probe.TextWidth("T"));
+  EXPECT_EQ(CharHeight, probe.TextHeight("T"));
+  EXPECT_GT(CharWidth, 0);
+  EXPECT_EQ(TextCursorX, CharWidth);
+  EXPECT_EQ(TextCursorY, CharHeight);
+  EXPECT_EQ(Grundfenster->Caption(), ProgramName);
+  EXPECT_EQ(platform::MainWindow(), Grundfenster);
+}
+
+TEST_F(FensterGrafTest, LibraryStartSetsTheStartValues) {
+  Start("");
+  StartProc = RecordCaption;
+  TimerProc = RecordCaption;
+  KeyBuffer = "abc";
+  StartDone = PageShown = true;
+  StatusText = "busy";
+  Language = 2;
+  ColorMode = 0;
+  MouseX = 5;
+  TextAlignH = 2;
+  LibraryStart("/opt/lehre/Demo.exe");
+  EXPECT_EQ(StartProc, &EmptyProc);
+  EXPECT_EQ(TimerProc, &EmptyProc);
+  EXPECT_TRUE(KeyBuffer.empty());
+  EXPECT_FALSE(StartDone);
+  EXPECT_FALSE(PageShown);
+  EXPECT_TRUE(StatusText.empty());
+  EXPECT_EQ(Language, 1);
+  EXPECT_EQ(ColorMode, 1);
+  EXPECT_EQ(MouseX, 0);
+  EXPECT_EQ(TextAlignH, 0);
+  EXPECT_EQ(ProgramName, "Demo");
+  EXPECT_EQ(TextFileName, "/opt/lehre/Demo.txt");
+  EXPECT_EQ(PictureFileName, "/opt/lehre/Demo.bmp");
+}
+
+TEST(FileNamesTest, FromTheExecutablePath) {
+  struct Case {
+    const char* path;
+    const char* program;
+    const char* text;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"/usr/local/bin/zeitgleichung", "zeitgleichung", "/usr/local/bin/zeitgleichung.txt",
+       "/usr/local/bin/zeitgleichung.bmp"},
+      {"/home/a/Demo.exe", "Demo", "/home/a/Demo.txt", "/home/a/Demo.bmp"},
+      {"/home/a/Demo.x", "Demo", "/home/a/Demo.txt", "/home/a/Demo.bmp"},
+      {"/home/a/demo.tar.gz", "demo.tar", "/home/a/demo.tar.txt", "/home/a/demo.tar.bmp"},
+      {"/home/v1.2/prog", "prog", "/home/v1.2/prog.txt", "/home/v1.2/prog.bmp"},
+      {"/home/a/.hidden", ".hidden", "/home/a/.hidden.txt", "/home/a/.hidden.bmp"},
+      {"prog", "prog", "prog.txt", "prog.bmp"},
+      {"./prog.bin", "prog", "./prog.txt", "./prog.bmp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string program, text, picture;
+    DeriveFileNames(c.path, program, text, picture);
+    EXPECT_EQ(program, c.program);
+    EXPECT_EQ(text, c.text);
+    EXPECT_EQ(picture, c.picture);
+  }
+}
+
+TEST_F(FensterGrafTest, CommandLine) {
+  const std::string scriptName = ::testing::TempDir() + "zg_cmdline_script.txt";
+  const std::string badName = ::testing::TempDir() + "zg_cmdline_bad.txt";
+  {
+    std::ofstream(scriptName) << "ticks 2\n";
+    std::ofstream(badName) << "ticks 2\n\nkey NoSuchKey\n";
+  }
+  struct Case {
+    std::vector<std::string> args;
+    bool ok;
+    int width, height;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"--headless", "--script", scriptName}, true, 1024, 768, ""},
+      {{"--headless", "--size", "640x480", "--script", scriptName}, true, 640, 480, ""},
+      {{"--headless", "--script", scriptName, "--size", "800x600"}, true, 800, 600, ""},
+      {{"--headless"}, false, 0, 0, "usage"},
+      {{"--script", scriptName}, false, 0, 0, "usage"},
+      {{"--headless", "--script"}, false, 0, 0, "usage"},
+      {{"--headless", "--script", scriptName, "--extra"}, false, 0, 0, "usage"},
+      {{"--headless", "--size", "640", "--script", scriptName}, false, 0, 0, "--size"},
+      {{"--headless", "--size", "0x480", "--script", scriptName}, false, 0, 0, "--size"},
+      {{"--headless", "--size", "640x-1", "--script", scriptName}, false, 0, 0, "--size"},
+      {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing"},
+      {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
+      {{}, false, 0, 0, "--headless"},  // this test program has no window backend
+  };
+  for (const auto& c : cases) {
+    std::string joined;
+    for (const auto& a : c.args) joined += a + " ";
+    SCOPED_TRACE(joined);
+    platform::InitScreen(nullptr);
+    std::vector<std::string> storage = {"zeitgleichung"};
+    storage.insert(storage.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (auto& s : storage) argv.push_back(s.data());
+    ::testing::internal::CaptureStderr();
+    const bool ok = InitPlatform(static_cast<int>(argv.size()), argv.data());
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ok, c.ok);
+    if (ok) {
+      ASSERT_NE(platform::CurrentHeadless(), nullptr);
+      EXPECT_EQ(platform::CurrentScreen()->Width(), c.width);
+      EXPECT_EQ(platform::CurrentScreen()->Height(), c.height);
+      EXPECT_TRUE(err.empty()) << err;
+    } else {
+      EXPECT_EQ(platform::CurrentScreen(), nullptr);
+      EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
+  }
+  std::remove(scriptName.c_str());
+  std::remove(badName.c_str());
+}
+
+TEST_F(FensterGrafTest, ErrorInTimerProcIsShownAndTheNextTickRunsNormally) {
+  Start("ticks 1\nticks 3\nkey Return\nticks 2\n");
+  throwingTicks = 0;
+  errorBoxAtTick.clear();
+  TimerProc = ThrowOnFirstAndThirdTick;
+  ::testing::internal::CaptureStderr();
+  RunMessageLoop();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(platform::ExitRequested());
+  EXPECT_EQ(throwingTicks, 6);
+  const std::vector<bool> expected = {false, true, true, true, false, false};
+  EXPECT_EQ(errorBoxAtTick, expected);
+  EXPECT_NE(err.find("Picture cannot be written"), std::string::npos) << err;
+  EXPECT_NE(err.find("Another failure"), std::string::npos) << err;
+  EXPECT_TRUE(KeyBuffer.empty());  // the Return closed the box, it did not reach the buffer
+}

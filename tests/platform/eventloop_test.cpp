@@ -1,0 +1,337 @@
+// The event loop on the headless screen: ticks, modal loops, routing, errors, exit.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/EventLoop.h"
+#include "platform/Headless.h"
+#include "platform/MessageBox.h"
+#include "platform/Script.h"
+#include "platform/Widgets.h"
+
+using platform::Key;
+using platform::ShiftState;
+
+namespace {
+
+// A main window that records what it receives; a test can hook its ticks.
+class ProbeWindow : public platform::Window {
+ public:
+  ProbeWindow(int w, int h) : Window(w, h) {}
+  void TimerEvent() override {
+    ++ticks;
+    if (onTick) onTick();
+  }
+  bool KeyDownEvent(Key key, ShiftState) override {
+    keys.push_back(key);
+    return false;
+  }
+  void CharEvent(char& ch) override { chars.push_back(ch); }
+  void MouseUpEvent(ShiftState, ShiftState shift, int x, int y) override {
+    ups.push_back({x, y, static_cast<int>(shift)});
+  }
+  int ticks = 0;
+  std::function<void()> onTick;
+  std::vector<Key> keys;
+  std::string chars;
+  std::vector<std::vector<int>> ups;
+};
+
+// A dialog with one OK button (default and cancel) and an edit field.
+class ProbeDialog : public platform::Dialog {
+ public:
+  ProbeDialog() : Dialog(200, 100) {
+    Ok.Caption = "OK";
+    Ok.Result = platform::ModalResult::Ok;
+    Ok.SetBounds(60, 60, 80, 25);
+    Field.SetBounds(20, 20, 160, 21);
+    Add(Field);
+    Add(Ok);
+    DefaultButton = &Ok;
+    CancelButton = &Ok;
+    OnActivate = [this] { SetFocus(&Field); };
+    SetPosition(100, 50);
+  }
+  platform::Edit Field;
+  platform::Button Ok;
+};
+
+class EventLoopTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& script, int w = 400, int h = 300) {
+    platform::InitScreen(std::make_unique<platform::HeadlessScreen>(w, h, platform::ParseScript(script)));
+    platform::SetExitHandler(platform::ThrowProgramExit);
+    main = std::make_unique<ProbeWindow>(w, h);
+    platform::SetMainWindow(main.get());
+  }
+  void TearDown() override {
+    main.reset();
+    platform::InitScreen(nullptr);
+    platform::SetExitHandler(nullptr);
+  }
+  platform::HeadlessScreen& Headless() { return *platform::CurrentHeadless(); }
+  std::unique_ptr<ProbeWindow> main;
+};
+
+}  // namespace
+
+TEST_F(EventLoopTest, ScriptTicksDriveTheTimerAndTheEndClosesTheLoop) {
+  Start("ticks 5\ntype ab\nticks 2\n");
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
+  EXPECT_EQ(main->ticks, 7);
+  EXPECT_EQ(Headless().TicksPassed(), 7);
+  EXPECT_EQ(main->chars, "ab");
+  EXPECT_FALSE(platform::ExitRequested());
+
+  // More script continues where the first run ended.
+  Headless().Append(platform::ParseScript("ticks 3\n"));
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
+  EXPECT_EQ(main->ticks, 10);
+}
+
+TEST_F(EventLoopTest, KeyCharactersFollowTheirKeyUnlessConsumed) {
+  Start("key Return\nkey Left\nkey a\nkey ctrl+b\n");
+  platform::RunLoop();
+  const std::vector<Key> keys = {Key::Return, Key::Left, static_cast<Key>('A'), static_cast<Key>('B')};
+  EXPECT_EQ(main->keys, keys);
+  EXPECT_EQ(main->chars, std::string("\r") + "a" + "\x02");
+}
+
+TEST_F(EventLoopTest, ModalLoopKeepsTicksComingAndTheMainWindowInactive) {
+  Start("ticks 1\nticks 4\nkey Return\nticks 2\n");
+  ProbeDialog dialog;
+  int depth = 0, nestedTicks = 0, activeNested = 0, activeOutside = 0;
+  platform::ModalResult result = platform::ModalResult::None;
+  main->onTick = [&] {
+    if (depth > 0) {
+      ++nestedTicks;
+      if (platform::MainWindowActive()) ++activeNested;
+      return;
+    }
+    if (platform::MainWindowActive()) ++activeOutside;
+    if (main->ticks == 1) {
+      ++depth;
+      result = platform::RunModal(dialog);
+      --depth;
+      if (platform::MainWindowActive()) ++activeOutside;
+    }
+  };
+  platform::RunLoop();
+  EXPECT_EQ(result, platform::ModalResult::Ok);
+  EXPECT_EQ(nestedTicks, 4);
+  EXPECT_EQ(activeNested, 0);
+  EXPECT_EQ(activeOutside, 1 + 1 + 2);  // first tick, after the dialog, two later ticks
+  EXPECT_EQ(main->ticks, 7);
+  // The Return went to the dialog, and so did its character.
+  EXPECT_TRUE(main->keys.empty());
+  EXPECT_TRUE(main->chars.empty());
+  EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(EventLoopTest, KeysGoToTheDialogWhileItIsOpen) {
+  Start("ticks 1\ntype xy\nkey BackSpace\ntype z\nkey Return\ntype after\n");
+  ProbeDialog dialog;
+  main->onTick = [&] { platform::RunModal(dialog); };
+  platform::RunLoop();
+  EXPECT_EQ(dialog.Field.Text(), "xz");
+  EXPECT_EQ(main->chars, "after");
+}
+
+TEST_F(EventLoopTest, DialogIsComposedOverTheMainCanvasOnlyOnTheScreen) {
+  Start("ticks 1\nticks 1\nkey Return\nticks 1\n");
+  ProbeDialog dialog;
+  platform::Canvas& canvas = main->GetCanvas();
+  const platform::ColorRef green = platform::MakeColor(0, 200, 0);
+  canvas.SetBrushColor(green);
+  canvas.FillRect(platform::Rect{0, 0, 400, 300});
+  // A point inside the dialog's client area, in screen coordinates.
+  const int px = dialog.ClientLeft() + 5, py = dialog.ClientTop() + 5;
+  platform::ColorRef shownDuring = 0, canvasDuring = 0;
+  main->onTick = [&] {
+    if (main->ticks == 1) {
+      platform::RunModal(dialog);
+    } else if (dialog.Modal()) {
+      shownDuring = Headless().Frame().GetPixel(px, py);
+      canvasDuring = canvas.GetPixel(px, py);
+    }
+  };
+  platform::RunLoop();
+  EXPECT_EQ(shownDuring, dialog.Color);
+  EXPECT_EQ(canvasDuring, green);
+  // Closed: the screen shows the main canvas there again.
+  EXPECT_EQ(Headless().Frame().GetPixel(px, py), green);
+  EXPECT_EQ(Headless().Frame().GetPixel(399, 299), green);
+}
+
+TEST_F(EventLoopTest, ClicksReachTheDialogInsideItAndNothingOutside) {
+  ProbeDialog dialog;
+  const int okX = dialog.ClientLeft() + dialog.Ok.Left() + 10;
+  const int okY = dialog.ClientTop() + dialog.Ok.Top() + 10;
+  Start("ticks 1\nclick 5 5\nticks 1\nclick " + std::to_string(okX) + " " + std::to_string(okY) +
+        "\nticks 1\nclick 7 8\n");
+  int ticksWhileOpen = 0;
+  main->onTick = [&] {
+    if (main->ticks == 1)
+      platform::RunModal(dialog);
+    else if (dialog.Modal())
+      ++ticksWhileOpen;
+  };
+  platform::RunLoop();
+  EXPECT_EQ(ticksWhileOpen, 1);
+  // Only the click after the dialog reached the main window.
+  ASSERT_EQ(main->ups.size(), 1u);
+  EXPECT_EQ(main->ups[0], (std::vector<int>{7, 8, 0}));
+}
+
+TEST_F(EventLoopTest, LateTicksAreNotMadeUpFor) {
+  // A screen whose clock jumps far ahead between waits.
+  class JumpingScreen : public platform::Screen {
+   public:
+    int Width() const override { return 10; }
+    int Height() const override { return 10; }
+    platform::Micros Now() override { return now; }
+    bool WaitEvent(platform::Event& e, platform::Micros deadline) override {
+      if (++waits > 3) {
+        e.type = platform::Event::Type::Quit;
+        return true;
+      }
+      deadlines.push_back(deadline);
+      now = deadline + 10 * platform::TickPeriod;  // a long stall
+      return false;
+    }
+    void Present(const platform::Canvas&, const platform::Rect&, const std::vector<const platform::Window*>&) override {}
+    void SetCaption(const std::string&) override {}
+    bool HasFocus() const override { return true; }
+    platform::Micros now = 0;
+    int waits = 0;
+    std::vector<platform::Micros> deadlines;
+  };
+  auto screen = std::make_unique<JumpingScreen>();
+  JumpingScreen* s = screen.get();
+  platform::InitScreen(std::move(screen));
+  main = std::make_unique<ProbeWindow>(10, 10);
+  platform::SetMainWindow(main.get());
+  platform::RunLoop();
+  // One tick per stall, and the next one a whole period after the late one.
+  EXPECT_EQ(main->ticks, 3);
+  ASSERT_EQ(s->deadlines.size(), 3u);
+  const platform::Micros p = platform::TickPeriod;
+  EXPECT_EQ(s->deadlines[0], p);
+  EXPECT_EQ(s->deadlines[1], p + 10 * p + p);
+  EXPECT_EQ(s->deadlines[2], s->deadlines[1] + 10 * p + p);
+}
+
+TEST_F(EventLoopTest, ErrorInATickIsShownAndTicksGoOn) {
+  Start("ticks 1\nticks 3\nkey Return\nticks 2\n");
+  std::vector<bool> boxOpen;
+  std::vector<platform::MessageBoxDialog*> boxes;
+  main->onTick = [&] {
+    boxOpen.push_back(platform::ErrorBoxOpen());
+    boxes.push_back(platform::OpenErrorBox());
+    if (main->ticks == 1) throw std::runtime_error("first failure");
+    if (main->ticks == 3) throw std::runtime_error("second failure");
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("first failure"), std::string::npos) << err;
+  EXPECT_NE(err.find("second failure"), std::string::npos) << err;
+  EXPECT_EQ(main->ticks, 6);
+  // Ticks 2 to 4 ran while the box was open; the second error opened no second box.
+  const std::vector<bool> expected = {false, true, true, true, false, false};
+  EXPECT_EQ(boxOpen, expected);
+  EXPECT_EQ(boxes[1], boxes[2]);
+  EXPECT_EQ(boxes[2], boxes[3]);
+  EXPECT_TRUE(main->keys.empty());  // the Return closed the box
+  EXPECT_TRUE(main->chars.empty());
+}
+
+TEST_F(EventLoopTest, ErrorBoxShowsTheTextAndClosesOnEscapeOrClick) {
+  for (const char* closing : {"key Escape", "key Return", "click"}) {
+    SCOPED_TRACE(closing);
+    Start("ticks 2\n");
+    std::string shownText;
+    bool visible = false;
+    main->onTick = [&] {
+      if (main->ticks == 1) throw std::runtime_error("cannot write x.bmp");
+      if (platform::MessageBoxDialog* box = platform::OpenErrorBox()) {
+        shownText = box->Text();
+        visible = box->Visible();
+        const int x = box->ClientLeft() + box->OkButton.Left() + 5;
+        const int y = box->ClientTop() + box->OkButton.Top() + 5;
+        const std::string close = std::string(closing) == "click"
+                                      ? "click " + std::to_string(x) + " " + std::to_string(y)
+                                      : closing;
+        Headless().Append(platform::ParseScript(close + "\nticks 1\n"));
+      }
+    };
+    ::testing::internal::CaptureStderr();
+    platform::RunLoop();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(shownText, "cannot write x.bmp");
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(platform::ErrorBoxOpen());
+    EXPECT_TRUE(platform::MainWindowActive());
+    EXPECT_EQ(main->ticks, 3);
+  }
+}
+
+TEST_F(EventLoopTest, ExitProgramUnwindsToTheLoopFromAnyDepth) {
+  struct Case {
+    const char* name;
+    std::string script;
+    bool fromDialog;
+  };
+  const Case cases[] = {
+      {"from a tick", "ticks 3\nticks 5\n", false},
+      {"from inside a modal dialog", "ticks 1\nticks 2\nticks 5\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(c.script);
+    ProbeDialog dialog;
+    main->onTick = [&] {
+      if (c.fromDialog && main->ticks == 1) platform::RunModal(dialog);
+      if (main->ticks == 3) platform::ExitProgram();
+    };
+    EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Exited);
+    EXPECT_TRUE(platform::ExitRequested());
+    EXPECT_EQ(main->ticks, 3);
+    EXPECT_FALSE(dialog.Modal());
+    EXPECT_FALSE(dialog.Visible());
+    EXPECT_TRUE(platform::MainWindowActive());
+  }
+}
+
+TEST_F(EventLoopTest, ScriptEndingInsideADialogEndsTheProgram) {
+  Start("ticks 1\ntype abc\n");
+  ProbeDialog dialog;
+  bool returned = false;
+  main->onTick = [&] {
+    platform::RunModal(dialog);
+    returned = true;
+  };
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Exited);
+  EXPECT_FALSE(returned);
+  EXPECT_TRUE(platform::ExitRequested());
+  EXPECT_EQ(dialog.Field.Text(), "abc");
+}
+
+TEST_F(EventLoopTest, AWindowAlreadyModalCannotBeShownModallyAgain) {
+  Start("ticks 1\nticks 1\nkey Return\nkey Return\n");
+  ProbeDialog dialog;
+  int opened = 0;
+  main->onTick = [&] {
+    ++opened;
+    platform::RunModal(dialog);  // the nested tick's attempt fails and is reported
+  };
+  ::testing::internal::CaptureStderr();
+  platform::RunLoop();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(opened, 2);
+  EXPECT_NE(err.find("modally"), std::string::npos) << err;
+}

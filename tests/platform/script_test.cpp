@@ -1,0 +1,266 @@
+// Input scripts: parsing, malformed lines, the events of each action, text conversion.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Script.h"
+
+using platform::Event;
+using platform::Key;
+using platform::ScriptAction;
+using platform::ShiftState;
+
+namespace {
+
+struct GoodLine {
+  const char* line;
+  ScriptAction::Kind kind;
+  std::string text;
+  Key key;
+  ShiftState shift;
+  long long count;
+  int x, y;
+};
+
+using K = ScriptAction::Kind;
+constexpr ShiftState S = platform::ShiftKey, C = platform::CtrlKey, A = platform::AltKey;
+
+const GoodLine GoodLines[] = {
+    {"type jn", K::Type, "jn", Key::None, 0, 0, 0, 0},
+    {"type  two spaces", K::Type, " two spaces", Key::None, 0, 0, 0, 0},
+    {"type ", K::Type, "", Key::None, 0, 0, 0, 0},
+    {"type Gr\xC3\xB6\xC3\x9F" "e 20\xC2\xB0 \xE2\x82\xAC", K::Type, "Gr\xF6\xDF" "e 20\xB0 \x80", Key::None, 0, 0, 0, 0},
+    {"type # not a comment", K::Type, "# not a comment", Key::None, 0, 0, 0, 0},
+    {"key Return", K::Key, "", Key::Return, 0, 0, 0, 0},
+    {"key Escape", K::Key, "", Key::Escape, 0, 0, 0, 0},
+    {"key BackSpace", K::Key, "", Key::BackSpace, 0, 0, 0, 0},
+    {"key Tab", K::Key, "", Key::Tab, 0, 0, 0, 0},
+    {"key Delete", K::Key, "", Key::Delete, 0, 0, 0, 0},
+    {"key Insert", K::Key, "", Key::Insert, 0, 0, 0, 0},
+    {"key Home", K::Key, "", Key::Home, 0, 0, 0, 0},
+    {"key End", K::Key, "", Key::End, 0, 0, 0, 0},
+    {"key Prior", K::Key, "", Key::PageUp, 0, 0, 0, 0},
+    {"key Next", K::Key, "", Key::PageDown, 0, 0, 0, 0},
+    {"key Left", K::Key, "", Key::Left, 0, 0, 0, 0},
+    {"key Right", K::Key, "", Key::Right, 0, 0, 0, 0},
+    {"key Up", K::Key, "", Key::Up, 0, 0, 0, 0},
+    {"key Down", K::Key, "", Key::Down, 0, 0, 0, 0},
+    {"key F1", K::Key, "", Key::F1, 0, 0, 0, 0},
+    {"key F12", K::Key, "", Key::F12, 0, 0, 0, 0},
+    {"key shift+F5", K::Key, "", Key::F5, S, 0, 0, 0},
+    {"key ctrl+c", K::Key, "", static_cast<Key>('C'), C, 0, 0, 0},
+    {"key ctrl+shift+c", K::Key, "", static_cast<Key>('C'), C | S, 0, 0, 0},
+    {"key alt+ctrl+F1", K::Key, "", Key::F1, A | C, 0, 0, 0},
+    {"key a", K::Key, "", static_cast<Key>('A'), 0, 0, 0, 0},
+    {"key A", K::Key, "", static_cast<Key>('A'), S, 0, 0, 0},
+    {"key 7", K::Key, "", static_cast<Key>('7'), 0, 0, 0, 0},
+    {"key space", K::Key, "", Key::Space, 0, 0, 0, 0},
+    {"  key   Left  ", K::Key, "", Key::Left, 0, 0, 0, 0},
+    {"ticks 0", K::Ticks, "", Key::None, 0, 0, 0, 0},
+    {"ticks 64", K::Ticks, "", Key::None, 0, 64, 0, 0},
+    {"ticks 1000000000", K::Ticks, "", Key::None, 0, 1000000000, 0, 0},
+    {"click 10 20", K::Click, "", Key::None, 0, 0, 10, 20},
+    {"click -5 0", K::Click, "", Key::None, 0, 0, -5, 0},
+};
+
+}  // namespace
+
+TEST(ScriptTest, GoodLinesParse) {
+  for (const auto& g : GoodLines) {
+    SCOPED_TRACE(g.line);
+    std::vector<ScriptAction> actions;
+    ASSERT_NO_THROW(actions = platform::ParseScript(g.line));
+    ASSERT_EQ(actions.size(), 1u);
+    const ScriptAction& a = actions[0];
+    EXPECT_EQ(a.kind, g.kind);
+    EXPECT_EQ(a.line, 1);
+    switch (g.kind) {
+      case K::Type: EXPECT_EQ(a.text, g.text); break;
+      case K::Key:
+        EXPECT_EQ(a.key, g.key);
+        EXPECT_EQ(a.shift, g.shift);
+        break;
+      case K::Ticks: EXPECT_EQ(a.count, g.count); break;
+      case K::Click:
+        EXPECT_EQ(a.x, g.x);
+        EXPECT_EQ(a.y, g.y);
+        break;
+    }
+  }
+}
+
+TEST(ScriptTest, CommentsBlankLinesAndLineEndsAreSkipped) {
+  const auto actions = platform::ParseScript("# start\r\n\r\n   \n\t# indented comment\nticks 3\r\ntype ab\r\n\nkey Return");
+  ASSERT_EQ(actions.size(), 3u);
+  EXPECT_EQ(actions[0].kind, K::Ticks);
+  EXPECT_EQ(actions[0].count, 3);
+  EXPECT_EQ(actions[0].line, 5);
+  EXPECT_EQ(actions[1].text, "ab");  // the CR of a CRLF line end is not typed
+  EXPECT_EQ(actions[1].line, 6);
+  EXPECT_EQ(actions[2].key, Key::Return);
+  EXPECT_EQ(actions[2].line, 8);
+}
+
+TEST(ScriptTest, MalformedLinesNameTheirLine) {
+  const char* const bad[] = {
+      "type",           "typo abc",     "key",          "key Foo",       "key ctrl+",
+      "key super+a",    "key F13",      "key F0",       "key F01",       "key Return Escape",
+      "key +",          "ticks",        "ticks -1",     "ticks 1.5",     "ticks 2x",
+      "ticks 1 2",      "ticks 1000000001", "click 1",   "click a b",     "click 1 2 3",
+      "click 1.0 2",    "Type abc",     "type \xE4",    "type \xE4\xB8\xAD", "type \xC3",
+  };
+  for (const char* line : bad) {
+    SCOPED_TRACE(line);
+    const std::string script = std::string("ticks 1\n# comment\n\n") + line + "\nticks 2\n";
+    try {
+      platform::ParseScript(script);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::ScriptError& e) {
+      EXPECT_EQ(e.Line(), 4);
+      EXPECT_EQ(std::string(e.what()).rfind("line 4: ", 0), 0u) << e.what();
+    }
+  }
+}
+
+TEST(ScriptTest, KeyEventsTypeWhatAKeyboardTypes) {
+  struct Case {
+    const char* name;
+    Key key;
+    ShiftState shift;
+    bool hasChar;
+    char ch;
+  };
+  const Case cases[] = {
+      {"Return", Key::Return, 0, true, 13},
+      {"shift+Return", Key::Return, S, true, 13},
+      {"ctrl+Return", Key::Return, C, true, 10},
+      {"Escape", Key::Escape, 0, true, 27},
+      {"BackSpace", Key::BackSpace, 0, true, 8},
+      {"Tab", Key::Tab, 0, true, 9},
+      {"a", static_cast<Key>('A'), 0, true, 'a'},
+      {"A", static_cast<Key>('A'), S, true, 'A'},
+      {"shift+a", static_cast<Key>('A'), S, true, 'A'},
+      {"ctrl+a", static_cast<Key>('A'), C, true, 1},
+      {"ctrl+c", static_cast<Key>('C'), C, true, 3},
+      {"ctrl+shift+c", static_cast<Key>('C'), C | S, true, 3},
+      {"ctrl+z", static_cast<Key>('Z'), C, true, 26},
+      {"alt+a", static_cast<Key>('A'), A, false, 0},
+      {"alt+Return", Key::Return, A, false, 0},
+      {"5", static_cast<Key>('5'), 0, true, '5'},
+      {"space", Key::Space, 0, true, ' '},
+      {"Left", Key::Left, 0, false, 0},
+      {"Delete", Key::Delete, 0, false, 0},
+      {"F1", Key::F1, 0, false, 0},
+      {"shift+F5", Key::F5, S, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto actions = platform::ParseScript(std::string("key ") + c.name);
+    const auto events = platform::EventsOfAction(actions.at(0));
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, Event::Type::KeyDown);
+    EXPECT_EQ(events[0].key, c.key);
+    EXPECT_EQ(events[0].shift, c.shift);
+    EXPECT_EQ(events[0].hasChar, c.hasChar);
+    if (c.hasChar) {
+      EXPECT_EQ(events[0].ch, c.ch);
+    }
+  }
+}
+
+TEST(ScriptTest, TypeAndClickEvents) {
+  const auto actions = platform::ParseScript("type j\xC3\xA4\nclick 30 40");
+  const auto typed = platform::EventsOfAction(actions[0]);
+  ASSERT_EQ(typed.size(), 2u);
+  EXPECT_EQ(typed[0].type, Event::Type::Char);
+  EXPECT_EQ(typed[0].ch, 'j');
+  EXPECT_EQ(typed[1].ch, '\xE4');
+
+  const auto click = platform::EventsOfAction(actions[1]);
+  ASSERT_EQ(click.size(), 3u);
+  const Event::Type types[] = {Event::Type::MouseMove, Event::Type::MouseDown, Event::Type::MouseUp};
+  const ShiftState held[] = {0, platform::LeftButton, 0};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(click[i].type, types[i]);
+    EXPECT_EQ(click[i].x, 30);
+    EXPECT_EQ(click[i].y, 40);
+    EXPECT_EQ(click[i].shift, held[i]);
+  }
+  EXPECT_EQ(click[1].button, platform::LeftButton);
+  EXPECT_EQ(click[2].button, platform::LeftButton);
+}
+
+TEST(ScriptTest, LoadScriptReportsFileAndLine) {
+  const std::string name = ::testing::TempDir() + "zg_script_test.txt";
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "ticks 1\ntype ok\nkey Nowhere\nticks 1\n";
+  }
+  std::vector<ScriptAction> actions;
+  std::string error;
+  EXPECT_FALSE(platform::LoadScript(name, actions, error));
+  EXPECT_NE(error.find(name), std::string::npos) << error;
+  EXPECT_NE(error.find("line 3"), std::string::npos) << error;
+  EXPECT_TRUE(actions.empty());
+
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "ticks 1\r\ntype ok\r\n";
+  }
+  error.clear();
+  EXPECT_TRUE(platform::LoadScript(name, actions, error)) << error;
+  EXPECT_EQ(actions.size(), 2u);
+  std::remove(name.c_str());
+
+  EXPECT_FALSE(platform::LoadScript(name + ".missing", actions, error));
+  EXPECT_NE(error.find(".missing"), std::string::npos);
+}
+
+TEST(TextConversionTest, Utf8ToWindows1252) {
+  struct Case {
+    const char* utf8;
+    const char* cp1252;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"abc", "abc", true},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC2\xB0", "\xE4\xF6\xFC\xDF\xB0", true},
+      {"\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C\xC5\xA0\xC5\xB8", "\x80\x84\x93\x8A\x9F", true},
+      {"\xC3\xBF", "\xFF", true},
+      {"a\xE4\xB8\xAD" "b", "ab", false},   // U+4E2D has no Windows-1252 byte
+      {"a\xC2\x81" "b", "ab", false},       // nor has the C1 control U+0081
+      {"a\xF0\x9F\x98\x80" "b", "ab", false},  // nor an emoji
+      {"a\xE4" "b", "ab", false},           // a Latin-1 byte is not UTF-8
+      {"a\xC3", "a", false},                // cut off
+      {"\xE2\x82" "x", "x", false},         // cut off before an ASCII byte
+      {"\xC0\xAF", "", false},              // overlong
+      {"\xED\xA0\x80", "", false},          // a surrogate
+      {"\x80" "a", "a", false},             // a lone continuation byte
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    std::string out;
+    EXPECT_EQ(platform::Utf8ToWindows1252(c.utf8, out), c.complete);
+    EXPECT_EQ(out, c.cp1252);
+  }
+}
+
+TEST(TextConversionTest, Windows1252RoundTrip) {
+  for (int b = 1; b < 256; ++b) {
+    SCOPED_TRACE(b);
+    const std::string one(1, static_cast<char>(b));
+    const std::string utf8 = platform::Windows1252ToUtf8(one);
+    std::string back;
+    const bool unassigned = b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D;
+    if (unassigned) {
+      EXPECT_EQ(utf8, "\xEF\xBF\xBD");
+    } else {
+      EXPECT_TRUE(platform::Utf8ToWindows1252(utf8, back));
+      EXPECT_EQ(back, one);
+    }
+  }
+}

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The real window under Xvfb: typed keys reach the dialog and the key buffer, the window
+# covers the screen, the caption holds the program name, Ctrl+C ends with status 0.
+# Usage: run_window_test.sh PROBE [SCREENSHOT.png]  (a screenshot with the dialog open)
+set -uo pipefail
+
+probe="$1"
+shot="${2:-${ZG_WINDOW_SHOT:-}}"
+name="$(basename "$probe")"
+work="$(mktemp -d)"
+xvfb_pid=""
+probe_pid=""
+
+cleanup() {
+  [ -n "$probe_pid" ] && kill -TERM "$probe_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- probe stdout" >&2; cat "$work/out" >&2 2>/dev/null
+  echo "--- probe stderr" >&2; cat "$work/err" >&2 2>/dev/null
+  exit 1
+}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+# Xvfb picks a free display number itself and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+"$probe" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+
+# Waits until the probe's output has count lines matching pattern.
+wait_for() {
+  local pattern="$1" count="${2:-1}"
+  for _ in $(seq 300); do
+    [ "$(grep -c -- "$pattern" "$work/out" 2>/dev/null)" -ge "$count" ] && return 0
+    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early, waiting for '$pattern'"
+    sleep 0.1
+  done
+  fail "timed out waiting for $count x '$pattern'"
+}
+
+wait_for '^dialog$'
+sleep 0.3
+if [ -n "$shot" ] && command -v import >/dev/null; then
+  import -window root "$shot"
+fi
+xdotool type --delay 40 ja
+xdotool key Return
+wait_for '^answer '
+xdotool type --delay 40 jn
+xdotool key --delay 40 Return Left shift+F1
+wait_for '^key ' 5
+
+wid="$(xdotool search --name "$name" | head -n1)"
+[ -n "$wid" ] || fail "no window named $name"
+geometry="$(xdotool getwindowgeometry "$wid")"
+title="$(xdotool getwindowname "$wid")"
+
+xdotool key ctrl+c
+# A child that has ended stays a zombie until reaped: look at its state, then wait.
+for _ in $(seq 100); do
+  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$probe_pid/status" 2>/dev/null)"
+  [ -z "$state" ] || [ "$state" = Z ] && break
+  sleep 0.1
+done
+wait "$probe_pid"
+status=$?
+probe_pid=""
+
+[ "$status" -eq 0 ] || fail "Ctrl+C ended the probe with status $status, not 0"
+grep -qx 'size 1024 768' "$work/out" || fail "the window is not the screen's size"
+echo "$geometry" | grep -q 'Position: 0,0' || fail "window position: $geometry"
+echo "$geometry" | grep -q 'Geometry: 1024x768' || fail "window geometry: $geometry"
+echo "$title" | grep -q "$name" || fail "caption '$title' does not hold $name"
+grep -qx "caption $name" "$work/out" || fail "caption in the probe"
+grep -qx 'answer ja' "$work/out" || fail "the typed answer did not reach the dialog"
+grep -qx 'active 1' "$work/out" || fail "the main window is not active after the dialog"
+keys="$(grep '^key ' "$work/out" | tr '\n' ' ')"
+[ "$keys" = "key 106 key 110 key 23 key 13 key 28 " ] || fail "key codes: $keys"
+echo "window test passed: $geometry; caption '$title'; keys $keys"
