@@ -19,6 +19,17 @@ constexpr Real FoldLimit = 1000.0L;
 constexpr Real MinutesPerDay = 1440.0L;
 constexpr Real SecondsPerMinute = 60.0L;
 
+// A rate line: label, value in degrees per day with three decimals, degree sign and
+// "/d". A rate just below 360 (day 0 of a run) takes one character more than one of
+// about 1, so the line is padded to the longer length: the next day's line then covers
+// it completely instead of leaving its last character standing.
+std::string RateLine(const char* label, Real rate) {
+  std::string line = label + RealToText(rate, 1.3L) + DegreeSign + "/d";
+  const std::size_t full = std::char_traits<char>::length(label) + 7 + 3;
+  if (line.size() < full) line.append(full - line.size(), ' ');
+  return line;
+}
+
 std::string TwoDigits(int n) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%2d", n);
@@ -62,9 +73,9 @@ void DayStep() {
   const std::string deg(1, DegreeSign);
   DrawText(0, 180, "   Datum = " + TwoDigits(date.day) + "." + TwoDigits(date.month) + ".", Black);
   DrawText(0, 200, "   delta =" + RealToText(SunDeclination / DegToRad, 2.1L) + deg, Black);
-  DrawText(0, 220, " vlambda =" + RealToText(LambdaRate, 1.3L) + deg + "/d", Black);
-  DrawText(0, 240, "  valpha =" + RealToText(AlphaRate, 1.3L) + deg + "/d", Black);
-  DrawText(0, 260, " valpham =" + RealToText(MeanMotion / DegToRad, 1.3L) + deg + "/d", Black);
+  DrawText(0, 220, RateLine(" vlambda =", LambdaRate), Black);
+  DrawText(0, 240, RateLine("  valpha =", AlphaRate), Black);
+  DrawText(0, 260, RateLine(" valpham =", MeanMotion / DegToRad), Black);
 
   if (DayCount < 366) DrawSpherePanel(alpha, SunDeclination);
   if (DayCount >= 366) {

@@ -49,56 +49,72 @@ LineSteps StepLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i6
   // Step i (0 <= i < da) is at a1 + sa*i, b1 + sb*q(i) with
   // q(i) = floor((2*db*i + da) / (2*da)).
   i64 i0 = 0, i1 = da - 1;
-  if (sa > 0) {
-    i0 = std::max(i0, ca0 - a1);
-    i1 = std::min(i1, ca1 - a1);
-  } else {
-    i0 = std::max(i0, a1 - ca1);
-    i1 = std::min(i1, a1 - ca0);
-  }
-  if (i0 > i1) return out;
-  const i64 qlo = sb > 0 ? cb0 - b1 : b1 - cb1;
-  const i64 qhi = sb > 0 ? cb1 - b1 : b1 - cb0;
-  if (qhi < 0 || qlo > qhi) return out;
-  if (db == 0) {
-    if (qlo > 0) return out;
-  } else {
-    if (qlo > 0) {
-      const i128 first = FloorDiv(i128(2) * da * qlo - da, i128(2) * db);
-      if (first > i0) i0 = first > i1 ? i1 + 1 : static_cast<i64>(first);
-    }
-    const i128 last = FloorDiv(i128(2) * da * (i128(qhi) + 1) - da - 1, i128(2) * db);
-    if (last < i1) i1 = last < i0 ? i0 - 1 : static_cast<i64>(last);
-    if (i0 > i1) return out;
-  }
-
-  const i128 num = i128(2) * db * i0 + da;
-  i64 q = static_cast<i64>(num / (i128(2) * da));
-  i64 r = static_cast<i64>(num % (i128(2) * da));
-  const i64 stepR = 2 * db, wrapR = 2 * da;
-  i64 a = a1 + sa * i0;
-  for (i64 i = i0; i <= i1; ++i) {
-    const i64 b = b1 + sb * q;
-    if (xMajor) {
-      plot(a, b);
+  i64 q = 0, r = da;
+  const bool inside = a1 >= ca0 && a1 <= ca1 && a2 >= ca0 && a2 <= ca1 && b1 >= cb0 &&
+                      b1 <= cb1 && b2 >= cb0 && b2 <= cb1;
+  // Special case: with both ends inside the clip box every step is visible.
+  if (!inside) {
+    // The steps whose major coordinate is inside.
+    if (sa > 0) {
+      i0 = std::max(i0, ca0 - a1);
+      i1 = std::min(i1, ca1 - a1);
     } else {
+      i0 = std::max(i0, a1 - ca1);
+      i1 = std::min(i1, a1 - ca0);
+    }
+    if (i0 > i1) return out;
+    // Of those, the steps whose minor coordinate is inside: q(i) in qlo ... qhi.
+    const i64 qlo = sb > 0 ? cb0 - b1 : b1 - cb1;
+    const i64 qhi = sb > 0 ? cb1 - b1 : b1 - cb0;
+    if (qhi < 0 || qlo > qhi) return out;
+    if (db == 0) {
+      if (qlo > 0) return out;
+    } else {
+      if (qlo > 0) {
+        const i128 first = CeilDiv(i128(2) * da * qlo - da, i128(2) * db);
+        if (first > i0) i0 = first > i1 ? i1 + 1 : static_cast<i64>(first);
+      }
+      const i128 last = FloorDiv(i128(2) * da * (i128(qhi) + 1) - da - 1, i128(2) * db);
+      if (last < i1) i1 = last < i0 ? i0 - 1 : static_cast<i64>(last);
+      if (i0 > i1) return out;
+    }
+    const i128 num = i128(2) * db * i0 + da;
+    q = static_cast<i64>(num / (i128(2) * da));
+    r = static_cast<i64>(num % (i128(2) * da));
+  }
+  const i64 stepR = 2 * db, wrapR = 2 * da;
+  const i64 aFirst = a1 + sa * i0, bFirst = b1 + sb * q;
+  i64 a = aFirst, b = bFirst;
+  const i64 aEnd = a1 + sa * (i1 + 1);
+  // One loop per major axis, so that the step itself has no branch but the minor one.
+  if (xMajor) {
+    for (;;) {
+      plot(a, b);
+      a += sa;
+      if (a == aEnd) break;
+      r += stepR;
+      if (r >= wrapR) {
+        r -= wrapR;
+        b += sb;
+      }
+    }
+  } else {
+    for (;;) {
       plot(b, a);
-    }
-    if (i == i0) {
-      out.firstX = xMajor ? a : b;
-      out.firstY = xMajor ? b : a;
-    }
-    if (i == i1) {
-      out.lastX = xMajor ? a : b;
-      out.lastY = xMajor ? b : a;
-    }
-    a += sa;
-    r += stepR;
-    if (r >= wrapR) {
-      r -= wrapR;
-      ++q;
+      a += sa;
+      if (a == aEnd) break;
+      r += stepR;
+      if (r >= wrapR) {
+        r -= wrapR;
+        b += sb;
+      }
     }
   }
+  a -= sa;
+  out.firstX = xMajor ? aFirst : bFirst;
+  out.firstY = xMajor ? bFirst : aFirst;
+  out.lastX = xMajor ? a : b;
+  out.lastY = xMajor ? b : a;
   out.any = true;
   return out;
 }
@@ -231,11 +247,38 @@ void Canvas::ThickLine(i64 x1, i64 y1, i64 x2, i64 y2) {
   ColorRef* const px = pixels_.data();
   const i64 w = width_, h = height_;
   const ColorRef c = penColor_;
+  // Paints columns l ... r and rows t ... b (inclusive), clipped.
+  const auto block = [=](i64 l, i64 t, i64 r, i64 b) {
+    l = std::max<i64>(l, 0);
+    t = std::max<i64>(t, 0);
+    r = std::min<i64>(r, w - 1);
+    b = std::min<i64>(b, h - 1);
+    for (i64 yy = t; yy <= b; ++yy) {
+      ColorRef* row = px + yy * w;
+      for (i64 xx = l; xx <= r; ++xx) row[xx] = c;
+    }
+  };
+  // Each step moves the stamp by one pixel; only the column and the row that the new
+  // stamp adds to the previous one are painted.
+  bool started = false;
+  i64 px0 = 0, py0 = 0;
   const LineSteps s =
-      StepLine(x1, y1, x2, y2, -hi, -hi, w - 1 - lo, h - 1 - lo, [=](i64 x, i64 y) {
-        const i64 l = std::max<i64>(x + lo, 0), r = std::min<i64>(x + hi + 1, w);
-        const i64 t = std::max<i64>(y + lo, 0), b = std::min<i64>(y + hi + 1, h);
-        for (i64 yy = t; yy < b; ++yy) std::fill(px + yy * w + l, px + yy * w + r, c);
+      StepLine(x1, y1, x2, y2, -hi, -hi, w - 1 - lo, h - 1 - lo, [&](i64 x, i64 y) {
+        if (!started) {
+          block(x + lo, y + lo, x + hi, y + hi);
+          started = true;
+        } else {
+          if (x != px0) {
+            const i64 col = x > px0 ? x + hi : x + lo;
+            block(col, y + lo, col, y + hi);
+          }
+          if (y != py0) {
+            const i64 row = y > py0 ? y + hi : y + lo;
+            block(x + lo, row, x + hi, row);
+          }
+        }
+        px0 = x;
+        py0 = y;
       });
   if (!s.any) return;
   MarkDirty(Rect{static_cast<int>(std::max<i64>(std::min(s.firstX, s.lastX) + lo, 0)),

@@ -34,6 +34,7 @@ class Window {
   Canvas& GetCanvas() { return canvas_; }
   const Canvas& GetCanvas() const { return canvas_; }
 
+  // Position of the top-left corner on the screen, and the outer size.
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return canvas_.Width(); }
@@ -46,23 +47,28 @@ class Window {
   // Changes the outer size; the canvas is white again afterwards.
   void SetSize(int width, int height);
 
+  // The caption.
   const std::string& Caption() const { return caption_; }
   // Sets the caption; the main window's caption is the program window's title.
   void SetCaption(const std::string& caption);
 
+  // Whether the window is shown.
   bool Visible() const { return visible_; }
   // Shows the window over the others without making it modal.
   void Show();
+  // Hides the window; the screen shows what is below it again.
   void Hide();
 
   // Whether the window runs a modal loop of its own at the moment.
   bool Modal() const { return modal_; }
   // Ends the window's modal loop with the result and hides the window.
   void Close(ModalResult result = ModalResult::Ok);
+  // How the last modal loop of the window ended.
   ModalResult GetModalResult() const { return modalResult_; }
 
   // Marks the window's picture as out of date: PaintEvent runs before it is presented.
   void Invalidate() { invalid_ = true; }
+  // Whether the picture is out of date.
   bool Invalid() const { return invalid_; }
   // Draws the picture now (PaintEvent) and marks it up to date.
   void Paint() {
@@ -113,6 +119,7 @@ Screen* CurrentScreen();
 // Makes the window the main window: it covers the screen, receives the timer ticks and
 // the keys while no modal window is open, and its caption is the program window's title.
 void SetMainWindow(Window* window);
+// The main window, or nullptr.
 Window* MainWindow();
 
 // Why RunLoop returned.
@@ -140,6 +147,7 @@ bool ErrorBoxOpen();
 
 // The title of the program, used as the caption of the error message box.
 void SetApplicationTitle(const std::string& title);
+// The title set last (empty at start).
 const std::string& ApplicationTitle();
 
 // What the exit handler of tests throws: not a std::exception, so no handler of the loop

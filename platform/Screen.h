@@ -121,8 +121,8 @@ class Screen {
   // deadline came first. Blocks while waiting; never spins.
   virtual bool WaitEvent(Event& event, Micros deadline) = 0;
 
-  // Shows the part dirty of the main canvas, with the windows overlays (bottom first,
-  // each at its own position and with its own canvas) composed over it.
+  // Shows the rectangle dirty of the main canvas with the overlay windows (bottom first,
+  // each at its own position, from its own canvas) composed over it.
   virtual void Present(const Canvas& main, const Rect& dirty,
                        const std::vector<const Window*>& overlays) = 0;
 

@@ -47,12 +47,14 @@ class Widget {
  public:
   virtual ~Widget() = default;
 
+  // Position in client coordinates and size.
   int Left() const { return left_; }
   int Top() const { return top_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Moves and sizes the widget.
   void SetBounds(int left, int top, int width, int height);
+  // Moves the widget sideways, or changes its width only.
   void SetLeft(int left) { SetBounds(left, top_, width_, height_); }
   void SetWidth(int width) { SetBounds(left_, top_, width, height_); }
   // Whether the client point lies on the widget.
@@ -64,6 +66,7 @@ class Widget {
   bool ShowHint = false;
   bool ParentShowHint = true;
 
+  // Whether the widget takes input; a disabled one is drawn greyed.
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
@@ -101,12 +104,14 @@ class Label : public Widget {
   bool AutoSize = true;
   bool Centered = false;
 
+  // The text shown.
   const std::string& Caption() const { return caption_; }
   // Sets the caption (and with AutoSize the width and height to the caption's extent).
   void SetCaption(const std::string& caption);
   // Sizes the label to its caption in its font.
   void FitToCaption();
 
+  // Draws the caption, centred in the label's width when Centered.
   void Paint(Canvas& canvas, int ox, int oy, bool focused) override;
 
  private:
@@ -118,6 +123,7 @@ class Edit : public Widget {
  public:
   FontSpec Font;
 
+  // The text in the field.
   const std::string& Text() const { return text_; }
   // Sets the text; the caret goes to its end, nothing selected.
   void SetText(const std::string& text);
@@ -132,6 +138,8 @@ class Edit : public Widget {
   std::string SelText() const;
 
   bool CanFocus() const override { return Enabled(); }
+  // Draws the sunken field, the visible part of the text, the selection and the caret
+  // (selection and caret only while focused).
   void Paint(Canvas& canvas, int ox, int oy, bool focused) override;
   // Left, Right, Home, End move the caret (with Shift they extend the selection);
   // Delete removes the selection or the character after the caret.
@@ -139,6 +147,7 @@ class Edit : public Widget {
   // Backspace removes the selection or the character before the caret; a printable
   // character replaces the selection or is inserted at the caret.
   void Char(char ch) override;
+  // Puts the caret at the character boundary nearest to the point.
   void MouseDown(int x, int y) override;
 
  private:
@@ -171,11 +180,14 @@ class Button : public Widget {
   void Click();
 
   bool CanFocus() const override { return Enabled(); }
+  // Draws the raised (or, while pressed, sunken) button with picture and caption.
   void Paint(Canvas& canvas, int ox, int oy, bool focused) override;
   // Space clicks the button.
   bool KeyDown(Key key, ShiftState shift) override;
+  // A press shows the button sunken; the release over it clicks it.
   void MouseDown(int x, int y) override;
   void MouseUp(int x, int y, bool inside) override;
+  // Whether the button is held down with the mouse.
   bool Pressed() const { return pressed_; }
 
  private:
@@ -196,6 +208,7 @@ class HintWindow : public Window {
   HintWindow();
   // Shows the text with the window's top-left corner at the screen position.
   void ShowAt(const std::string& text, int screenX, int screenY);
+  // The text shown last.
   const std::string& Text() const { return text_; }
   void PaintEvent() override;
 
@@ -212,6 +225,7 @@ class Dialog : public Window {
   // A dialog of the given client size.
   Dialog(int clientWidth, int clientHeight);
 
+  // Size of the client area.
   int ClientWidth() const { return Width() - 2 * DialogFrameWidth; }
   int ClientHeight() const { return Height() - 2 * DialogFrameWidth - DialogCaptionHeight; }
   // Screen position of the client origin.
@@ -231,8 +245,10 @@ class Dialog : public Window {
 
   // Gives the widget the keyboard focus.
   void SetFocus(Widget* widget);
+  // The widget with the keyboard focus, or nullptr.
   Widget* Focused() const { return focused_; }
 
+  // The buttons that Return and Escape press.
   Button* DefaultButton = nullptr;
   Button* CancelButton = nullptr;
 

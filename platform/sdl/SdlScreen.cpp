@@ -255,6 +255,15 @@ std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
     error = SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to a video driver that shows nothing; unless the
+  // user asked for one by name, that is no window.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+      !SDL_getenv("SDL_VIDEODRIVER")) {
+    error = "no display found (DISPLAY or WAYLAND_DISPLAY not set or not reachable)";
+    SDL_Quit();
+    return nullptr;
+  }
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
     error = SDL_GetError();

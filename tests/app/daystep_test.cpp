@@ -121,13 +121,28 @@ TEST_F(DayStepTest, RateLinesOfDayZeroReadZero) {
   Begin(true, true, false);
   DayStep();
   const std::string deg(1, static_cast<char>(176));
-  const std::string vl = LambdaRate > 180 ? " vlambda =360.000" : " vlambda = 0.000";
-  const std::string va = AlphaRate > 180 ? "  valpha =360.000" : "  valpha = 0.000";
+  const std::string vl = LambdaRate > 180 ? " vlambda =360.000" + deg + "/d" : " vlambda = 0.000" + deg + "/d ";
+  const std::string va = AlphaRate > 180 ? "  valpha =360.000" + deg + "/d" : "  valpha = 0.000" + deg + "/d ";
   SetTextAlign(0, 0);
-  EXPECT_TRUE(TextStandsThere(0, 220, vl + deg + "/d", Black));
-  EXPECT_TRUE(TextStandsThere(0, 240, va + deg + "/d", Black));
-  EXPECT_TRUE(TextStandsThere(0, 260, " valpham = 0.986" + deg + "/d", Black));
+  EXPECT_TRUE(TextStandsThere(0, 220, vl, Black));
+  EXPECT_TRUE(TextStandsThere(0, 240, va, Black));
+  EXPECT_TRUE(TextStandsThere(0, 260, " valpham = 0.986" + deg + "/d ", Black));
   EXPECT_TRUE(TextStandsThere(0, 200, "   delta =-23.2" + deg, Black));
+}
+
+TEST_F(DayStepTest, RateLinesOfTheWrapAreCoveredByTheNextDay) {
+  // Day 0 after the wrap shows rates near 359 degrees a day, one character longer than
+  // the next day's rates of about 1; nothing of the longer line may remain.
+  Begin(true, true, false);
+  while (DayCount < 366) DayStep();
+  DayStep();
+  DayStep();
+  ASSERT_GT(LambdaRate, 358);
+  DayStep();
+  ASSERT_LT(LambdaRate, 2);
+  const std::string deg(1, static_cast<char>(176));
+  SetTextAlign(0, 0);
+  EXPECT_TRUE(TextStandsThere(0, 220, " vlambda =" + RealToText(LambdaRate, 1.3L) + deg + "/d ", Black));
 }
 
 TEST_F(DayStepTest, WithoutEccentricityAndObliquityTheCurveLiesOnZero) {

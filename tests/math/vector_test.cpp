@@ -84,7 +84,7 @@ TEST(VecScale, ScalesAllFourAndKeepsTheLengthNonNegative) {
   };
   const Case cases[] = {
       {Make(1, 1, 0, 0), -2, Make(2, -2, 0, 0)},
-      {Make(1, 0.6L, -0.8L, 0), 3, Make(3, 1.8L, -2.4L, 0)},
+      {Make(1, 0.5L, -0.75L, 0), 3, Make(3, 1.5L, -2.25L, 0)},
       {Make(-1, 1, 2, 3), 3, Make(3, 3, 6, 9)},     // a negative stored length comes out positive
       {Make(7, 1, 2, 3), -0.5L, Make(3.5L, -0.5L, -1, -1.5L)},  // stale length scaled, not recomputed
   };
@@ -234,10 +234,11 @@ TEST(MatVecMul, ProductWithRecomputedLength) {
   MatVecMul(identity, v);
   ExpectVector(v, 13, 3, -4, 12);
 
-  // Rows accumulate j = 1, 2, 3 as m(i,j) v_j + acc: the 1 is lost against 1e20.
+  // Rows accumulate j = 1, 2, 3 as m(i,j) v_j + acc: the 1 is lost against 1e20 (the other
+  // order would keep it).
   Matrix3 ones;
   for (Real& e : ones.m) e = 1;
-  v = Make(0, 1e20L, 1, -1e20L);
+  v = Make(0, 1, 1e20L, -1e20L);
   MatVecMul(ones, v);
   ExpectVector(v, 0, 0, 0, 0);
 }

@@ -30,6 +30,12 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
+# Without a display: a message that suggests --headless, status 1.
+env -u DISPLAY -u WAYLAND_DISPLAY "$probe" >"$work/out" 2>"$work/err"
+nodisplay=$?
+[ "$nodisplay" -eq 1 ] || fail "without a display the probe ended with status $nodisplay, not 1"
+grep -q -- '--headless' "$work/err" || fail "without a display the message does not suggest --headless"
+
 # Xvfb picks a free display number itself and writes it to the descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!

@@ -1,0 +1,113 @@
+// Checks a saved picture of a whole year against the program's own astronomy.
+//
+//   e2e_check curves PICTURE ECC OBL   the red and blue curves lie where the equation of
+//                                      time and the day-length deviation put them
+//   e2e_check same A B                 two pictures are identical, pixel for pixel
+// Prints what it found and ends with status 0 when the check holds.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/state/AppState.h"
+#include "astro/Calendar.h"
+#include "astro/TrueSun.h"
+#include "diagram/Diagram.h"
+#include "platform/Bmp.h"
+
+namespace {
+
+using platform::Bitmap;
+using platform::MakeColor;
+
+const platform::ColorRef kLightRed = MakeColor(252, 40, 40);
+const platform::ColorRef kBlue = MakeColor(0, 0, 160);
+
+// Whether a pixel of colour c lies within distance r of (x, y).
+bool Near(const Bitmap& b, int x, int y, int r, platform::ColorRef c) {
+  for (int yy = y - r; yy <= y + r; ++yy)
+    for (int xx = x - r; xx <= x + r; ++xx)
+      if (xx >= 0 && yy >= 0 && xx < b.Width() && yy < b.Height() && b.Pixel(xx, yy) == c) return true;
+  return false;
+}
+
+int Curves(const std::string& file, bool ecc, bool obl) {
+  const Bitmap pic = platform::LoadBmp(file);
+  std::printf("picture %dx%d\n", pic.Width(), pic.Height());
+  InitOrbitConstants();
+  EccentricityOn = ecc;
+  ObliquityOn = obl;
+  ResetTrueSun();
+  // The run's start: the first screen's true sun, then one true sun per day.
+  const Real startJD = CalToJD(CalDate{0, 1, 2002}, 0);
+  const Real startAlpha = TrueSun(startJD, Eccentricity, ObliquityValue);
+  const Real offset = obl ? 2.8L : 0.0L;
+  std::vector<Real> eot(367), dl(367);
+  Real prevEot = 0;
+  for (int k = 0; k <= 366; ++k) {
+    const Real jd = startJD + k;
+    const Real alpha = TrueSun(jd, Eccentricity, ObliquityValue);
+    Real am = (jd - startJD) * MeanMotion + startAlpha;
+    while (am > TwoPi) am -= TwoPi;
+    Real e = -(alpha - am) / DegToRad * 4 - offset;
+    if (e > 1000) e -= 1440;
+    if (prevEot == 0) prevEot = e;
+    eot[k] = e;
+    dl[k] = (prevEot - e) * 60;
+    prevEot = e;
+  }
+  SetViewport(250, pic.Width() - 1 - 50, 50, pic.Height() - 1 - 50);
+  int redMissing = 0, blueMissing = 0, blueChecked = 0;
+  for (int k = 1; k <= 365; ++k) {
+    SetWorld(0, 366, -20, 20);
+    const int x = ScreenX(k), yr = ScreenY(eot[k]);
+    if (!Near(pic, x, yr, 1, kLightRed)) {
+      ++redMissing;
+      std::printf("no red curve near day %d (%d, %d)\n", k, x, yr);
+    }
+    if (k < 2) continue;
+    SetWorld(0, 366, -30, 30);
+    const int yb = ScreenY(dl[k]);
+    // The next day's thick red segment may cover a blue point where the curves cross.
+    SetWorld(0, 366, -20, 20);
+    if (Near(pic, x, yb, 2, kLightRed)) continue;
+    ++blueChecked;
+    if (!Near(pic, x, yb, 1, kBlue)) {
+      ++blueMissing;
+      std::printf("no blue curve near day %d (%d, %d)\n", k, x, yb);
+    }
+  }
+  std::printf("red points missing: %d of 365; blue points missing: %d of %d\n", redMissing, blueMissing,
+              blueChecked);
+  return redMissing == 0 && blueMissing == 0 && blueChecked > 300 ? 0 : 1;
+}
+
+int Same(const std::string& a, const std::string& b) {
+  const Bitmap pa = platform::LoadBmp(a), pb = platform::LoadBmp(b);
+  if (pa.Width() != pb.Width() || pa.Height() != pb.Height()) {
+    std::printf("sizes differ: %dx%d and %dx%d\n", pa.Width(), pa.Height(), pb.Width(), pb.Height());
+    return 1;
+  }
+  long differ = 0;
+  for (int y = 0; y < pa.Height(); ++y)
+    for (int x = 0; x < pa.Width(); ++x)
+      if (pa.Pixel(x, y) != pb.Pixel(x, y)) ++differ;
+  std::printf("%ld pixels differ\n", differ);
+  return differ == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc == 5 && std::string(argv[1]) == "curves")
+      return Curves(argv[2], std::string(argv[3]) == "j", std::string(argv[4]) == "j");
+    if (argc == 4 && std::string(argv[1]) == "same") return Same(argv[2], argv[3]);
+  } catch (const std::exception& e) {
+    std::printf("error: %s\n", e.what());
+    return 1;
+  }
+  std::fprintf(stderr, "usage: e2e_check curves PICTURE j|n j|n | e2e_check same A B\n");
+  return 2;
+}
