@@ -16,6 +16,10 @@ namespace platform {
 namespace {
 
 constexpr int kMaxSide = 32768;
+// The largest file a picture of at most kMaxSide x kMaxSide pixels can need: headers,
+// masks, a full colour table and 32-bit rows; anything longer is not read at all.
+constexpr std::uint64_t kMaxFileSize =
+    14 + 124 + 12 + 4 * 256 + std::uint64_t{kMaxSide} * kMaxSide * 4;
 constexpr ColorRef kWhite = MakeColor(255, 255, 255);
 constexpr ColorRef kBlack = MakeColor(0, 0, 0);
 
@@ -182,15 +186,28 @@ Bitmap LoadBmp(const std::string& fileName) {
   const auto fail = [&fileName](const std::string& reason) {
     throw PlatformError("Die Datei " + fileName + " kann nicht gelesen werden: " + reason);
   };
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking, so that a named pipe without a writer cannot stop the program; only
+  // a regular file is read.
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) fail(Describe(errno));
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
     const int err = errno;
     close(fd);
-    fail(S_ISDIR(st.st_mode) ? Describe(EISDIR) : Describe(err));
+    fail(Describe(err));
   }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    fail(S_ISDIR(st.st_mode) ? Describe(EISDIR) : std::string("keine gew\xF6hnliche Datei"));
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
+    close(fd);
+    fail("zu gro\xDF f\xFCr ein Bitmap");
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The file's own size, so that reading allocates no more than it holds.
   std::vector<unsigned char> data;
+  data.reserve(static_cast<std::size_t>(st.st_size));
   unsigned char buffer[65536];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);
@@ -289,6 +306,8 @@ void SaveBmp(const std::string& fileName, const Bitmap& bmp) {
     }
     done += static_cast<std::size_t>(n);
   }
+  // On the disk before it gets its name: a picture reported as saved is complete.
+  if (err == 0 && fsync(fd) != 0) err = errno;
   if (close(fd) != 0 && err == 0) err = errno;
   if (err == 0 && std::rename(temp.c_str(), fileName.c_str()) != 0) err = errno;
   if (err != 0) {

@@ -21,21 +21,47 @@ constexpr ColorRef kWhite = MakeColor(255, 255, 255);
 i128 FloorDiv(i128 n, i128 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
 i128 CeilDiv(i128 n, i128 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 
-// The points of a line found by integer Bresenham stepping along the major axis.
-struct LineSteps {
-  bool any = false;
-  i64 firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+// The visible run of a line's points, found by integer Bresenham stepping along the
+// major axis: the first point, the number of points and the stepping state.
+struct LineRun {
+  bool xMajor = true;
+  i64 x = 0, y = 0;        // the first visible point
+  i64 count = 0;           // visible points, 0 when none
+  i64 sa = 1, sb = 1;      // step along the major and the minor axis (+1 or -1)
+  i64 r = 0, stepR = 0, wrapR = 1;  // the minor axis steps when r reaches wrapR
+  i64 lastX = 0, lastY = 0;         // the last visible point
 };
 
-// Visits the points of the line from (x1, y1) to (x2, y2), the end point excluded,
-// that lie inside columns cx0 ... cx1 and rows cy0 ... cy1 (both inclusive). The
-// points are those of the whole line; only the visible run of them is stepped through,
-// so lines far outside the clip box cost nothing.
-template <class Plot>
-LineSteps StepLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i64 cy1,
-                   Plot&& plot) {
-  LineSteps out;
-  if (cx0 > cx1 || cy0 > cy1) return out;
+// Finds the points of the line from (x1, y1) to (x2, y2), the end point excluded, that
+// lie inside columns cx0 ... cx1 and rows cy0 ... cy1 (both inclusive). They are the
+// points of the whole line, found without stepping through its invisible part, so a
+// line far outside the clip box costs nothing.
+LineRun ClipLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i64 cy1) {
+  LineRun run;
+  if (cx0 > cx1 || cy0 > cy1) return run;
+  if (x1 >= cx0 && x1 <= cx1 && x2 >= cx0 && x2 <= cx1 && y1 >= cy0 && y1 <= cy1 &&
+      y2 >= cy0 && y2 <= cy1) {
+    // Special case: both ends inside, so is every step.
+    const i64 adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
+    run.xMajor = adx >= ady;
+    const i64 da = run.xMajor ? adx : ady, db = run.xMajor ? ady : adx;
+    if (da == 0) return run;
+    const i64 sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    run.x = x1;
+    run.y = y1;
+    run.count = da;
+    run.sa = run.xMajor ? sx : sy;
+    run.sb = run.xMajor ? sy : sx;
+    run.r = da;
+    run.stepR = 2 * db;
+    run.wrapR = 2 * da;
+    // The last point is one major step before the end, and one minor step short of it
+    // when 2*db > da.
+    const i64 back = 2 * db > da ? 1 : 0;
+    run.lastX = run.xMajor ? x2 - sx : x2 - sx * back;
+    run.lastY = run.xMajor ? y2 - sy * back : y2 - sy;
+    return run;
+  }
   const bool xMajor = std::llabs(x2 - x1) >= std::llabs(y2 - y1);
   // a is the major axis, b the minor one.
   const i64 a1 = xMajor ? x1 : y1, a2 = xMajor ? x2 : y2;
@@ -43,7 +69,7 @@ LineSteps StepLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i6
   const i64 ca0 = xMajor ? cx0 : cy0, ca1 = xMajor ? cx1 : cy1;
   const i64 cb0 = xMajor ? cy0 : cx0, cb1 = xMajor ? cy1 : cx1;
   const i64 da = std::llabs(a2 - a1), db = std::llabs(b2 - b1);
-  if (da == 0) return out;  // A zero-length line paints nothing.
+  if (da == 0) return run;  // A zero-length line paints nothing.
   const i64 sa = a2 > a1 ? 1 : -1, sb = b2 >= b1 ? 1 : -1;
 
   // Step i (0 <= i < da) is at a1 + sa*i, b1 + sb*q(i) with
@@ -62,13 +88,13 @@ LineSteps StepLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i6
       i0 = std::max(i0, a1 - ca1);
       i1 = std::min(i1, a1 - ca0);
     }
-    if (i0 > i1) return out;
+    if (i0 > i1) return run;
     // Of those, the steps whose minor coordinate is inside: q(i) in qlo ... qhi.
     const i64 qlo = sb > 0 ? cb0 - b1 : b1 - cb1;
     const i64 qhi = sb > 0 ? cb1 - b1 : b1 - cb0;
-    if (qhi < 0 || qlo > qhi) return out;
+    if (qhi < 0 || qlo > qhi) return run;
     if (db == 0) {
-      if (qlo > 0) return out;
+      if (qlo > 0) return run;
     } else {
       if (qlo > 0) {
         const i128 first = CeilDiv(i128(2) * da * qlo - da, i128(2) * db);
@@ -76,47 +102,60 @@ LineSteps StepLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i6
       }
       const i128 last = FloorDiv(i128(2) * da * (i128(qhi) + 1) - da - 1, i128(2) * db);
       if (last < i1) i1 = last < i0 ? i0 - 1 : static_cast<i64>(last);
-      if (i0 > i1) return out;
+      if (i0 > i1) return run;
     }
     const i128 num = i128(2) * db * i0 + da;
     q = static_cast<i64>(num / (i128(2) * da));
     r = static_cast<i64>(num % (i128(2) * da));
   }
-  const i64 stepR = 2 * db, wrapR = 2 * da;
+  // For the step before the end point, q(da - 1) = db, less one when 2*db > da.
+  const i64 lastQ = i1 == da - 1 ? db - (2 * db > da ? 1 : 0)
+                                 : static_cast<i64>((i128(2) * db * i1 + da) / (i128(2) * da));
+  run.xMajor = xMajor;
+  run.count = i1 - i0 + 1;
+  run.sa = sa;
+  run.sb = sb;
+  run.r = r;
+  run.stepR = 2 * db;
+  run.wrapR = 2 * da;
   const i64 aFirst = a1 + sa * i0, bFirst = b1 + sb * q;
-  i64 a = aFirst, b = bFirst;
-  const i64 aEnd = a1 + sa * (i1 + 1);
-  // One loop per major axis, so that the step itself has no branch but the minor one.
-  if (xMajor) {
-    for (;;) {
-      plot(a, b);
-      a += sa;
-      if (a == aEnd) break;
-      r += stepR;
-      if (r >= wrapR) {
-        r -= wrapR;
-        b += sb;
-      }
-    }
-  } else {
-    for (;;) {
-      plot(b, a);
-      a += sa;
-      if (a == aEnd) break;
-      r += stepR;
-      if (r >= wrapR) {
-        r -= wrapR;
-        b += sb;
-      }
-    }
+  const i64 aLast = a1 + sa * i1, bLast = b1 + sb * lastQ;
+  run.x = xMajor ? aFirst : bFirst;
+  run.y = xMajor ? bFirst : aFirst;
+  run.lastX = xMajor ? aLast : bLast;
+  run.lastY = xMajor ? bLast : aLast;
+  return run;
+}
+
+// The steps of a thick line whose stamps all lie inside the canvas, as pixel indices.
+struct StampSteps {
+  ColorRef* px;
+  ColorRef c;
+  i64 at, count;          // the first point's index; the steps after it
+  i64 major, minor;       // index steps along the major and the minor axis
+  i64 r, stepR, wrapR;    // Bresenham state as in LineRun
+  i64 lead, leadStep;     // offset of the stamp's leading edge and the step along it
+  i64 side, sideStep;     // the same for its edge on the minor side
+  int penWidth;
+};
+
+// Paints, for every step, the leading edge and the minor-side edge of the stamp; W is
+// the pen width when known at compile time, else 0.
+template <int W>
+void PaintStampEdges(const StampSteps& s) {
+  const i64 width = W > 0 ? W : s.penWidth;
+  ColorRef* const px = s.px;
+  const ColorRef c = s.c;
+  i64 at = s.at, r = s.r;
+  for (i64 n = s.count; n > 0; --n) {
+    r += s.stepR;
+    const bool carry = r >= s.wrapR;
+    r -= carry ? s.wrapR : 0;
+    at += s.major + (carry ? s.minor : 0);
+    const i64 lead = at + s.lead, side = at + s.side;
+    for (i64 k = 0; k < width; ++k) px[lead + k * s.leadStep] = c;
+    for (i64 k = 0; k < width; ++k) px[side + k * s.sideStep] = c;
   }
-  a -= sa;
-  out.firstX = xMajor ? aFirst : bFirst;
-  out.firstY = xMajor ? bFirst : aFirst;
-  out.lastX = xMajor ? a : b;
-  out.lastY = xMajor ? b : a;
-  out.any = true;
-  return out;
 }
 
 // The first and one-past-last offset of a row's columns inside the ellipse inscribed in
@@ -230,13 +269,60 @@ void Canvas::ThinLine(i64 x1, i64 y1, i64 x2, i64 y2) {
   ColorRef* const px = pixels_.data();
   const i64 w = width_;
   const ColorRef c = penColor_;
-  const LineSteps s = StepLine(x1, y1, x2, y2, 0, 0, width_ - 1, height_ - 1,
-                               [px, w, c](i64 x, i64 y) { px[y * w + x] = c; });
-  if (!s.any) return;
-  MarkDirty(Rect{static_cast<int>(std::min(s.firstX, s.lastX)),
-                 static_cast<int>(std::min(s.firstY, s.lastY)),
-                 static_cast<int>(std::max(s.firstX, s.lastX) + 1),
-                 static_cast<int>(std::max(s.firstY, s.lastY) + 1)});
+  if (x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 < w && x2 < w && y1 < height_ &&
+      y2 < height_) {
+    // Special case: both ends inside the canvas (short segments of curves).
+    const i64 adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
+    const i64 sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
+    const bool xMajor = adx >= ady;
+    const i64 da = xMajor ? adx : ady, db = xMajor ? ady : adx;
+    if (da == 0) return;
+    const i64 major = xMajor ? sx : sy * w, minor = xMajor ? sy * w : sx;
+    const i64 stepR = 2 * db, wrapR = 2 * da;
+    i64 at = y1 * w + x1, r = da;
+    px[at] = c;
+    for (i64 n = da - 1; n > 0; --n) {
+      r += stepR;
+      const bool carry = r >= wrapR;
+      r -= carry ? wrapR : 0;
+      at += major + (carry ? minor : 0);
+      px[at] = c;
+    }
+    // The last point painted is one major step before the end, and one minor step
+    // short of it when 2*db > da.
+    const i64 back = 2 * db > da ? 1 : 0;
+    const i64 lx = xMajor ? x2 - sx : x2 - sx * back, ly = xMajor ? y2 - sy * back : y2 - sy;
+    const Rect box{static_cast<int>(std::min(x1, lx)), static_cast<int>(std::min(y1, ly)),
+                   static_cast<int>(std::max(x1, lx) + 1), static_cast<int>(std::max(y1, ly) + 1)};
+    if (dirty_.Empty()) {
+      dirty_ = box;
+    } else {
+      dirty_.left = std::min(dirty_.left, box.left);
+      dirty_.top = std::min(dirty_.top, box.top);
+      dirty_.right = std::max(dirty_.right, box.right);
+      dirty_.bottom = std::max(dirty_.bottom, box.bottom);
+    }
+    return;
+  }
+  LineRun run = ClipLine(x1, y1, x2, y2, 0, 0, width_ - 1, height_ - 1);
+  if (run.count == 0) return;
+  // Step through pixel indices; the minor step is taken without a branch.
+  const i64 major = run.xMajor ? run.sa : run.sa * w;
+  const i64 minor = run.xMajor ? run.sb * w : run.sb;
+  i64 at = run.y * w + run.x;
+  i64 r = run.r;
+  px[at] = c;
+  for (i64 n = run.count - 1; n > 0; --n) {
+    r += run.stepR;
+    const bool carry = r >= run.wrapR;
+    r -= carry ? run.wrapR : 0;
+    at += major + (carry ? minor : 0);
+    px[at] = c;
+  }
+  MarkDirty(Rect{static_cast<int>(std::min(run.x, run.lastX)),
+                 static_cast<int>(std::min(run.y, run.lastY)),
+                 static_cast<int>(std::max(run.x, run.lastX) + 1),
+                 static_cast<int>(std::max(run.y, run.lastY) + 1)});
 }
 
 void Canvas::ThickLine(i64 x1, i64 y1, i64 x2, i64 y2) {
@@ -244,8 +330,10 @@ void Canvas::ThickLine(i64 x1, i64 y1, i64 x2, i64 y2) {
   // extra column and row lie right of and below the point).
   const i64 lo = -((static_cast<i64>(penWidth_) - 1) / 2);
   const i64 hi = lo + penWidth_ - 1;
-  ColorRef* const px = pixels_.data();
   const i64 w = width_, h = height_;
+  LineRun run = ClipLine(x1, y1, x2, y2, -hi, -hi, w - 1 - lo, h - 1 - lo);
+  if (run.count == 0) return;
+  ColorRef* const px = pixels_.data();
   const ColorRef c = penColor_;
   // Paints columns l ... r and rows t ... b (inclusive), clipped.
   const auto block = [=](i64 l, i64 t, i64 r, i64 b) {
@@ -258,33 +346,58 @@ void Canvas::ThickLine(i64 x1, i64 y1, i64 x2, i64 y2) {
       for (i64 xx = l; xx <= r; ++xx) row[xx] = c;
     }
   };
-  // Each step moves the stamp by one pixel; only the column and the row that the new
-  // stamp adds to the previous one are painted.
-  bool started = false;
-  i64 px0 = 0, py0 = 0;
-  const LineSteps s =
-      StepLine(x1, y1, x2, y2, -hi, -hi, w - 1 - lo, h - 1 - lo, [&](i64 x, i64 y) {
-        if (!started) {
-          block(x + lo, y + lo, x + hi, y + hi);
-          started = true;
-        } else {
-          if (x != px0) {
-            const i64 col = x > px0 ? x + hi : x + lo;
-            block(col, y + lo, col, y + hi);
-          }
-          if (y != py0) {
-            const i64 row = y > py0 ? y + hi : y + lo;
-            block(x + lo, row, x + hi, row);
-          }
-        }
-        px0 = x;
-        py0 = y;
-      });
-  if (!s.any) return;
-  MarkDirty(Rect{static_cast<int>(std::max<i64>(std::min(s.firstX, s.lastX) + lo, 0)),
-                 static_cast<int>(std::max<i64>(std::min(s.firstY, s.lastY) + lo, 0)),
-                 static_cast<int>(std::min<i64>(std::max(s.firstX, s.lastX) + hi + 1, w)),
-                 static_cast<int>(std::min<i64>(std::max(s.firstY, s.lastY) + hi + 1, h))});
+  // The first stamp whole; then each step adds the stamp's leading edge along the major
+  // axis and its edge on the minor side (already painted when the minor axis did not
+  // step), which together are all that the new stamp adds to the previous one.
+  i64 x = run.x, y = run.y, r = run.r;
+  block(x + lo, y + lo, x + hi, y + hi);
+  const i64 sideB = run.sb > 0 ? hi : lo;
+  const i64 leadA = run.sa > 0 ? hi : lo;
+  const i64 left = std::min(run.x, run.lastX) + lo, right = std::max(run.x, run.lastX) + hi;
+  const i64 top = std::min(run.y, run.lastY) + lo, bottom = std::max(run.y, run.lastY) + hi;
+  if (left >= 0 && top >= 0 && right < w && bottom < h) {
+    // Special case: every stamp lies inside the canvas, nothing to clip.
+    const i64 major = run.xMajor ? run.sa : run.sa * w;
+    const i64 minor = run.xMajor ? run.sb * w : run.sb;
+    // Offsets from a point to its stamp's leading edge and minor-side edge, and the step
+    // along each edge.
+    const i64 lead = run.xMajor ? leadA + lo * w : leadA * w + lo;
+    const i64 leadStep = run.xMajor ? w : 1;
+    const i64 side = run.xMajor ? sideB * w + lo : sideB + lo * w;
+    const i64 sideStep = run.xMajor ? 1 : w;
+    const StampSteps steps{px, c, y * w + x, run.count - 1, major, minor, r, run.stepR,
+                           run.wrapR, lead, leadStep, side, sideStep, penWidth_};
+    if (penWidth_ == 3) {
+      PaintStampEdges<3>(steps);
+    } else if (penWidth_ == 2) {
+      PaintStampEdges<2>(steps);
+    } else {
+      PaintStampEdges<0>(steps);
+    }
+    MarkDirty(Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right + 1),
+                   static_cast<int>(bottom + 1)});
+    return;
+  }
+  for (i64 n = run.count - 1; n > 0; --n) {
+    r += run.stepR;
+    const bool carry = r >= run.wrapR;
+    r -= carry ? run.wrapR : 0;
+    if (run.xMajor) {
+      x += run.sa;
+      y += carry ? run.sb : 0;
+      block(x + leadA, y + lo, x + leadA, y + hi);
+      block(x + lo, y + sideB, x + hi, y + sideB);
+    } else {
+      y += run.sa;
+      x += carry ? run.sb : 0;
+      block(x + lo, y + leadA, x + hi, y + leadA);
+      block(x + sideB, y + lo, x + sideB, y + hi);
+    }
+  }
+  MarkDirty(Rect{static_cast<int>(std::max<i64>(std::min(run.x, run.lastX) + lo, 0)),
+                 static_cast<int>(std::max<i64>(std::min(run.y, run.lastY) + lo, 0)),
+                 static_cast<int>(std::min<i64>(std::max(run.x, run.lastX) + hi + 1, w)),
+                 static_cast<int>(std::min<i64>(std::max(run.y, run.lastY) + hi + 1, h))});
 }
 
 void Canvas::PolyLine(int x1, int y1, int x2, int y2) {

@@ -67,6 +67,14 @@ void HeadlessScreen::Present(const Canvas& main, const Rect& dirty,
   frame_.ClearDirty();
 }
 
+void HeadlessScreen::SetFocus(bool focused) {
+  if (focused == focused_) return;
+  focused_ = focused;
+  Event e;
+  e.type = focused ? Event::Type::FocusGained : Event::Type::FocusLost;
+  pending_.push_back(e);
+}
+
 void HeadlessScreen::SetCaption(const std::string& caption) {
   caption_ = caption;
   ++captionWrites_;

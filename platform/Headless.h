@@ -1,8 +1,9 @@
 // The headless screen: an offscreen frame, a virtual clock and input from a script.
 //
 // The clock stands still except for the script's "ticks N", which lets N timer periods
-// pass; the screen always has the focus. When the script has run out the screen reports
-// Quit, so the program ends normally; more script can be appended and run afterwards.
+// pass; the screen has the focus unless a test takes it away (SetFocus). When the script
+// has run out the screen reports Quit, so the program ends normally; more script can be
+// appended and run afterwards.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,11 @@ class HeadlessScreen : public Screen {
   // How many timer periods the clock has moved on.
   std::int64_t TicksPassed() const { return ticks_; }
 
+  // Takes the keyboard focus away (false) or gives it back (true), at once for HasFocus,
+  // and as a FocusLost or FocusGained event before the next script action, as a real
+  // window would receive it.
+  void SetFocus(bool focused);
+
   int Width() const override { return frame_.Width(); }
   int Height() const override { return frame_.Height(); }
   Micros Now() override;
@@ -44,7 +50,7 @@ class HeadlessScreen : public Screen {
   void Present(const Canvas& main, const Rect& dirty,
                const std::vector<const Window*>& overlays) override;
   void SetCaption(const std::string& caption) override;
-  bool HasFocus() const override { return true; }
+  bool HasFocus() const override { return focused_; }
 
  private:
   Canvas frame_;
@@ -53,6 +59,7 @@ class HeadlessScreen : public Screen {
   std::int64_t ticks_ = 0;
   std::string caption_;
   int captionWrites_ = 0;
+  bool focused_ = true;
 };
 
 // The installed backend when it is a headless screen, else nullptr.

@@ -11,16 +11,19 @@ namespace platform {
 
 namespace {
 
-// Opens a regular file (not a folder) read-only; -1 when that is impossible.
+// Opens a regular file read-only; -1 when that is impossible. A folder, a named pipe
+// or a device is no text file: opening without blocking keeps a pipe without a writer
+// from stopping the program, and a device such as /dev/zero could be read for ever.
 int OpenRegularFile(const std::string& fileName) {
   if (fileName.empty()) return -1;
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     close(fd);
     return -1;
   }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 

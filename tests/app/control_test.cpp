@@ -78,7 +78,8 @@ TEST_P(AnswerRule, OnlyTheLastCharacterCounts) {
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerRule,
                          ::testing::Values(AnswerCase{"nj", true}, AnswerCase{"J", true},
                                            AnswerCase{"n", false}, AnswerCase{"ja", false},
-                                           AnswerCase{"y", false}));
+                                           AnswerCase{"y", false}),
+                         [](const auto& info) { return std::string("answer_") + info.param.typed; });
 
 TEST_F(AppRun, EnterKeepsTheDefaultAnswers) {
   Start("ticks 1\nkey Return\nkey Return\nkey Return\nticks 1\n");

@@ -48,7 +48,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CaseRow{true, true, false, "Zeitgleichung mit Exzentrizit\xE4t und mit Achsneigung"},
                       CaseRow{true, false, false, "Zeitgleichung mit Exzentrizit\xE4t und ohne Achsneigung"},
                       CaseRow{false, true, true, "Zeitgleichung ohne Exzentrizit\xE4t und mit Achsneigung"},
-                      CaseRow{false, false, false, "Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung"}));
+                      CaseRow{false, false, false, "Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung"}),
+    [](const auto& info) {
+      const CaseRow& c = info.param;
+      return std::string(c.ecc ? "Ecc" : "NoEcc") + (c.obl ? "Obl" : "NoObl") + (c.inside ? "Inside" : "Outside");
+    });
 
 TEST_F(AppScreen, AxesSpanTheDiagramArea) {
   Begin(true, true, false);

@@ -80,6 +80,22 @@ TEST_F(TrueSunTest, WorkedValuesBothSwitchesOn) {
   }
 }
 
+TEST_F(TrueSunTest, SolveStopsAtAStepOfAThousandthOfADegree) {
+  // From the previous solution the first step moves E by about dM / (1 - e cos E), with
+  // 1 - e cos E = 0.98329 here; a step up to 0.001 degree ends the solve.
+  struct Case {
+    Real days;  // after the previous call
+    int steps;
+  };
+  const Case cases[] = {{0.0L, 1}, {0.0009L, 1}, {0.0011L, 2}, {0.5L, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "days " << static_cast<double>(c.days));
+    TrueSun(StartDay, Eccentricity, ObliquityValue);
+    TrueSun(StartDay + c.days, Eccentricity, ObliquityValue);
+    EXPECT_EQ(LastNewtonSteps, c.steps);
+  }
+}
+
 TEST_F(TrueSunTest, CircularOrbit) {
   EccentricityOn = false;
   struct Case {
@@ -173,6 +189,20 @@ TEST_F(TrueSunTest, FullTurnOfTheMeanAnomalyRemains) {
     EXPECT_EQ(KeplerMeanAnomaly, c.reduced);
     ExpectNear(SunLongitude, PerihelionLongitude + Pi, "lambda", 1e-15L);
   }
+}
+
+TEST_F(TrueSunTest, AphelionUsesTheClampedHalfAngleTangent) {
+  // At a mean anomaly of pi the eccentric anomaly is pi, its half-angle tangent is capped at
+  // 1e7 in magnitude, and the true anomaly stays 2 atan(1 / (k 1e7)) short of pi, with
+  // k = sqrt((1 + e) / (1 - e)): the sun stands that far from the perihelion direction.
+  MeanAnomalyAtEpoch = Pi;
+  TrueSun(EpochJD, Eccentricity, ObliquityValue);
+  EXPECT_EQ(KeplerMeanAnomaly, Pi);
+  ExpectNear(EccentricAnomaly, Pi, "E", 1e-12L);
+  const Real k = std::sqrt((1 + Eccentricity) / (1 - Eccentricity));
+  const Real shortfall = 2 * std::atan(1 / (k * 1e7L));
+  const Real fromPerihelion = std::remainder(SunLongitude - PerihelionLongitude, TwoPi);
+  ExpectNear(std::fabs(fromPerihelion), shortfall, "distance from the perihelion direction", 1e-15L);
 }
 
 TEST_F(TrueSunTest, DateBeforeTheEpochIsNotRaised) {

@@ -51,6 +51,24 @@ int CountNot(const Canvas& c, ColorRef background) {
   return n;
 }
 
+// The smallest rectangle holding every pixel that is not the background colour.
+Rect InkBox(const Canvas& c, ColorRef background) {
+  Rect box{};
+  for (int y = 0; y < c.Height(); ++y)
+    for (int x = 0; x < c.Width(); ++x) {
+      if (c.GetPixel(x, y) == background) continue;
+      if (box.Empty()) {
+        box = Rect{x, y, x + 1, y + 1};
+        continue;
+      }
+      box.left = std::min(box.left, x);
+      box.top = std::min(box.top, y);
+      box.right = std::max(box.right, x + 1);
+      box.bottom = std::max(box.bottom, y + 1);
+    }
+  return box;
+}
+
 bool SameRect(const Rect& a, const Rect& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
@@ -231,7 +249,15 @@ TEST(CanvasTest, ThinLinesAreBresenhamLines) {
     SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) +
                  "," + std::to_string(y2));
     Canvas c(20, 20);
+    c.ClearDirty();
     c.PolyLine(x1, y1, x2, y2);
+    // The dirty rectangle is exactly the box of the painted pixels.
+    const Rect ink = InkBox(c, kWhite);
+    if (ink.Empty()) {
+      EXPECT_TRUE(c.DirtyRect().Empty()) << Str(c.DirtyRect());
+    } else {
+      EXPECT_TRUE(SameRect(c.DirtyRect(), ink)) << Str(c.DirtyRect()) << " " << Str(ink);
+    }
     const int dx = x2 - x1, dy = y2 - y1;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
     const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -356,9 +382,16 @@ TEST(CanvasTest, ThickLineIsTheThinLineWidenedByThePen) {
           if (thin.GetPixel(x, y) == kBlack)
             expected.FillRect(Rect{x - 10 + lo, y - 10 + lo, x - 10 + lo + pen, y - 10 + lo + pen});
       Canvas thick(20, 20);
+      thick.ClearDirty();
       thick.SetPenWidth(pen);
       thick.PolyLine(x1, y1, x2, y2);
       ASSERT_EQ(Picture(thick), Picture(expected));
+      const Rect ink = InkBox(thick, kWhite);
+      if (ink.Empty()) {
+        EXPECT_TRUE(thick.DirtyRect().Empty()) << Str(thick.DirtyRect());
+      } else {
+        EXPECT_TRUE(SameRect(thick.DirtyRect(), ink)) << Str(thick.DirtyRect()) << " " << Str(ink);
+      }
     }
   }
 }

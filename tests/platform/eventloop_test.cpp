@@ -31,10 +31,12 @@ class ProbeWindow : public platform::Window {
     return false;
   }
   void CharEvent(char& ch) override { chars.push_back(ch); }
+  void ActivateEvent() override { ++activations; }
   void MouseUpEvent(ShiftState, ShiftState shift, int x, int y) override {
     ups.push_back({x, y, static_cast<int>(shift)});
   }
   int ticks = 0;
+  int activations = 0;
   std::function<void()> onTick;
   std::vector<Key> keys;
   std::string chars;
@@ -130,6 +132,29 @@ TEST_F(EventLoopTest, ModalLoopKeepsTicksComingAndTheMainWindowInactive) {
   EXPECT_TRUE(main->keys.empty());
   EXPECT_TRUE(main->chars.empty());
   EXPECT_FALSE(dialog.Visible());
+}
+
+TEST_F(EventLoopTest, TakingTheFocusAwayMakesTheMainWindowInactiveUntilItComesBack) {
+  Start("ticks 2\n");
+  int active = 0, inactive = 0;
+  main->onTick = [&] { ++(platform::MainWindowActive() ? active : inactive); };
+  platform::RunLoop();
+  EXPECT_EQ(active, 2);
+
+  Headless().SetFocus(false);
+  EXPECT_FALSE(platform::MainWindowActive());
+  Headless().Append(platform::ParseScript("ticks 3\n"));
+  platform::RunLoop();
+  EXPECT_EQ(inactive, 3);
+  EXPECT_EQ(main->activations, 0);
+
+  // Getting the focus back activates the main window, as a real window's focus event does.
+  Headless().SetFocus(true);
+  Headless().Append(platform::ParseScript("ticks 1\n"));
+  platform::RunLoop();
+  EXPECT_EQ(main->activations, 1);
+  EXPECT_EQ(active, 3);
+  EXPECT_TRUE(platform::MainWindowActive());
 }
 
 TEST_F(EventLoopTest, KeysGoToTheDialogWhileItIsOpen) {

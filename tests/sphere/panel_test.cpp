@@ -80,6 +80,27 @@ TEST_F(PanelTest, SunDiscStandsOnTheMeridianAtItsNoonHeight) {
   }
 }
 
+TEST_F(PanelTest, SunStandsOnTheDrawnEcliptic) {
+  // The sun at ecliptic longitude lambda has right ascension alpha and declination delta;
+  // the turned sphere brings that point of the red ecliptic under the disc.
+  for (const View& v : kViews) {
+    if (!v.obliquity) continue;
+    for (const Real lambda : {0.3L, 1.4L, 2.5L, 3.9L, 5.2L}) {
+      const Real alpha = std::atan2(std::sin(lambda) * std::cos(ObliquityValue), std::cos(lambda));
+      const Real delta = std::asin(std::sin(lambda) * std::sin(ObliquityValue));
+      SCOPED_TRACE(Name(v, alpha, delta));
+      Prepare(v);
+      DrawSpherePanel(alpha, delta);
+      SetViewport(10, 210, 500, 700);
+      SetWorld(-1, 1, -1, 1);
+      const int cy = ScreenY(std::sin(delta + kTilt));
+      // The ecliptic leaves the disc on both sides.
+      EXPECT_GT(CountIn(Rect{110 - 10, cy - 8, 110 - 5, cy + 9}, Colour(Red)), 0) << "left";
+      EXPECT_GT(CountIn(Rect{110 + 5, cy - 8, 110 + 10, cy + 9}, Colour(Red)), 0) << "right";
+    }
+  }
+}
+
 TEST_F(PanelTest, OnlyTheVisibleHalfOfTheEquatorIsDrawnAboveTheHorizon) {
   // The equator's visible half is its upper half in both views; its first segment starts
   // at the last hidden point, one step below the horizon (about 6 pixels).
