@@ -226,6 +226,8 @@ bool InitPlatform(int argc, char** argv) {
     Usage(program);
     return false;
   }
+  // SIGTERM ends a batch run like a closed window: at the next wait, with status 0.
+  platform::QuitOnTerminationSignals();
   int width = 1024, height = 768;
   std::string scriptFile;
   bool haveSize = false, haveScript = false;

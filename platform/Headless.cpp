@@ -2,10 +2,32 @@
 #include "platform/Headless.h"
 
 #include <algorithm>
+#include <csignal>
 
 #include "platform/EventLoop.h"
 
 namespace platform {
+
+namespace {
+
+// Set by the termination signals; the screen then reports Quit.
+volatile std::sig_atomic_t quitSignalled = 0;
+
+void OnQuitSignal(int) { quitSignalled = 1; }
+
+}  // namespace
+
+void QuitOnTerminationSignals() {
+  for (const int sig : {SIGTERM, SIGINT}) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa {};
+    sa.sa_handler = OnQuitSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(sig, &sa, nullptr);
+  }
+}
 
 HeadlessScreen::HeadlessScreen(int width, int height, std::vector<ScriptAction> actions)
     : frame_(width, height), actions_(actions.begin(), actions.end()) {}
@@ -20,6 +42,11 @@ Micros HeadlessScreen::Now() { return ticks_ * TickPeriod; }
 
 bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
   while (true) {
+    if (quitSignalled) {
+      event = Event{};
+      event.type = Event::Type::Quit;
+      return true;
+    }
     if (!pending_.empty()) {
       event = pending_.front();
       pending_.pop_front();

@@ -173,3 +173,36 @@ TEST_F(AppRun, TitlePageIsShownBehindTheQuestions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AppRun, EscTakenWhileInactiveStartsTheInputOnceActiveAgain) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "type e\nticks 3\n");
+  ASSERT_EQ(DayCount, 3);
+  // The Esc is buffered, then the window loses the focus before a tick takes the key.
+  Play("key Escape\n");
+  platform::CurrentHeadless()->SetFocus(false);
+  Play("ticks 5\n");
+  EXPECT_TRUE(RunAborted);
+  const int stuckAt = DayCount;
+  Play("ticks 5\n");
+  EXPECT_EQ(DayCount, stuckAt) << "an aborted run does not step";
+  // Back in front, the next tick starts the new input.
+  platform::CurrentHeadless()->SetFocus(true);
+  Play("ticks 1\n" + Answers("n", "n", "n") + "ticks 1\n");
+  EXPECT_FALSE(platform::ExitRequested());
+  EXPECT_FALSE(RunAborted);
+  EXPECT_TRUE(StartDone);
+  EXPECT_FALSE(EccentricityOn);
+  EXPECT_EQ(DayCount, 0) << "a fresh run in single-step mode";
+}
+
+TEST_F(AppRun, QuestionsWaitWhileTheWindowIsInactive) {
+  Start("");
+  platform::CurrentHeadless()->SetFocus(false);
+  Play("ticks 5\n");
+  EXPECT_FALSE(AppInitDone) << "nothing starts while another window is in front";
+  EXPECT_FALSE(StartDone);
+}
+
+}  // namespace
