@@ -20,16 +20,6 @@ Real ScaleY = 0.0L;
 
 namespace {
 
-// The largest pixel coordinate; mapped values at or beyond it in magnitude all give it.
-constexpr Real PixelLimit = 2147483647.0L;
-
-// A mapped value as a pixel coordinate: nearest integer with ties to even, or the
-// limit for values (and not-a-numbers) outside the range.
-int ToPixel(Real a) {
-  if (std::fabs(a) < PixelLimit) return static_cast<int>(std::nearbyint(a));
-  return 2147483647;
-}
-
 // Pixels per world unit along one axis; 0 for a world interval of no width.
 Real Scale(std::int32_t v1, std::int32_t v2, Real w1, Real w2) {
   const Real width = w2 - w1;
@@ -62,15 +52,9 @@ void SetWorld(Real x1, Real x2, Real y1, Real y2) {
   ScaleY = Scale(ViewY1, ViewY2, y1, y2);
 }
 
-int ScreenX(Real x) {
-  const Real a = static_cast<Real>(ViewX1) + (x - WorldX1) * ScaleX;
-  return ToPixel(a);
-}
+int ScreenX(Real x) { return MappedToPixel(static_cast<Real>(ViewX1) + (x - WorldX1) * ScaleX); }
 
-int ScreenY(Real y) {
-  const Real a = static_cast<Real>(ViewY1) + (WorldY2 - y) * ScaleY;
-  return ToPixel(a);
-}
+int ScreenY(Real y) { return MappedToPixel(static_cast<Real>(ViewY1) + (WorldY2 - y) * ScaleY); }
 
 void MovePen(int x, int y) {
   PenX = x;

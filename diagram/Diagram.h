@@ -6,6 +6,7 @@
 // computes the scales.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,42 @@ void SetViewport(int x1, int x2, int y1, int y2);
 // Sets the world window and computes ScaleX and ScaleY for the current viewport; an
 // axis with equal bounds gets the scale 0, so all its values map to ViewX1 or ViewY1.
 void SetWorld(Real x1, Real x2, Real y1, Real y2);
+
+// a rounded to an integer in the current rounding mode, as std::lrint does; on x86-64
+// the one instruction that the library's lrint executes, without the call.
+inline long RoundInCurrentMode(Real a) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  long r;
+  __asm__("fistpll %0" : "=m"(r) : "t"(a) : "st");
+  return r;
+#else
+  return std::lrint(a);
+#endif
+}
+
+// A mapped value as a pixel coordinate: the nearest integer with ties to even, or
+// 2147483647 when the value reaches 2147483647 in magnitude (on either side) or is not
+// a number. The program never leaves the default rounding mode, so rounding in the
+// current mode is rounding to nearest even; within the range the result fits an int.
+inline int MappedToPixel(Real a) {
+  if (std::fabs(a) < 2147483647.0L) return static_cast<int>(RoundInCurrentMode(a));
+  return 2147483647;
+}
+
+// The mapping in force as plain values, for converting many points while it stays as it
+// is: X and Y compute exactly what ScreenX and ScreenY compute.
+struct ScreenMapping {
+  Real viewX1, worldX1, scaleX;
+  Real viewY1, worldY2, scaleY;
+
+  int X(Real x) const { return MappedToPixel(viewX1 + (x - worldX1) * scaleX); }
+  int Y(Real y) const { return MappedToPixel(viewY1 + (worldY2 - y) * scaleY); }
+};
+
+// The mapping set by the last SetViewport and SetWorld.
+inline ScreenMapping CurrentMapping() {
+  return ScreenMapping{static_cast<Real>(ViewX1), WorldX1, ScaleX, static_cast<Real>(ViewY1), WorldY2, ScaleY};
+}
 
 // Pixel column of world x, rounded to nearest with ties to even; 2147483647 when the
 // mapped value reaches 2147483647 in magnitude, on either side.

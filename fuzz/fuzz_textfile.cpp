@@ -23,7 +23,8 @@ std::string FuzzFileName() {
 }
 
 platform::Canvas& Screen() {
-  static platform::Canvas canvas(320, 240);
+  // Small, so that clearing it does not dominate each run; lines still cross its edges.
+  static platform::Canvas canvas(128, 96);
   return canvas;
 }
 

@@ -257,7 +257,8 @@ bool InitPlatform(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
   }
-  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions)));
+  // The batch mode saves pictures of the main canvas; it needs no picture of the screen.
+  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false));
   return true;
 }
 

@@ -189,8 +189,8 @@ void Canvas::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite);
-  dirty_ = Rect{0, 0, width_, height_};
-  if (dirty_.Empty()) dirty_ = Rect{};
+  ClearDirty();
+  if (width_ > 0 && height_ > 0) AddDirty(Rect{0, 0, width_, height_});
 }
 
 void Canvas::SetPenColor(ColorRef c) { penColor_ = c; }
@@ -238,14 +238,62 @@ void Canvas::MarkDirty(const Rect& r) {
   const Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
                std::min(r.bottom, height_)};
   if (c.Empty()) return;
-  if (dirty_.Empty()) {
-    dirty_ = c;
+  AddDirty(c);
+}
+
+namespace {
+
+long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
+
+Rect Union(const Rect& a, const Rect& b) {
+  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Pixels that one rectangle around both covers beyond the two: what joining them costs.
+long long JoinCost(const Rect& a, const Rect& b) { return Area(Union(a, b)) - Area(a) - Area(b); }
+
+// Two changes are kept as one rectangle when that covers at most this many pixels more
+// (a 64 x 64 block): a few neighbouring text lines become one block, far apart changes
+// stay apart.
+constexpr long long JoinSlack = 64 * 64;
+
+}  // namespace
+
+void Canvas::AddDirtyPart(const Rect& r) {
+  int into = -1;
+  for (int i = 0; i < partCount_ && into < 0; ++i)
+    if (JoinCost(parts_[i], r) <= JoinSlack) into = i;
+  if (into < 0 && partCount_ < MaxDirtyParts) {
+    parts_[partCount_] = r;
+    lastPart_ = partCount_++;
     return;
   }
-  dirty_.left = std::min(dirty_.left, c.left);
-  dirty_.top = std::min(dirty_.top, c.top);
-  dirty_.right = std::max(dirty_.right, c.right);
-  dirty_.bottom = std::max(dirty_.bottom, c.bottom);
+  if (into < 0) {
+    // All parts are taken: the change joins the part that grows least.
+    into = 0;
+    long long best = Area(Union(parts_[0], r)) - Area(parts_[0]);
+    for (int i = 1; i < partCount_; ++i) {
+      const long long growth = Area(Union(parts_[i], r)) - Area(parts_[i]);
+      if (growth < best) {
+        best = growth;
+        into = i;
+      }
+    }
+  }
+  parts_[into] = Union(parts_[into], r);
+  // The grown part may now reach others; they join it.
+  for (int j = 0; j < partCount_;) {
+    if (j != into && JoinCost(parts_[into], parts_[j]) <= JoinSlack) {
+      parts_[into] = Union(parts_[into], parts_[j]);
+      parts_[j] = parts_[--partCount_];
+      if (into == partCount_) into = j;
+      j = 0;
+    } else {
+      ++j;
+    }
+  }
+  lastPart_ = into;
 }
 
 void Canvas::FillClipped(i64 left, i64 top, i64 right, i64 bottom, ColorRef c) {
@@ -254,9 +302,12 @@ void Canvas::FillClipped(i64 left, i64 top, i64 right, i64 bottom, ColorRef c) {
   const int r = static_cast<int>(std::min<i64>(right, width_));
   const int b = static_cast<int>(std::min<i64>(bottom, height_));
   if (r <= l || b <= t) return;
-  for (int y = t; y < b; ++y) {
-    ColorRef* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
-    std::fill(row + l, row + r, c);
+  // The first row is filled pixel by pixel, the others are copies of it.
+  ColorRef* const first = pixels_.data() + static_cast<std::size_t>(t) * width_ + l;
+  const std::size_t n = static_cast<std::size_t>(r - l);
+  std::fill(first, first + n, c);
+  for (int y = t + 1; y < b; ++y) {
+    std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * width_ + l, first, n * sizeof(ColorRef));
   }
   MarkDirty(Rect{l, t, r, b});
 }
@@ -294,14 +345,7 @@ void Canvas::ThinLine(i64 x1, i64 y1, i64 x2, i64 y2) {
     const i64 lx = xMajor ? x2 - sx : x2 - sx * back, ly = xMajor ? y2 - sy * back : y2 - sy;
     const Rect box{static_cast<int>(std::min(x1, lx)), static_cast<int>(std::min(y1, ly)),
                    static_cast<int>(std::max(x1, lx) + 1), static_cast<int>(std::max(y1, ly) + 1)};
-    if (dirty_.Empty()) {
-      dirty_ = box;
-    } else {
-      dirty_.left = std::min(dirty_.left, box.left);
-      dirty_.top = std::min(dirty_.top, box.top);
-      dirty_.right = std::max(dirty_.right, box.right);
-      dirty_.bottom = std::max(dirty_.bottom, box.bottom);
-    }
+    AddDirty(box);
     return;
   }
   LineRun run = ClipLine(x1, y1, x2, y2, 0, 0, width_ - 1, height_ - 1);

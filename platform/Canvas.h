@@ -6,7 +6,10 @@
 // present only what changed.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -110,13 +113,25 @@ class Canvas {
 
   // The part that changed since the last ClearDirty (empty when nothing changed).
   Rect DirtyRect() const { return dirty_; }
-  void ClearDirty() { dirty_ = Rect{}; }
+  // The same changes as at most MaxDirtyParts rectangles that together cover them:
+  // changes far apart (a curve segment, a few text lines, a panel) stay apart, so a
+  // backend can present much less than their bounding rectangle.
+  std::span<const Rect> DirtyParts() const { return {parts_.data(), static_cast<std::size_t>(partCount_)}; }
+  void ClearDirty() {
+    dirty_ = Rect{};
+    partCount_ = 0;
+  }
   void MarkDirty(const Rect& r);
+
+  static constexpr int MaxDirtyParts = 8;
 
  private:
   int width_ = 0, height_ = 0;
   std::vector<ColorRef> pixels_;
   Rect dirty_;
+  std::array<Rect, MaxDirtyParts> parts_{};
+  int partCount_ = 0;
+  int lastPart_ = 0;  // the part that grew last; the next change is often beside it
   ColorRef penColor_ = 0;
   int penWidth_ = 1;
   PenStyle penStyle_ = PenStyle::Solid;
@@ -131,6 +146,23 @@ class Canvas {
   bool faceValid_ = false;
 
   FontFace* Face();
+  // Adds a change that lies inside the canvas to the dirty rectangle and its parts.
+  void AddDirty(const Rect& r) {
+    if (dirty_.Empty()) {
+      dirty_ = r;
+    } else {
+      dirty_.left = std::min(dirty_.left, r.left);
+      dirty_.top = std::min(dirty_.top, r.top);
+      dirty_.right = std::max(dirty_.right, r.right);
+      dirty_.bottom = std::max(dirty_.bottom, r.bottom);
+    }
+    if (partCount_ > 0) {
+      const Rect& p = parts_[lastPart_];
+      if (r.left >= p.left && r.top >= p.top && r.right <= p.right && r.bottom <= p.bottom) return;
+    }
+    AddDirtyPart(r);
+  }
+  void AddDirtyPart(const Rect& r);
   void FillClipped(long long left, long long top, long long right, long long bottom, ColorRef c);
   void ThinLine(long long x1, long long y1, long long x2, long long y2);
   void ThickLine(long long x1, long long y1, long long x2, long long y2);

@@ -15,7 +15,11 @@ namespace platform {
 
 namespace {
 
-std::unique_ptr<Screen> screen;
+// The installed backend. The static destructors at exit never destroy it: a window
+// system that ends the process on a lost display connection would otherwise run the
+// backend's shutdown over the dead connection, and hang there. InitScreen(nullptr) and
+// the default exit shut it down.
+std::unique_ptr<Screen>& screen = *new std::unique_ptr<Screen>;
 Window* mainWindow = nullptr;
 // The shown windows other than the main window, bottom first.
 std::vector<Window*> overlays;
@@ -154,21 +158,49 @@ void Dispatch(const Event& e) {
   }
 }
 
+long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
+
+// Rectangles to present are joined when one around both covers at most this many pixels
+// more than the two (a 64 x 64 block), as the canvas joins its dirty parts.
+constexpr long long JoinSlack = 64 * 64;
+
+bool Joinable(const Rect& a, const Rect& b) {
+  return Area(Union(a, b)) - Area(a) - Area(b) <= JoinSlack;
+}
+
+// Adds the part of r that lies on the screen to the rectangles to present.
+void AddToRegion(std::vector<Rect>& region, const Rect& r) {
+  Rect add = Intersect(r, Rect{0, 0, screen->Width(), screen->Height()});
+  if (add.Empty()) return;
+  for (std::size_t i = 0; i < region.size();) {
+    if (Joinable(region[i], add)) {
+      add = Union(add, region[i]);
+      region[i] = region.back();
+      region.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  region.push_back(add);
+}
+
 // Paints the windows that asked for it and presents what changed.
 void PresentNow() {
   if (!screen || !mainWindow || !mainWindow->Visible()) return;
-  std::vector<const Window*> shown;
-  Rect dirty = Union(mainWindow->GetCanvas().DirtyRect(), exposed);
+  static std::vector<Rect> region;
+  static std::vector<const Window*> shown;
+  region.clear();
+  shown.clear();
+  for (const Rect& r : mainWindow->GetCanvas().DirtyParts()) AddToRegion(region, r);
+  if (!exposed.Empty()) AddToRegion(region, exposed);
   for (Window* w : overlays) {
     if (w->Invalid()) Guarded([w] { w->Paint(); });
-    const Rect d = w->GetCanvas().DirtyRect();
-    if (!d.Empty())
-      dirty = Union(dirty, Rect{d.left + w->Left(), d.top + w->Top(), d.right + w->Left(),
-                                d.bottom + w->Top()});
+    for (const Rect& d : w->GetCanvas().DirtyParts())
+      AddToRegion(region, Rect{d.left + w->Left(), d.top + w->Top(), d.right + w->Left(), d.bottom + w->Top()});
     shown.push_back(w);
   }
-  dirty = Intersect(dirty, Rect{0, 0, screen->Width(), screen->Height()});
-  if (!dirty.Empty()) screen->Present(mainWindow->GetCanvas(), dirty, shown);
+  if (!region.empty()) screen->Present(mainWindow->GetCanvas(), region, shown);
   mainWindow->GetCanvas().ClearDirty();
   for (Window* w : overlays) w->GetCanvas().ClearDirty();
   exposed = Rect{};
@@ -326,7 +358,7 @@ ModalResult RunModal(Window& window) {
 }
 
 bool MainWindowActive() {
-  return screen && mainWindow && screen->HasFocus() && TopModal() == nullptr && !ErrorBoxOpen();
+  return screen && mainWindow && TopModal() == nullptr && !ErrorBoxOpen() && screen->HasFocus();
 }
 
 void ReportError(const std::string& text) {

@@ -29,8 +29,12 @@ void QuitOnTerminationSignals() {
   }
 }
 
-HeadlessScreen::HeadlessScreen(int width, int height, std::vector<ScriptAction> actions)
-    : frame_(width, height), actions_(actions.begin(), actions.end()) {}
+HeadlessScreen::HeadlessScreen(int width, int height, std::vector<ScriptAction> actions, bool keepFrame)
+    : width_(width),
+      height_(height),
+      keepFrame_(keepFrame),
+      frame_(keepFrame ? width : 0, keepFrame ? height : 0),
+      actions_(actions.begin(), actions.end()) {}
 
 void HeadlessScreen::Append(const std::vector<ScriptAction>& actions) {
   actions_.insert(actions_.end(), actions.begin(), actions.end());
@@ -80,16 +84,20 @@ bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
   }
 }
 
-void HeadlessScreen::Present(const Canvas& main, const Rect& dirty,
+void HeadlessScreen::Present(const Canvas& main, std::span<const Rect> dirty,
                              const std::vector<const Window*>& overlays) {
-  frame_.CopyRect(dirty.left, dirty.top, main, dirty);
-  for (const Window* w : overlays) {
-    const Rect b = w->Bounds();
-    const Rect r{std::max(b.left, dirty.left), std::max(b.top, dirty.top), std::min(b.right, dirty.right),
-                 std::min(b.bottom, dirty.bottom)};
-    if (r.Empty()) continue;
-    frame_.CopyRect(r.left, r.top, w->GetCanvas(),
-                    Rect{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+  for (const Rect& d : dirty) {
+    presentedPixels_ += static_cast<long long>(d.right - d.left) * (d.bottom - d.top);
+    if (!keepFrame_) continue;
+    frame_.CopyRect(d.left, d.top, main, d);
+    for (const Window* w : overlays) {
+      const Rect b = w->Bounds();
+      const Rect r{std::max(b.left, d.left), std::max(b.top, d.top), std::min(b.right, d.right),
+                   std::min(b.bottom, d.bottom)};
+      if (r.Empty()) continue;
+      frame_.CopyRect(r.left, r.top, w->GetCanvas(),
+                      Rect{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
+    }
   }
   frame_.ClearDirty();
 }

@@ -19,8 +19,10 @@ namespace platform {
 
 class HeadlessScreen : public Screen {
  public:
-  // An offscreen screen of the given size that plays the actions in order.
-  HeadlessScreen(int width, int height, std::vector<ScriptAction> actions = {});
+  // An offscreen screen of the given size that plays the actions in order. Without
+  // keepFrame nothing is composed (a batch run that only saves pictures of the main
+  // canvas needs no picture of the screen) and Frame() stays empty.
+  HeadlessScreen(int width, int height, std::vector<ScriptAction> actions = {}, bool keepFrame = true);
 
   // Appends actions after those not yet played.
   void Append(const std::vector<ScriptAction>& actions);
@@ -30,6 +32,9 @@ class HeadlessScreen : public Screen {
 
   // The presented picture: the main canvas with the dialogs over it.
   const Canvas& Frame() const { return frame_; }
+
+  // How many pixels were presented so far, all rectangles counted.
+  long long PresentedPixels() const { return presentedPixels_; }
 
   // The caption last set, and how often a caption was set.
   const std::string& CaptionText() const { return caption_; }
@@ -43,17 +48,20 @@ class HeadlessScreen : public Screen {
   // window would receive it.
   void SetFocus(bool focused);
 
-  int Width() const override { return frame_.Width(); }
-  int Height() const override { return frame_.Height(); }
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
   Micros Now() override;
   bool WaitEvent(Event& event, Micros deadline) override;
-  void Present(const Canvas& main, const Rect& dirty,
+  void Present(const Canvas& main, std::span<const Rect> dirty,
                const std::vector<const Window*>& overlays) override;
   void SetCaption(const std::string& caption) override;
   bool HasFocus() const override { return focused_; }
 
  private:
+  int width_, height_;
+  bool keepFrame_;
   Canvas frame_;
+  long long presentedPixels_ = 0;
   std::deque<ScriptAction> actions_;
   std::deque<Event> pending_;
   std::int64_t ticks_ = 0;

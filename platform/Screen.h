@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -121,9 +122,10 @@ class Screen {
   // deadline came first. Blocks while waiting; never spins.
   virtual bool WaitEvent(Event& event, Micros deadline) = 0;
 
-  // Shows the rectangle dirty of the main canvas with the overlay windows (bottom first,
+  // Shows the rectangles of the screen in dirty (each inside the screen and not empty;
+  // they may overlap): the main canvas there, with the overlay windows (bottom first,
   // each at its own position, from its own canvas) composed over it.
-  virtual void Present(const Canvas& main, const Rect& dirty,
+  virtual void Present(const Canvas& main, std::span<const Rect> dirty,
                        const std::vector<const Window*>& overlays) = 0;
 
   // Sets the caption of the program's window (its title in the task list).

@@ -10,8 +10,9 @@
 // WalkGreatArcPoints the unturned ones, WalkMeridian, WalkParallel and WalkGreatArc the
 // rotated ones. The Draw operations feed the rotated points through the pen-width and
 // drawing rule. The unturned points of a curve are the same for every rotation, so the
-// Draw operations keep them in a small store keyed by the curve's parameters and turn
-// the stored points, which gives the very same rotated points.
+// Draw operations keep them in a small store keyed by the curve's parameters and only
+// turn, map and draw them on each call, with the very same pixels and pen as a walk
+// computing every point afresh.
 #pragma once
 
 #include <cstddef>
@@ -58,16 +59,21 @@ void ClearSphereStore();
 // The number of unturned points held in the store (at most SphereStoreCapacity).
 std::size_t SphereStorePoints();
 
-// The most points the store holds at a time; the curves used longest ago make way for new ones.
-inline constexpr std::size_t SphereStoreCapacity = 8192;
+// The number of curves held in the store (at most SphereStoreCurveCapacity).
+std::size_t SphereStoreCurves();
+
+// The most points and the most curves the store holds at a time; the curves used longest
+// ago make way for new ones.
+inline constexpr std::size_t SphereStoreCapacity = 4096;
+inline constexpr std::size_t SphereStoreCurveCapacity = 128;
 
 // The most points of one curve that the store takes; longer curves are computed afresh.
 inline constexpr std::size_t SphereStoreCurveLimit = 2048;
 
 namespace sphere_detail {
 
-// Calls visit with (t, index) and tells whether the walk goes on: a visitor returning
-// bool stops the walk with false, one returning nothing never stops it.
+// Calls visit with the arguments and tells whether the walk goes on: a visitor
+// returning bool stops the walk with false, one returning nothing never stops it.
 template <class Visit, class... Args>
 bool Proceed(Visit& visit, Args&&... args) {
   if constexpr (std::is_same_v<decltype(visit(std::forward<Args>(args)...)), bool>) {

@@ -3,16 +3,82 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <span>
+#include <vector>
 
 #include "platform/EventLoop.h"
 
 namespace platform {
 
 namespace {
+
+// The SDL functions the backend calls. They are looked up in the SDL library when the
+// first window is opened, so that a run without a window (the batch mode) never loads
+// SDL and the many libraries it depends on.
+#define ZG_SDL_FUNCTIONS(F) \
+  F(CreateSystemCursor) \
+  F(CreateWindow) \
+  F(DestroyWindow) \
+  F(FreeCursor) \
+  F(GetCurrentVideoDriver) \
+  F(GetDesktopDisplayMode) \
+  F(GetError) \
+  F(GetModState) \
+  F(GetWindowFlags) \
+  F(GetWindowSurface) \
+  F(Init) \
+  F(LockSurface) \
+  F(MapRGB) \
+  F(PollEvent) \
+  F(PumpEvents) \
+  F(Quit) \
+  F(RaiseWindow) \
+  F(SetCursor) \
+  F(SetHint) \
+  F(SetWindowTitle) \
+  F(StartTextInput) \
+  F(StopTextInput) \
+  F(UnlockSurface) \
+  F(UpdateWindowSurfaceRects) \
+  F(WaitEventTimeout)
+
+struct SdlFunctions {
+#define ZG_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
+  ZG_SDL_FUNCTIONS(ZG_SDL_POINTER)
+#undef ZG_SDL_POINTER
+};
+
+SdlFunctions Sdl;
+
+// Loads the SDL library and looks up its functions, once; on failure sets error.
+bool LoadSdl(std::string& error) {
+  static void* library = nullptr;
+  if (library) return true;
+  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!lib) {
+    const char* why = dlerror();
+    error = std::string("the SDL2 library cannot be loaded: ") + (why ? why : "unknown reason");
+    return false;
+  }
+#define ZG_SDL_LOAD(name)                                                      \
+  Sdl.name = reinterpret_cast<decltype(Sdl.name)>(dlsym(lib, "SDL_" #name));   \
+  if (!Sdl.name) {                                                             \
+    error = "the SDL2 library has no function SDL_" #name;                     \
+    dlclose(lib);                                                              \
+    return false;                                                              \
+  }
+  ZG_SDL_FUNCTIONS(ZG_SDL_LOAD)
+#undef ZG_SDL_LOAD
+  library = lib;
+  return true;
+}
 
 Key KeyOfSym(SDL_Keycode sym) {
   switch (sym) {
@@ -68,20 +134,34 @@ ShiftState ButtonsOfMask(Uint32 mask) {
 // 0x00BBGGRR to the surface's 32-bit layout with red in the third byte (XRGB, ARGB).
 inline Uint32 ToXrgb(ColorRef c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | 0xFF000000u; }
 
+// Converts a row of n pixels with ToXrgb, four at a time in vector registers (the
+// conversion is most of the cost of presenting).
+void RowToXrgb(Uint32* dst, const ColorRef* src, int n) {
+  using Four = Uint32 __attribute__((vector_size(16)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Four c;
+    std::memcpy(&c, src + i, sizeof c);
+    const Four x = ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | 0xFF000000u;
+    std::memcpy(dst + i, &x, sizeof x);
+  }
+  for (; i < n; ++i) dst[i] = ToXrgb(src[i]);
+}
+
 class SdlScreen : public Screen {
  public:
   SdlScreen(SDL_Window* window, int width, int height)
       : window_(window), width_(width), height_(height), start_(std::chrono::steady_clock::now()) {
-    cursor_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
-    if (cursor_) SDL_SetCursor(cursor_);
-    SDL_StartTextInput();
+    cursor_ = Sdl.CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
+    if (cursor_) Sdl.SetCursor(cursor_);
+    Sdl.StartTextInput();
   }
 
   ~SdlScreen() override {
-    SDL_StopTextInput();
-    if (cursor_) SDL_FreeCursor(cursor_);
-    SDL_DestroyWindow(window_);
-    SDL_Quit();
+    Sdl.StopTextInput();
+    if (cursor_) Sdl.FreeCursor(cursor_);
+    Sdl.DestroyWindow(window_);
+    Sdl.Quit();
   }
 
   int Width() const override { return width_; }
@@ -103,11 +183,11 @@ class SdlScreen : public Screen {
       SDL_Event ev;
       int got = 0;
       if (now >= deadline) {
-        got = SDL_PollEvent(&ev);
+        got = Sdl.PollEvent(&ev);
         if (!got) return false;
       } else {
         const Micros ms = (deadline - now + 999) / 1000;
-        got = SDL_WaitEventTimeout(&ev, static_cast<int>(std::min<Micros>(ms, 1000)));
+        got = Sdl.WaitEventTimeout(&ev, static_cast<int>(std::min<Micros>(ms, 1000)));
         if (!got) {
           if (Now() >= deadline) return false;
           continue;
@@ -117,25 +197,52 @@ class SdlScreen : public Screen {
     }
   }
 
-  void Present(const Canvas& main, const Rect& dirty, const std::vector<const Window*>& overlays) override {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  void Present(const Canvas& main, std::span<const Rect> dirty,
+               const std::vector<const Window*>& overlays) override {
+    SDL_Surface* surface = Sdl.GetWindowSurface(window_);
     if (!surface) return;
-    const Rect r{std::max(dirty.left, 0), std::max(dirty.top, 0),
-                 std::min({dirty.right, surface->w, main.Width()}),
-                 std::min({dirty.bottom, surface->h, main.Height()})};
-    if (r.Empty()) return;
-    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    if (SDL_MUSTLOCK(surface) && Sdl.LockSurface(surface) != 0) return;
+    rects_.clear();
+    for (const Rect& d : dirty) {
+      const Rect r{std::max(d.left, 0), std::max(d.top, 0), std::min({d.right, surface->w, main.Width()}),
+                   std::min({d.bottom, surface->h, main.Height()})};
+      if (r.Empty()) continue;
+      Compose(surface, main, r, overlays);
+      rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+    if (SDL_MUSTLOCK(surface)) Sdl.UnlockSurface(surface);
+    if (!rects_.empty()) Sdl.UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+
+  void SetCaption(const std::string& caption) override {
+    Sdl.SetWindowTitle(window_, Windows1252ToUtf8(caption).c_str());
+  }
+
+  bool HasFocus() const override {
+    // SDL learns of a focus change when it reads the display's events; reading them now
+    // (they stay queued in order) lets the first tick see the focus the window got when
+    // it was mapped, instead of a tick later.
+    Sdl.PumpEvents();
+    return (Sdl.GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  }
+
+ private:
+  void Push(const Event& e) { pending_.push_back(e); }
+
+  // Writes the rectangle r of the screen to the surface: the main canvas with the
+  // overlays over it, converted to the surface's pixel format.
+  static void Compose(SDL_Surface* surface, const Canvas& main, const Rect& r,
+                      const std::vector<const Window*>& overlays) {
     const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
                       surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
     auto* base = static_cast<Uint8*>(surface->pixels);
     for (int y = r.top; y < r.bottom; ++y) {
       auto put = [&](int x0, int x1, const ColorRef* src) {
         if (xrgb) {
-          auto* dst = reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0;
-          for (int x = x0; x < x1; ++x) *dst++ = ToXrgb(*src++);
+          RowToXrgb(reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0, src, x1 - x0);
         } else {
           for (int x = x0; x < x1; ++x, ++src) {
-            const Uint32 p = SDL_MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)),
+            const Uint32 p = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)),
                                         static_cast<Uint8>(GreenOf(*src)), static_cast<Uint8>(BlueOf(*src)));
             Uint8* d = base + static_cast<std::size_t>(y) * surface->pitch +
                        static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
@@ -152,19 +259,7 @@ class SdlScreen : public Screen {
         put(x0, x1, w->GetCanvas().Row(y - b.top) + (x0 - b.left));
       }
     }
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_Rect rect{r.left, r.top, r.right - r.left, r.bottom - r.top};
-    SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
   }
-
-  void SetCaption(const std::string& caption) override {
-    SDL_SetWindowTitle(window_, Windows1252ToUtf8(caption).c_str());
-  }
-
-  bool HasFocus() const override { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
-
- private:
-  void Push(const Event& e) { pending_.push_back(e); }
 
   void Translate(const SDL_Event& ev) {
     Event e;
@@ -215,7 +310,7 @@ class SdlScreen : public Screen {
         e.x = ev.motion.x;
         e.y = ev.motion.y;
         buttons_ = ButtonsOfMask(ev.motion.state);
-        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(SDL_GetModState()));
+        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(Sdl.GetModState()));
         Push(e);
         return;
       case SDL_MOUSEBUTTONDOWN:
@@ -228,7 +323,7 @@ class SdlScreen : public Screen {
         e.button = b;
         e.x = ev.button.x;
         e.y = ev.button.y;
-        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(SDL_GetModState()));
+        e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(Sdl.GetModState()));
         Push(e);
         return;
       }
@@ -242,6 +337,7 @@ class SdlScreen : public Screen {
   int width_, height_;
   std::chrono::steady_clock::time_point start_;
   std::deque<Event> pending_;
+  std::vector<SDL_Rect> rects_;
   ShiftState buttons_ = 0;
   bool dropText_ = false;
 };
@@ -249,34 +345,35 @@ class SdlScreen : public Screen {
 }  // namespace
 
 std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
+  if (!LoadSdl(error)) return nullptr;
+  Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  Sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (Sdl.Init(SDL_INIT_VIDEO) != 0) {
+    error = Sdl.GetError();
     return nullptr;
   }
   // Without a display SDL falls back to a video driver that shows nothing; unless the
   // user asked for one by name, that is no window.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-      !SDL_getenv("SDL_VIDEODRIVER")) {
+  const char* driver = Sdl.GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !std::getenv("SDL_VIDEODRIVER")) {
     error = "no display found (DISPLAY or WAYLAND_DISPLAY not set or not reachable)";
-    SDL_Quit();
+    Sdl.Quit();
     return nullptr;
   }
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    error = SDL_GetError();
-    SDL_Quit();
+  if (Sdl.GetDesktopDisplayMode(0, &mode) != 0) {
+    error = Sdl.GetError();
+    Sdl.Quit();
     return nullptr;
   }
-  SDL_Window* window = SDL_CreateWindow("", 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
+  SDL_Window* window = Sdl.CreateWindow("", 0, 0, mode.w, mode.h, SDL_WINDOW_BORDERLESS | SDL_WINDOW_SHOWN);
   if (!window) {
-    error = SDL_GetError();
-    SDL_Quit();
+    error = Sdl.GetError();
+    Sdl.Quit();
     return nullptr;
   }
-  SDL_RaiseWindow(window);
+  Sdl.RaiseWindow(window);
   return std::make_unique<SdlScreen>(window, mode.w, mode.h);
 }
 

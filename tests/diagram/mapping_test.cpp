@@ -70,11 +70,15 @@ TEST_F(DrawingTest, MappedValuesRoundHalfToEvenAndSaturateOnBothSides) {
       {-1.0e12L, kMax},
       {std::numeric_limits<Real>::infinity(), kMax},
       {-std::numeric_limits<Real>::infinity(), kMax},
+      {std::numeric_limits<Real>::quiet_NaN(), kMax},
   };
+  const ScreenMapping map = CurrentMapping();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.a)));
     EXPECT_EQ(ScreenX(c.a), c.expected);
     EXPECT_EQ(ScreenY(-c.a), c.expected);
+    EXPECT_EQ(map.X(c.a), c.expected) << "the mapping as values";
+    EXPECT_EQ(map.Y(-c.a), c.expected) << "the mapping as values";
   }
 }
 

@@ -192,6 +192,34 @@ TEST_F(EventLoopTest, DialogIsComposedOverTheMainCanvasOnlyOnTheScreen) {
   EXPECT_EQ(Headless().Frame().GetPixel(399, 299), green);
 }
 
+TEST_F(EventLoopTest, OnlyTheChangedPartsReachTheScreen) {
+  Start("ticks 1\nticks 1\nticks 1\n", 400, 300);
+  platform::Canvas& canvas = main->GetCanvas();
+  const platform::ColorRef red = platform::MakeColor(255, 0, 0), blue = platform::MakeColor(0, 0, 255);
+  // Per tick: the pixels presented, then what the screen shows at the two changes.
+  std::vector<long long> presented;
+  main->onTick = [&] {
+    presented.push_back(Headless().PresentedPixels());
+    if (main->ticks == 2) {
+      // Two small changes in opposite corners.
+      canvas.SetBrushColor(red);
+      canvas.FillRect(platform::Rect{2, 3, 12, 8});
+      canvas.SetBrushColor(blue);
+      canvas.FillRect(platform::Rect{380, 290, 390, 300});
+    }
+  };
+  platform::RunLoop();
+  ASSERT_EQ(presented.size(), 3u);
+  // Showing the window presents it whole once; a tick without change presents nothing.
+  EXPECT_EQ(presented[0], 400 * 300);
+  EXPECT_EQ(presented[1], presented[0]);
+  // The two changes are presented alone, not the box around them.
+  EXPECT_EQ(presented[2] - presented[1], 10 * 5 + 10 * 10);
+  EXPECT_EQ(Headless().Frame().GetPixel(2, 3), red);
+  EXPECT_EQ(Headless().Frame().GetPixel(389, 299), blue);
+  EXPECT_EQ(Headless().Frame().GetPixel(200, 150), platform::MakeColor(255, 255, 255));
+}
+
 TEST_F(EventLoopTest, ClicksReachTheDialogInsideItAndNothingOutside) {
   ProbeDialog dialog;
   const int okX = dialog.ClientLeft() + dialog.Ok.Left() + 10;
@@ -228,7 +256,7 @@ TEST_F(EventLoopTest, LateTicksAreNotMadeUpFor) {
       now = deadline + 10 * platform::TickPeriod;  // a long stall
       return false;
     }
-    void Present(const platform::Canvas&, const platform::Rect&, const std::vector<const platform::Window*>&) override {}
+    void Present(const platform::Canvas&, std::span<const platform::Rect>, const std::vector<const platform::Window*>&) override {}
     void SetCaption(const std::string&) override {}
     bool HasFocus() const override { return true; }
     platform::Micros now = 0;

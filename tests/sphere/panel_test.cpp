@@ -31,14 +31,7 @@ class PanelTest : public drawingtest::DrawingTest {
   // The orientation, hidden half and ecliptic points the first screen sets for a view.
   void Prepare(const View& v) {
     Attach(1024, 768);
-    ResetSphereFlags();
-    InsideView = v.inside;
-    ObliquityOn = v.obliquity;
-    RotX(SphereMatrix, v.inside ? kTilt : -kTilt);
-    DrawFar = v.inside;
-    DrawNear = !DrawFar;
-    EquinoxPoint = SphCoord{1, 4.71238898038468985788L, 0};
-    SolsticePoint = SphCoord{1, 0, v.obliquity ? ObliquityValue : 0};
+    PrepareSphereView(v.inside, v.obliquity);
   }
 
   static std::string Name(const View& v, Real alpha, Real delta) {

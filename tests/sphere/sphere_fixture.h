@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/state/AppState.h"
 #include "diagram/drawing_fixture.h"
 #include "math/Vector.h"
 #include "sphere/Sphere.h"
@@ -43,6 +44,20 @@ inline Vector PointOf(Real r, Real lon, Real lat) {
   Vector v;
   SphToVec(SphCoord{r, lon, lat}, v);
   return v;
+}
+
+// The orientation, drawn half and ecliptic points that the first screen sets for a view
+// from outside or inside, with or without obliquity; the sphere flags at their start values.
+inline void PrepareSphereView(bool inside, bool obliquity) {
+  constexpr Real kTilt = 0.698131700797731830793L;  // 40 degrees
+  ResetSphereFlags();
+  InsideView = inside;
+  ObliquityOn = obliquity;
+  RotX(SphereMatrix, inside ? kTilt : -kTilt);
+  DrawFar = inside;
+  DrawNear = !DrawFar;
+  EquinoxPoint = SphCoord{1, 4.71238898038468985788L, 0};
+  SolsticePoint = SphCoord{1, 0, obliquity ? ObliquityValue : 0};
 }
 
 class SphereTest : public drawingtest::DrawingTest {

@@ -12,7 +12,12 @@ xvfb_pid=""
 probe_pid=""
 
 cleanup() {
-  [ -n "$probe_pid" ] && kill -TERM "$probe_pid" 2>/dev/null
+  if [ -n "$probe_pid" ]; then
+    kill -TERM "$probe_pid" 2>/dev/null
+    # A probe that hangs does not leave this test behind it.
+    for _ in $(seq 20); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$probe_pid" 2>/dev/null
+  fi
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -102,4 +107,25 @@ grep -qx 'answer ja' "$work/out" || fail "the typed answer did not reach the dia
 grep -qx 'active 1' "$work/out" || fail "the main window is not active after the dialog"
 keys="$(grep '^key ' "$work/out" | tr '\n' ' ')"
 [ "$keys" = "key 106 key 110 key 23 key 13 key 28 " ] || fail "key codes: $keys"
-echo "window test passed: $geometry; caption '$title'; keys $keys"
+
+# The display going away while a question is open ends the program at once (the
+# window system's own exit path, status 1); nothing hangs on the dead connection.
+: >"$work/out"
+"$probe" >"$work/out" 2>"$work/err" &
+probe_pid=$!
+wait_for '^dialog$'
+kill -TERM "$xvfb_pid"
+wait "$xvfb_pid" 2>/dev/null
+xvfb_pid=""
+for _ in $(seq 100); do
+  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$probe_pid/status" 2>/dev/null)"
+  [ -z "$state" ] || [ "$state" = Z ] && break
+  sleep 0.1
+done
+[ -z "$state" ] || [ "$state" = Z ] || fail "the probe still runs 10 s after its display went away"
+wait "$probe_pid"
+lost=$?
+probe_pid=""
+[ "$lost" -ne 0 ] || fail "the probe ended with status 0 after losing its display"
+
+echo "window test passed: $geometry; caption '$title'; keys $keys; lost display: status $lost"

@@ -1,0 +1,187 @@
+#!/usr/bin/env bash
+# Ending the program from outside. In a real window under Xvfb: the window closed (as by a
+# window manager's close button) or SIGTERM while a question is open, while the run
+# steps and while an error box is open. In the headless batch mode: SIGTERM while the
+# questions are open and at several moments of a run that saves a picture every tick.
+# Each time the program must end at once with status 0 and leave no half-written picture.
+# Usage: run_exit_test.sh PROGRAM WM_CLOSE
+set -uo pipefail
+
+program="$1"
+closer="$2"
+name="$(basename "$program")"
+work="$(mktemp -d)"
+xvfb_pid=""
+pid=""
+
+cleanup() {
+  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -n "${run:-}" ]; then
+    echo "--- program stdout" >&2; cat "$run/out" >&2 2>/dev/null
+    echo "--- program stderr" >&2; cat "$run/err" >&2 2>/dev/null
+  fi
+  exit 1
+}
+
+# A fresh folder for the next run, with the title page file.
+new_run() {
+  run="$work/$1"
+  mkdir -p "$run"
+  printf 'Die Zeitgleichung\r\nEnde von au\xDFen\r\nText\r\n' >"$run/$name.txt"
+}
+
+# Starts the program in the run's folder with the given arguments.
+start() {
+  (cd "$run" && exec "$program" "$@" >"$run/out" 2>"$run/err") &
+  pid=$!
+}
+
+# Waits until the program has ended (at most 10 s) and checks that its status is 0. A
+# child that has ended stays a zombie until reaped: look at its state, then wait.
+expect_end() {
+  local what="$1" state=""
+  for _ in $(seq 100); do
+    state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
+    [ -z "$state" ] || [ "$state" = Z ] && break
+    sleep 0.1
+  done
+  if [ -n "$state" ] && [ "$state" != Z ]; then
+    fail "$what: the program still runs 10 s later"
+  fi
+  wait "$pid"
+  local status=$?
+  pid=""
+  [ "$status" -eq 0 ] || fail "$what: the program ended with status $status, not 0"
+  echo "ok: $what"
+}
+
+# Waits until a window's title matches the pattern and prints the window's id.
+window_titled() {
+  local pattern="$1" wid=""
+  for _ in $(seq 300); do
+    wid="$(xdotool search --name "$pattern" 2>/dev/null | head -n1)"
+    [ -n "$wid" ] && { echo "$wid"; return 0; }
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits until the program's stderr holds the pattern.
+stderr_holds() {
+  for _ in $(seq 300); do
+    grep -q -- "$1" "$run/err" 2>/dev/null && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# No temporary picture file and no picture of the wrong length in the run's folder.
+pictures_whole() {
+  local what="$1" bytes="$2" f
+  for f in "$run"/*; do
+    case "$(basename "$f")" in
+      "$name".txt | script.txt | out | err) ;;
+      "$name"[0-9][0-9]*.bmp)
+        [ "$(stat -c %s "$f")" -eq "$bytes" ] || fail "$what: $(basename "$f") has $(stat -c %s "$f") bytes, not $bytes" ;;
+      *) fail "$what: $(basename "$f") was left behind" ;;
+    esac
+  done
+}
+
+# How the program is ended: the window closed, or SIGTERM.
+end_by() {
+  case "$1" in
+    close) "$closer" "$2" || fail "cannot send the close message to window $2" ;;
+    term) kill -TERM "$pid" ;;
+  esac
+}
+
+for tool in Xvfb xdotool; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+
+# Xvfb picks a free display number itself and writes it to the descriptor.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 50); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+asking="^$name:   Eingabe der Parameter\$"
+for how in close term; do
+  new_run "question-$how"
+  start
+  wid="$(window_titled "$asking")" || fail "question-$how: no window asks its questions"
+  sleep 0.3
+  end_by "$how" "$wid"
+  expect_end "window closed or SIGTERM ($how) while a question is open"
+
+  new_run "stepping-$how"
+  start
+  window_titled "$asking" >/dev/null || fail "stepping-$how: no window asks its questions"
+  sleep 0.3
+  xdotool key --delay 150 Return Return Return
+  wid="$(window_titled "^$name\$")" || fail "stepping-$how: the first screen did not come"
+  xdotool type --delay 50 e
+  sleep 0.5
+  end_by "$how" "$wid"
+  expect_end "window closed or SIGTERM ($how) while the run steps"
+
+  new_run "errorbox-$how"
+  mkdir "$run/${name}01.bmp"
+  start
+  window_titled "$asking" >/dev/null || fail "errorbox-$how: no window asks its questions"
+  sleep 0.3
+  xdotool key --delay 150 Return Return Return
+  wid="$(window_titled "^$name\$")" || fail "errorbox-$how: the first screen did not come"
+  xdotool type --delay 50 s
+  stderr_holds "${name}01.bmp" || fail "errorbox-$how: no error was reported"
+  sleep 0.3
+  end_by "$how" "$wid"
+  expect_end "window closed or SIGTERM ($how) while the error box is open"
+done
+
+# Headless: the questions stay open over a billion ticks.
+new_run headless-question
+printf 'ticks 1000000000\n' >"$run/script.txt"
+start --headless --script script.txt
+sleep 0.5
+kill -TERM "$pid"
+expect_end "SIGTERM while a headless run asks its questions"
+
+# Headless: a picture every tick, ended at several moments after the first picture.
+for delay in 0 0.05 0.2 0.5; do
+  new_run "headless-saving-$delay"
+  {
+    printf 'ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype e\n'
+    for _ in $(seq 20000); do printf 'type s\nticks 1\n'; done
+    printf 'ticks 1000000000\n'
+  } >"$run/script.txt"
+  start --headless --size 320x240 --script script.txt
+  for _ in $(seq 300); do
+    [ -e "$run/${name}01.bmp" ] && break
+    sleep 0.05
+  done
+  [ -e "$run/${name}01.bmp" ] || fail "headless-saving-$delay: no picture was saved"
+  sleep "$delay"
+  kill -TERM "$pid"
+  expect_end "SIGTERM $delay s into a headless run that saves pictures"
+  pictures_whole "headless-saving-$delay" $((54 + 320 * 3 * 240))
+done
+echo "exit test passed"
