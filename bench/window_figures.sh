@@ -66,6 +66,7 @@ now_ns() { date +%s%N; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 status_field() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 
+echo "program: $prog ($(git -C "$root" describe --always --dirty 2>/dev/null || echo 'no git'))"
 echo "machine: $(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2; exit }'), $(nproc) cores"
 echo "screen:  Xvfb ${width}x${height}x24"
 echo
@@ -124,6 +125,24 @@ hwm1="$(status_field "$prog_pid" VmHWM)"; rss1="$(status_field "$prog_pid" VmRSS
 sleep_until $((start_run + years * year_ns + 500000000))
 hwmN="$(status_field "$prog_pid" VmHWM)"; rssN="$(status_field "$prog_pid" VmRSS)"
 echo "memory after 1 year:     peak $((hwm1 / 1024)) MB (VmHWM $hwm1 kB, VmRSS $rss1 kB)"
-echo "memory after $years years:    peak $((hwmN / 1024)) MB (VmHWM $hwmN kB, VmRSS $rssN kB)"
+echo "memory after $years years:    peak $((hwmN / 1024)) MB (VmHWM $hwmN kB, VmRSS $rssN kB:" \
+  "anonymous $(status_field "$prog_pid" RssAnon) kB, files $(status_field "$prog_pid" RssFile) kB," \
+  "shared with the X server $(status_field "$prog_pid" RssShmem) kB)"
 
 kill -0 "$prog_pid" 2>/dev/null || { echo "the program ended early: $(cat "$work/err")" >&2; exit 1; }
+kill -TERM "$prog_pid"
+wait "$prog_pid" 2>/dev/null || true
+prog_pid=""
+
+# --- Batch: one year headless as a worksheet picture is made (first screen, 367 day
+# steps, one picture), processor time of the whole process.
+if [ -x /usr/bin/time ]; then
+  : >"$work/batch"
+  for _ in $(seq "$runs"); do
+    (cd "$work" && /usr/bin/time -f '%U %S %M' -a -o "$work/batch" "$prog" --headless --size 1024x768 \
+      --script "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt" >/dev/null 2>&1)
+  done
+  printf 'batch year (1024x768):   user+sys median %s ms, peak %s MB  (%s runs)\n' \
+    "$(awk '{ print ($1 + $2) * 1000 }' "$work/batch" | median)" \
+    "$(awk '{ print int($3 / 1024) }' "$work/batch" | median)" "$runs"
+fi

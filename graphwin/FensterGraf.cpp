@@ -54,9 +54,21 @@ void TGrundfenster::OnCreate() {
   SetDefaultColors();
 }
 
+namespace {
+
+// Whether caption is the window's title: ProgramName, followed by ": " and StatusText
+// when StatusText is not empty. Compared in place, so that the tick builds no string.
+bool IsTitle(const std::string& caption) {
+  if (StatusText.empty()) return caption == ProgramName;
+  const std::size_t n = ProgramName.size();
+  return caption.size() == n + 2 + StatusText.size() && caption.compare(0, n, ProgramName) == 0 &&
+         caption.compare(n, 2, ": ") == 0 && caption.compare(n + 2, StatusText.size(), StatusText) == 0;
+}
+
+}  // namespace
+
 void TGrundfenster::OnTimer() {
-  const std::string title = StatusText.empty() ? ProgramName : ProgramName + ": " + StatusText;
-  if (Caption() != title) SetCaption(title);
+  if (!IsTitle(Caption())) SetCaption(StatusText.empty() ? ProgramName : ProgramName + ": " + StatusText);
   TimerProc();
 }
 

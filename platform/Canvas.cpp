@@ -497,6 +497,35 @@ int Canvas::TextHeight(const std::string&) {
   return f == nullptr ? 0 : f->Ascent() + f->Descent();
 }
 
+namespace {
+
+// The font colour c blended over the pixel d with coverage k of 255.
+ColorRef Blend(ColorRef c, ColorRef d, unsigned k) {
+  const unsigned n = 255 - k;
+  const unsigned rr = (static_cast<unsigned>(RedOf(c)) * k + static_cast<unsigned>(RedOf(d)) * n + 127) / 255;
+  const unsigned gg = (static_cast<unsigned>(GreenOf(c)) * k + static_cast<unsigned>(GreenOf(d)) * n + 127) / 255;
+  const unsigned bb = (static_cast<unsigned>(BlueOf(c)) * k + static_cast<unsigned>(BlueOf(d)) * n + 127) / 255;
+  return rr | (gg << 8) | (bb << 16);
+}
+
+constexpr ColorRef White = MakeColor(255, 255, 255);
+
+// The blends of one font colour over white, the usual background of text, by coverage;
+// made again for another font colour.
+const ColorRef* BlendsOverWhite(ColorRef c) {
+  static ColorRef font = 0;
+  static bool made = false;
+  static ColorRef by[256];
+  if (!made || font != c) {
+    for (unsigned k = 0; k < 256; ++k) by[k] = Blend(c, White, k);
+    font = c;
+    made = true;
+  }
+  return by;
+}
+
+}  // namespace
+
 void Canvas::TextOut(int x, int y, const std::string& text) {
   FontFace* f = Face();
   if (f == nullptr) return;
@@ -505,8 +534,7 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
                 static_cast<i64>(y) + f->Ascent() + f->Descent(), brushColor_);
   }
   const ColorRef c = fontColor_;
-  const unsigned cr = static_cast<unsigned>(RedOf(c)), cg = static_cast<unsigned>(GreenOf(c)),
-                 cb = static_cast<unsigned>(BlueOf(c));
+  const ColorRef* const overWhite = BlendsOverWhite(c);
   const i64 baseline = static_cast<i64>(y) + f->Ascent();
   i64 penX = x;
   for (unsigned char ch : text) {
@@ -527,11 +555,7 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
           continue;
         }
         const ColorRef d = *dst;
-        const unsigned n = 255 - k;
-        const unsigned rr = (cr * k + static_cast<unsigned>(RedOf(d)) * n + 127) / 255;
-        const unsigned gg = (cg * k + static_cast<unsigned>(GreenOf(d)) * n + 127) / 255;
-        const unsigned bb = (cb * k + static_cast<unsigned>(BlueOf(d)) * n + 127) / 255;
-        *dst = rr | (gg << 8) | (bb << 16);
+        *dst = d == White ? overWhite[k] : Blend(c, d, k);
       }
     }
     MarkDirty(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),

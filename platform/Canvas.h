@@ -148,6 +148,11 @@ class Canvas {
   FontFace* Face();
   // Adds a change that lies inside the canvas to the dirty rectangle and its parts.
   void AddDirty(const Rect& r) {
+    // Most changes fall inside the part that grew last (and so inside the dirty rectangle).
+    if (partCount_ > 0) {
+      const Rect& p = parts_[lastPart_];
+      if (r.left >= p.left && r.top >= p.top && r.right <= p.right && r.bottom <= p.bottom) return;
+    }
     if (dirty_.Empty()) {
       dirty_ = r;
     } else {
@@ -155,10 +160,6 @@ class Canvas {
       dirty_.top = std::min(dirty_.top, r.top);
       dirty_.right = std::max(dirty_.right, r.right);
       dirty_.bottom = std::max(dirty_.bottom, r.bottom);
-    }
-    if (partCount_ > 0) {
-      const Rect& p = parts_[lastPart_];
-      if (r.left >= p.left && r.top >= p.top && r.right <= p.right && r.bottom <= p.bottom) return;
     }
     AddDirtyPart(r);
   }

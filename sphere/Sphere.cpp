@@ -105,25 +105,24 @@ inline Real TurnedComponent(const Matrix3& m, int i, const sphere_detail::Stored
 // Quick estimates of the turned points of a stored curve, in double, that decide the
 // exact long-double results wherever they are clear of a decision boundary.
 //
-// With u = 2^-53, a row c = m_i1 p_x + m_i2 p_y + m_i3 p_z of m p computed in double from
+// With u = 2^-53: a row c = m_i1 p_x + m_i2 p_y + m_i3 p_z of m p computed in double from
 // the rounded m and p differs from the exact value by at most 5.01 u A, A = sum |m_ij p_j|,
-// and the long-double sum by at most 3.01 * 2^-64 A, as long as every non-zero input lies
-// within [ApproxLow, ApproxHigh] (no product leaves the normal range). A <= B, the row's
-// sum of |m_ij| times the curve's largest component, up to a few units of roundoff. So an
-// estimate of the depth beyond 2^-40 B gives the sign of the exact depth, which is not 0.
-// Mapped as a = v + (c - w) s (or v + (w - c) s for rows), the double and the
-// long-double value differ by at most
-// 9.1 u G (plus 2^-1075 for an underflowing product), G = |v| + (B + |w|) |s|. An estimate
-// closer than 0.5 - E to its nearest integer k, E = 2^-40 G + 2^-1000 < 0.25, therefore
-// has k as the rounded exact value (no tie, and within the pixel range when
-// |k| <= 2147483646). Everything else is computed exactly.
+// and the long-double sum by at most 3.01 * 2^-64 A, as long as every input passes
+// ApproxUsable (no product leaves the normal range). A <= B, the row's sum of |m_ij| times
+// the curve's largest component, up to a few units of roundoff. So an estimated depth
+// beyond 2^-40 B has the sign of the exact depth, which is not 0.
+// Mapped as a = v + (c - w) s (v + (w - c) s for the rows), the double and the
+// long-double value differ by at most 9.1 u G, plus 2^-1075 for an underflowing product,
+// G = |v| + (B + |w|) |s|. An estimate closer than 0.5 - E to its nearest integer k,
+// E = 2^-40 G + 2^-1000 < 0.25, therefore has k as the rounded exact value: no tie, and
+// within the pixel range for |a| < 2147483646. Everything else is computed exactly.
 class CurveEstimate {
  public:
   CurveEstimate(const Matrix3& m, const ScreenMapping& map, const sphere_detail::StoredCurve& curve) {
     usable_ = curve.approxUsable && sphere_detail::ApproxUsable(map.worldX1) &&
               sphere_detail::ApproxUsable(map.scaleX) && sphere_detail::ApproxUsable(map.worldY2) &&
               sphere_detail::ApproxUsable(map.scaleY);
-    for (const Real e : m.m) usable_ = usable_ && sphere_detail::ApproxUsable(e);
+    for (const Real& e : m.m) usable_ = usable_ && sphere_detail::ApproxUsable(e);
     if (!usable_) return;
     for (int k = 0; k < 9; ++k) m_[k] = static_cast<double>(m.m[k]);
     double bound[3];
@@ -296,8 +295,8 @@ void GreatArcFrame(const SphCoord& p1, const SphCoord& p2, Real r, bool full, Ve
 
 void DrawMeridian(const Matrix3& m, int colour, Real r, Real longitude, Real start, Real stop, Real step) {
   if (SphereStoreOn) {
-    if (const auto* points = sphere_detail::StoredMeridian(r, longitude, start, stop, step)) {
-      PlotStored(m, *points, ArcRule{}, colour);
+    if (const auto* curve = sphere_detail::StoredMeridian(r, longitude, start, stop, step)) {
+      PlotStored(m, *curve, ArcRule{}, colour);
       return;
     }
   }
@@ -306,8 +305,8 @@ void DrawMeridian(const Matrix3& m, int colour, Real r, Real longitude, Real sta
 
 void DrawParallel(const Matrix3& m, int colour, Real r, Real latitude, Real start, Real stop, Real step) {
   if (SphereStoreOn) {
-    if (const auto* points = sphere_detail::StoredParallel(r, latitude, start, stop, step)) {
-      PlotStored(m, *points, ArcRule{}, colour);
+    if (const auto* curve = sphere_detail::StoredParallel(r, latitude, start, stop, step)) {
+      PlotStored(m, *curve, ArcRule{}, colour);
       return;
     }
   }
@@ -317,8 +316,8 @@ void DrawParallel(const Matrix3& m, int colour, Real r, Real latitude, Real star
 void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int colour,
                   bool full) {
   if (SphereStoreOn) {
-    if (const auto* points = sphere_detail::StoredGreatArc(p1, p2, r, step, full)) {
-      PlotStored(m, *points, GreatArcRule{}, colour);
+    if (const auto* curve = sphere_detail::StoredGreatArc(p1, p2, r, step, full)) {
+      PlotStored(m, *curve, GreatArcRule{}, colour);
       return;
     }
   }

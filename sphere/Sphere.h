@@ -62,12 +62,14 @@ std::size_t SphereStorePoints();
 // The number of curves held in the store (at most SphereStoreCurveCapacity).
 std::size_t SphereStoreCurves();
 
-// The most points and the most curves the store holds at a time; the curves used longest
-// ago make way for new ones.
+// The most points and the most curves the store holds at a time (a point takes 72
+// bytes, so the store stays below 300 kB); the curves used longest ago make way for new
+// ones.
 inline constexpr std::size_t SphereStoreCapacity = 4096;
 inline constexpr std::size_t SphereStoreCurveCapacity = 128;
 
-// The most points of one curve that the store takes; longer curves are computed afresh.
+// The most points of one curve that the store takes; longer curves are computed afresh
+// on every call.
 inline constexpr std::size_t SphereStoreCurveLimit = 2048;
 
 namespace sphere_detail {

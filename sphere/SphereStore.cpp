@@ -16,37 +16,31 @@ bool SphereStoreOn = true;
 namespace sphere_detail {
 namespace {
 
-// The bytes of a Real that carry its value: 64-bit significand and sign with exponent.
-constexpr std::size_t RealBytes = 10;
-
 // The curve families; a full great circle and a great arc differ in their end.
 enum class CurveKind : std::uint8_t { Meridian, Parallel, GreatArc, GreatCircle };
 
-// The parameters a curve's unturned points depend on, compared by their bits: equal
-// keys give the same computation step by step.
+// The parameters a curve's unturned points depend on, as the bits of their values (the
+// unused ones 0) after the family: equal keys give the same computation step by step.
 struct CurveKey {
-  CurveKind kind;
-  std::array<Real, 6> values;
+  static constexpr std::size_t Values = 6;
+  unsigned char bytes[1 + Values * RealValueBytes];
 
-  bool operator==(const CurveKey& other) const {
-    if (kind != other.kind) return false;
-    for (std::size_t i = 0; i < values.size(); ++i)
-      if (std::memcmp(&values[i], &other.values[i], RealBytes) != 0) return false;
-    return true;
-  }
+  bool operator==(const CurveKey& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
 };
 
 struct CurveKeyHash {
   std::size_t operator()(const CurveKey& key) const {
-    std::uint64_t h = static_cast<std::uint64_t>(key.kind) + 0x9E3779B97F4A7C15ULL;
-    for (const Real& v : key.values) {
-      std::uint64_t significand = 0;
-      std::uint16_t signExponent = 0;
-      std::memcpy(&significand, &v, 8);
-      std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-      h = (h ^ significand) * 0xFF51AFD7ED558CCDULL;
-      h = (h ^ signExponent ^ (h >> 29)) * 0xC4CEB9FE1A85EC53ULL;
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= sizeof key.bytes; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, key.bytes + i, 8);
+      h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 29;
     }
+    std::uint64_t rest = 0;
+    std::memcpy(&rest, key.bytes + i, sizeof key.bytes - i);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ULL;
     return static_cast<std::size_t>(h ^ (h >> 32));
   }
 };
@@ -67,12 +61,15 @@ Store& TheStore() {
   return store;
 }
 
-// A key with the unused values zero, so that they compare equal.
-CurveKey MakeKey(CurveKind kind, std::initializer_list<Real> values) {
-  CurveKey key{kind, {}};
-  key.values.fill(0.0L);
-  std::size_t i = 0;
-  for (const Real v : values) key.values[i++] = v;
+// The key of a curve of this family with these parameters.
+CurveKey MakeKey(CurveKind kind, std::initializer_list<const Real*> values) {
+  CurveKey key{};
+  key.bytes[0] = static_cast<unsigned char>(kind);
+  unsigned char* at = key.bytes + 1;
+  for (const Real* v : values) {
+    std::memcpy(at, v, RealValueBytes);
+    at += RealValueBytes;
+  }
   return key;
 }
 
@@ -133,20 +130,20 @@ const StoredCurve* Lookup(const CurveKey& key, Walk&& walk) {
 }  // namespace
 
 const StoredCurve* StoredMeridian(Real r, Real longitude, Real start, Real stop, Real step) {
-  return Lookup(MakeKey(CurveKind::Meridian, {r, longitude, start, stop, step}), [&](auto&& collect) {
+  return Lookup(MakeKey(CurveKind::Meridian, {&r, &longitude, &start, &stop, &step}), [&](auto&& collect) {
     WalkMeridianPoints(r, longitude, start, stop, step, collect);
   });
 }
 
 const StoredCurve* StoredParallel(Real r, Real latitude, Real start, Real stop, Real step) {
-  return Lookup(MakeKey(CurveKind::Parallel, {r, latitude, start, stop, step}), [&](auto&& collect) {
+  return Lookup(MakeKey(CurveKind::Parallel, {&r, &latitude, &start, &stop, &step}), [&](auto&& collect) {
     WalkParallelPoints(r, latitude, start, stop, step, collect);
   });
 }
 
 const StoredCurve* StoredGreatArc(const SphCoord& p1, const SphCoord& p2, Real r, Real step, bool full) {
   const CurveKind kind = full ? CurveKind::GreatCircle : CurveKind::GreatArc;
-  return Lookup(MakeKey(kind, {p1.longitude, p1.latitude, p2.longitude, p2.latitude, r, step}),
+  return Lookup(MakeKey(kind, {&p1.longitude, &p1.latitude, &p2.longitude, &p2.latitude, &r, &step}),
                 [&](auto&& collect) { WalkGreatArcPoints(p1, p2, r, step, full, collect); });
 }
 

@@ -4,6 +4,9 @@
 // so a stored curve holds exactly the points its walk computes for those parameters.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "math/Real.h"
@@ -22,16 +25,21 @@ struct ApproxPoint {
   double x, y, z;
 };
 
-// The smallest and largest magnitudes of a non-zero value that takes part in the quick
-// estimates; within them neither rounding to double nor a product of two such values
-// leaves the normal double range.
-inline constexpr double ApproxLow = 0x1p-400;
-inline constexpr double ApproxHigh = 0x1p400;
+// The bytes of a Real that carry its value: the 64-bit significand with its explicit
+// leading bit, then sign and 15-bit exponent (the rest is padding).
+inline constexpr std::size_t RealValueBytes = 10;
 
-// Whether v is 0 or a finite value whose magnitude lies within [ApproxLow, ApproxHigh].
-inline bool ApproxUsable(Real v) {
-  const Real a = v < 0.0L ? -v : v;
-  return a == 0.0L || (a >= ApproxLow && a <= ApproxHigh);
+// Whether v takes part in the quick estimates: 0, or a normal value of binary exponent
+// -400 ... 400, that is 2^-400 <= |v| < 2^401, read from its bits. Neither rounding such
+// a value to double nor a product of two of them leaves the normal double range.
+inline bool ApproxUsable(const Real& v) {
+  std::uint64_t significand;
+  std::uint16_t signExponent;
+  std::memcpy(&significand, &v, 8);
+  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+  const int exponent = (signExponent & 0x7FFF) - 16383;
+  if (exponent == -16383 && significand == 0) return true;
+  return exponent >= -400 && exponent <= 400 && (significand >> 63) != 0;
 }
 
 // The points of a curve: exact, and rounded to double with the largest magnitude of

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/EventLoop.h"
+#include "platform/sdl/SdlDisplay.h"
 
 namespace platform {
 
@@ -53,6 +55,8 @@ struct SdlFunctions {
 #define ZG_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
   ZG_SDL_FUNCTIONS(ZG_SDL_POINTER)
 #undef ZG_SDL_POINTER
+  // SDL_GetWindowWMInfo, declared with the window system's own headers (SdlDisplay.cpp).
+  void* GetWindowWMInfo = nullptr;
 };
 
 SdlFunctions Sdl;
@@ -61,7 +65,7 @@ SdlFunctions Sdl;
 bool LoadSdl(std::string& error) {
   static void* library = nullptr;
   if (library) return true;
-  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!lib) {
     const char* why = dlerror();
     error = std::string("the SDL2 library cannot be loaded: ") + (why ? why : "unknown reason");
@@ -76,6 +80,7 @@ bool LoadSdl(std::string& error) {
   }
   ZG_SDL_FUNCTIONS(ZG_SDL_LOAD)
 #undef ZG_SDL_LOAD
+  Sdl.GetWindowWMInfo = dlsym(lib, "SDL_GetWindowWMInfo");
   library = lib;
   return true;
 }
@@ -155,6 +160,7 @@ class SdlScreen : public Screen {
     cursor_ = Sdl.CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
     if (cursor_) Sdl.SetCursor(cursor_);
     Sdl.StartTextInput();
+    displayFd_ = X11ConnectionFd(window_, Sdl.GetWindowWMInfo);
   }
 
   ~SdlScreen() override {
@@ -179,26 +185,36 @@ class SdlScreen : public Screen {
         pending_.pop_front();
         return true;
       }
-      const Micros now = Now();
       SDL_Event ev;
-      int got = 0;
-      if (now >= deadline) {
-        got = Sdl.PollEvent(&ev);
-        if (!got) return false;
-      } else {
-        const Micros ms = (deadline - now + 999) / 1000;
-        got = Sdl.WaitEventTimeout(&ev, static_cast<int>(std::min<Micros>(ms, 1000)));
-        if (!got) {
-          if (Now() >= deadline) return false;
+      const Micros now = Now();
+      // Takes what SDL has or reads now from the display, without waiting; needed only
+      // when something may have arrived since the last look (and once a second, for
+      // SDL's own housekeeping).
+      if (lookDue_ || now - lastLook_ >= 1000000) {
+        if (Sdl.PollEvent(&ev)) {
+          Translate(ev);
           continue;
         }
+        lookDue_ = false;
+        lastLook_ = now;
       }
-      Translate(ev);
+      if (now >= deadline) return false;
+      const int ms = static_cast<int>(std::min<Micros>((deadline - now + 999) / 1000, 1000));
+      if (displayFd_ < 0) {
+        if (Sdl.WaitEventTimeout(&ev, ms)) Translate(ev);
+        continue;
+      }
+      // Sleeps on the display connection itself: a timer period that brings no event
+      // ends here, without another round through SDL's event sources.
+      pollfd p{displayFd_, POLLIN, 0};
+      if (::poll(&p, 1, ms) == 0 && Now() >= deadline) return false;
+      lookDue_ = true;  // data, a signal (SDL turns SIGTERM into Quit) or an early wake
     }
   }
 
   void Present(const Canvas& main, std::span<const Rect> dirty,
                const std::vector<const Window*>& overlays) override {
+    lookDue_ = true;  // waiting for the display's answer queues its events in Xlib
     SDL_Surface* surface = Sdl.GetWindowSurface(window_);
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && Sdl.LockSurface(surface) != 0) return;
@@ -215,6 +231,7 @@ class SdlScreen : public Screen {
   }
 
   void SetCaption(const std::string& caption) override {
+    lookDue_ = true;
     Sdl.SetWindowTitle(window_, Windows1252ToUtf8(caption).c_str());
   }
 
@@ -223,6 +240,7 @@ class SdlScreen : public Screen {
     // (they stay queued in order) lets the first tick see the focus the window got when
     // it was mapped, instead of a tick later.
     Sdl.PumpEvents();
+    lookDue_ = true;
     return (Sdl.GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   }
 
@@ -338,6 +356,12 @@ class SdlScreen : public Screen {
   std::chrono::steady_clock::time_point start_;
   std::deque<Event> pending_;
   std::vector<SDL_Rect> rects_;
+  // The display connection to sleep on, or -1 to wait through SDL.
+  int displayFd_ = -1;
+  // Whether events may wait in SDL's or Xlib's queue although the connection has no
+  // new data (every call that talks to the display sets it), and when SDL looked last.
+  mutable bool lookDue_ = true;
+  Micros lastLook_ = 0;
   ShiftState buttons_ = 0;
   bool dropText_ = false;
 };
@@ -346,6 +370,7 @@ class SdlScreen : public Screen {
 
 std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
   if (!LoadSdl(error)) return nullptr;
+  IgnoreLateWakeUpErrors();
   Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   if (Sdl.Init(SDL_INIT_VIDEO) != 0) {

@@ -181,6 +181,7 @@ TEST_F(FensterGrafTest, CaptionIsWrittenOnlyWhenItChanges) {
   const Step steps[] = {
       {"  Eingabe der Parameter", ProgramName + ":   Eingabe der Parameter"},
       {"x", ProgramName + ": x"},
+      {"y", ProgramName + ": y"},  // as long as the last one, other text
       {"", ProgramName},
   };
   for (const auto& step : steps) {

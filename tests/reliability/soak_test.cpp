@@ -8,6 +8,7 @@
 //   ZG_SOAK_TICKS=1000000 build/release/tests/test_reliability --gtest_filter='Soak*'
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

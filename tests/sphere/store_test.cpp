@@ -3,6 +3,7 @@
 // left behind, and the store keeps within its bounds.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,8 @@ class StoreTest : public drawingtest::DrawingTest {
   static constexpr int kSize = 440;
 };
 
-// A rotation, a general matrix, and matrices with entries outside the range of the
-// quick estimates (so that every point is computed exactly).
+// Rotations, a general matrix, one with an entry too small for the quick estimates (so
+// that every point is computed exactly) and one with a small entry they still take.
 std::vector<std::pair<std::string, Matrix3>> Matrices() {
   Matrix3 general;
   const Real g[9] = {1.7L, -0.3L, 0.2L, 0.5L, 0.9L, -1.1L, -0.4L, 0.8L, 1.3L};
@@ -274,6 +275,19 @@ TEST_F(StoreTest, StoreKeepsWithinItsBoundsAndForgetsTheOldestCurves) {
   DrawMeridian(m, Black, 1, 20, 0, 360, 360.0L / (SphereStoreCurveLimit - 1));
   EXPECT_EQ(SphereStoreCurves(), 1u) << "one that just fits is";
   EXPECT_EQ(SphereStorePoints(), SphereStoreCurveLimit);
+}
+
+TEST_F(StoreTest, GreatArcThroughAPointThatIsNotANumberFailsBothWays) {
+  const SphCoord p{1, std::numeric_limits<Real>::quiet_NaN(), 0.2L};
+  const SphCoord q{1, 0.5L, 0.1L};
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored);
+    SphereStoreOn = stored;
+    EXPECT_THROW(DrawGreatArc(Identity(), p, q, 1, 5, Red, false), MathError);
+    SphereStoreOn = true;
+    EXPECT_EQ(InkIn(Whole()), 0);
+    EXPECT_EQ(SphereStoreCurves(), 0u) << "nothing is stored";
+  }
 }
 
 // The panel both ways, in both views, with and without obliquity, through the year.

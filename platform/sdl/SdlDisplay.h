@@ -1,0 +1,21 @@
+// The connection to an X display under an SDL window, kept apart from the rest of the
+// backend because the X headers define names (None, Window) that clash with ours.
+#pragma once
+
+struct SDL_Window;
+
+namespace platform {
+
+// The file descriptor of the X display connection that shows window, or -1 when the
+// window is not on X. getWindowWMInfo is SDL's SDL_GetWindowWMInfo.
+int X11ConnectionFd(SDL_Window* window, void* getWindowWMInfo);
+
+// Makes X errors about a window that is already gone harmless, once, before SDL starts.
+// SDL wakes its event wait by an event sent to the window over a second connection;
+// when the window is closed or the program ends right after an input event, the server
+// may see the window destroyed first and report BadWindow for that X_SendEvent, which
+// Xlib's default handler turns into an exit with status 1. Other errors go on to the
+// handler that was there before.
+void IgnoreLateWakeUpErrors();
+
+}  // namespace platform
