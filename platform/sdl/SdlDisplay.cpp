@@ -1,6 +1,8 @@
 // The X display connection under an SDL window.
 #include "platform/sdl/SdlDisplay.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -22,8 +24,15 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 void IgnoreLateWakeUpErrors() {
   if (errorHandlerInstalled) return;
+  // Xlib comes with the SDL library, loaded just before: looked up there, so that a run
+  // without a window does not load it either.
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  const auto setErrorHandler = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+  dlclose(xlib);  // stays loaded: SDL holds it
+  if (setErrorHandler == nullptr) return;
   errorHandlerInstalled = true;
-  previousErrorHandler = XSetErrorHandler(OnXError);
+  previousErrorHandler = setErrorHandler(OnXError);
 }
 
 int X11ConnectionFd(SDL_Window* window, void* getWindowWMInfo) {

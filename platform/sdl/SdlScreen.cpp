@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -187,10 +188,12 @@ class SdlScreen : public Screen {
       }
       SDL_Event ev;
       const Micros now = Now();
-      // Takes what SDL has or reads now from the display, without waiting; needed only
-      // when something may have arrived since the last look (and once a second, for
-      // SDL's own housekeeping).
-      if (lookDue_ || now - lastLook_ >= 1000000) {
+      // Takes what SDL has or reads now from the display, without waiting. That is needed
+      // when something may have arrived since the last look; also on every tick for half
+      // a second after the display last had news (an input method may answer a key over
+      // its own connection, which SDL reads only here), and once a second for SDL's own
+      // housekeeping.
+      if (lookDue_ || now - lastNews_ < 500000 || now - lastLook_ >= 1000000) {
         if (Sdl.PollEvent(&ev)) {
           Translate(ev);
           continue;
@@ -207,7 +210,10 @@ class SdlScreen : public Screen {
       // Sleeps on the display connection itself: a timer period that brings no event
       // ends here, without another round through SDL's event sources.
       pollfd p{displayFd_, POLLIN, 0};
-      if (::poll(&p, 1, ms) == 0 && Now() >= deadline) return false;
+      const int ready = ::poll(&p, 1, ms);
+      if (ready == 0 && Now() >= deadline) return false;
+      if (ready > 0) lastNews_ = Now();
+      if (ready < 0 && errno != EINTR) displayFd_ = -1;  // from now on SDL waits itself
       lookDue_ = true;  // data, a signal (SDL turns SIGTERM into Quit) or an early wake
     }
   }
@@ -362,6 +368,7 @@ class SdlScreen : public Screen {
   // new data (every call that talks to the display sets it), and when SDL looked last.
   mutable bool lookDue_ = true;
   Micros lastLook_ = 0;
+  Micros lastNews_ = 0;  // when the display connection last had data
   ShiftState buttons_ = 0;
   bool dropText_ = false;
 };
