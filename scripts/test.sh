@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build, then the sanitizer build
-# (AddressSanitizer and UBSan: any report fails its test), then a short pass of each
-# fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a finding fails the run).
+# Sets up, builds and runs every test: the optimised build, a short pass of each fuzz
+# target (30 s each, ZG_FUZZ_SECONDS to change it; a finding fails the run), then the
+# sanitizer build (AddressSanitizer and UBSan: any report fails its test).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -11,12 +11,15 @@ jobs="$(nproc)"
 # built with -fno-sanitize-recover=all as well); leaks count as reports.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
-for preset in release asan; do
-  echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
-  ctest --preset "$preset"
-done
+run_preset() {
+  echo "== $1 build"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+  echo "== $1 tests"
+  ctest --preset "$1"
+}
+# The sanitizer tests come last, so the run closes with a test summary.
+run_preset release
 echo "== fuzz"
 "$root/scripts/fuzz.sh" "${ZG_FUZZ_SECONDS:-30}"
+run_preset asan
