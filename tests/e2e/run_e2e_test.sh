@@ -53,8 +53,14 @@ start_program() {
     sleep 0.1
   done
   kill "$search" 2>/dev/null
-  sleep 1
-  kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
+  # The caption shows the status once the first question's dialog is open.
+  for _ in $(seq 200); do
+    xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && break
+    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
+    sleep 0.05
+  done
+  xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 || fail "no question was asked"
+  sleep 0.2
 }
 
 answer() {
@@ -82,11 +88,12 @@ save_and_quit() {
   [ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
 }
 
-# 1. Continuous stepping over more than a year, then a picture.
+# 1. Continuous stepping over more than a year (5.7 s at 64 days a second; the wait
+# leaves room for a slow, loaded machine), then a picture.
 start_program run
 answer j j n
 xdotool type e
-sleep 7.5
+sleep 12
 xdotool type s
 save_and_quit "$work/run/zeitgleichung01.bmp"
 "$checker" curves "$work/run/zeitgleichung01.bmp" j j || fail "the curves are not where the astronomy puts them"
