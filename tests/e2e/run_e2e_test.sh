@@ -5,6 +5,7 @@
 # played with --headless.
 # Usage: run_e2e_test.sh PROGRAM CHECKER TITLEFILE
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 program="$1"
 checker="$2"
@@ -27,18 +28,7 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_xvfb "$work"
 
 # Starts the program in its own folder $1 and waits for its window and first question.
 start_program() {

@@ -6,6 +6,7 @@
 # Each time the program must end at once with status 0 and leave no half-written picture.
 # Usage: run_exit_test.sh PROGRAM WM_CLOSE
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 program="$1"
 closer="$2"
@@ -109,21 +110,7 @@ for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-# Xvfb picks a free display number itself and writes it to the descriptor. Without
-# -noreset it would reset when the last client leaves, and the next program started in
-# that moment would find no display.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_xvfb "$work"
 
 asking="^$name:   Eingabe der Parameter\$"
 for how in close term; do

@@ -3,6 +3,7 @@
 # covers the screen, the caption holds the program name, Ctrl+C ends with status 0.
 # Usage: run_window_test.sh PROBE [SCREENSHOT.png]  (a screenshot with the dialog open)
 set -uo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 probe="$1"
 shot="${2:-${ZG_WINDOW_SHOT:-}}"
@@ -41,19 +42,7 @@ nodisplay=$?
 [ "$nodisplay" -eq 1 ] || fail "without a display the probe ended with status $nodisplay, not 1"
 grep -q -- '--headless' "$work/err" || fail "without a display the message does not suggest --headless"
 
-# Xvfb picks a free display number itself and writes it to the descriptor.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+start_xvfb "$work"
 
 "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
