@@ -16,8 +16,7 @@ namespace {
 constexpr CalDate StartDate{0, 1, 2002};
 
 // The sphere is tilted by 40 degrees so that the panel's horizontal centre line is the horizon.
-constexpr Real SphereTilt = 0.698131700797731830793L;
-constexpr Real ThreeHalfPi = 4.71238898038468985788L;
+constexpr Real SphereTilt = 40.0L * DegToRad;
 constexpr Real ObliquityEotOffset = 2.8L;
 
 const char* TitleLine() {

@@ -13,6 +13,7 @@ static_assert(std::numeric_limits<Real>::digits == 64, "Real must be the 80-bit 
 inline constexpr Real Pi = 3.14159265358979323846264338327950288L;
 inline constexpr Real TwoPi = 6.28318530717958647692528676655900577L;
 inline constexpr Real HalfPi = 1.57079632679489661923132169163975144L;
+inline constexpr Real ThreeHalfPi = 4.71238898038468985769396507491925433L;
 
 // The nearest Real to pi/180: degrees times DegToRad are radians.
 inline constexpr Real DegToRad = 0.0174532925199432957692369076848861271L;

@@ -15,9 +15,6 @@ bool ThickFar = false;
 
 namespace {
 
-// The full turn of a closed great circle.
-constexpr Real FullTurn = 6.28318530717958647703L;
-
 // Below this ratio of |a x b| to |a| |b| two points are taken as equal or opposite.
 constexpr Real NoPlaneRatio = 1.0e-15L;
 
@@ -286,7 +283,7 @@ void GreatArcFrame(const SphCoord& p1, const SphCoord& p2, Real r, bool full, Ve
   if (cosine > 1.0L) cosine = 1.0L;
   if (cosine < -1.0L) cosine = -1.0L;
   end = ArcCos(cosine);
-  if (full) end = FullTurn;
+  if (full) end = TwoPi;
   if (noPlane) PerpendicularTo(a, n);
   VecCross(n, a, b);
   VecScale(a, r);

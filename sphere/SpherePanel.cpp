@@ -10,12 +10,8 @@
 
 namespace {
 
-// pi as the turn of the inside view is formed.
-constexpr Real PanelPi = 3.1415926535897932385L;
-
-// Longitude of the sun's place on the drawn ecliptic: 3*pi/2 seen from outside, pi/2
-// (one unit in the last place above the nearest value) seen from inside.
-constexpr Real SunLongitudeOutside = 4.712388980384689858L;
+// Longitude of the sun's place on the drawn ecliptic seen from inside: pi/2, stored one
+// unit in the last place above the nearest value (from outside it is 3*pi/2).
 constexpr Real SunLongitudeInside = 1.5707963267948966194L;
 
 }  // namespace
@@ -43,7 +39,7 @@ void DrawSpherePanel(Real alpha, Real delta) {
 
   Matrix3 turn;
   if (InsideView) {
-    RotZ(turn, -alpha + PanelPi);
+    RotZ(turn, -alpha + Pi);
   } else {
     RotZ(turn, -alpha);
   }
@@ -58,7 +54,7 @@ void DrawSpherePanel(Real alpha, Real delta) {
   DrawParallel(t, LightBlue, 1.0L, 0.0L, 0.0L, 360.0L, 5.0L);
   DrawGreatArc(t, EquinoxPoint, SolsticePoint, 1.0L, 5.0L, Red, true);
 
-  const SphCoord sun{1.0L, InsideView ? SunLongitudeInside : SunLongitudeOutside, delta};
+  const SphCoord sun{1.0L, InsideView ? SunLongitudeInside : ThreeHalfPi, delta};
   Vector v;
   SphToVec(sun, v);
   MatVecMul(SphereMatrix, v);

@@ -32,8 +32,9 @@ class AppRun : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // Starts the program on a headless screen as its entry does and plays the script.
-  void Start(const std::string& script, int w = 1024, int h = 768) {
+  // Starts the program on a headless screen as its entry does and plays the script; a
+  // test may put its own procedure in the timer hook in place of AppTimerStep.
+  void Start(const std::string& script, int w = 1024, int h = 768, Proc timer = AppTimerStep) {
     InitHeadless(w, h, script);
     ResetAppState();
     ResetTrueSun();
@@ -41,7 +42,7 @@ class AppRun : public ::testing::Test {
     CreateEingabeDialog();
     OpenGraphics(false, false, "Courier", 10, 0);
     StartProc = AskParameters;
-    TimerProc = AppTimerStep;
+    TimerProc = timer;
     RunMessageLoop();
   }
 

@@ -66,15 +66,7 @@ class FaultRun : public AppRun {
 
   // Starts the program as AppRun::Start does, with the observer in the timer hook.
   void StartObserved(const std::string& script, int w = 1024, int h = 768) {
-    InitHeadless(w, h, script);
-    ResetAppState();
-    ResetTrueSun();
-    CreateGrundfenster();
-    CreateEingabeDialog();
-    OpenGraphics(false, false, "Courier", 10, 0);
-    StartProc = AskParameters;
-    TimerProc = ObservingTimerStep;
-    RunMessageLoop();
+    Start(script, w, h, ObservingTimerStep);
   }
 
   // Plays more script and returns what the program wrote to stderr meanwhile.
