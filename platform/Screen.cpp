@@ -1,8 +1,9 @@
 // Keyboard helpers shared by the screen backends, and the registry of the window backend.
 #include "platform/Screen.h"
 
-#include <array>
 #include <cstdint>
+
+#include "platform/Font.h"
 
 namespace platform {
 
@@ -10,21 +11,16 @@ namespace {
 
 ScreenFactory windowScreenFactory = nullptr;
 
-// Unicode code points of the Windows-1252 bytes 0x80 ... 0x9F (0: not assigned).
-constexpr std::array<char32_t, 32> HighControlRange = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 // The Windows-1252 byte of a code point; false when there is none.
 bool Windows1252Of(char32_t cp, char& out) {
   if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
     out = static_cast<char>(cp);
     return true;
   }
-  for (std::size_t i = 0; i < HighControlRange.size(); ++i) {
-    if (HighControlRange[i] != 0 && HighControlRange[i] == cp) {
-      out = static_cast<char>(0x80 + i);
+  for (int b = 0x80; b < 0xA0; ++b) {
+    const std::uint32_t assigned = Cp1252ToUnicode(static_cast<unsigned char>(b));
+    if (assigned != 0 && assigned == cp) {
+      out = static_cast<char>(b);
       return true;
     }
   }
@@ -125,8 +121,8 @@ std::string Windows1252ToUtf8(const std::string& text) {
   std::string out;
   for (char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    char32_t cp = b;
-    if (b >= 0x80 && b < 0xA0) cp = HighControlRange[b - 0x80] ? HighControlRange[b - 0x80] : 0xFFFD;
+    char32_t cp = Cp1252ToUnicode(b);
+    if (cp == 0 && b != 0) cp = 0xFFFD;
     if (cp < 0x80) {
       out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
