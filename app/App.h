@@ -11,6 +11,9 @@ extern const char* const PauseStartText;
 extern const char* const AbortText;
 extern const char* const PauseEndText;
 
+// The answer rule of the questions: the answer's last character, j or J, is yes.
+bool IsYes(char answer);
+
 // One-time set-up: file names, palette, picture counter, default answers, orbit constants.
 void InitAppState();
 

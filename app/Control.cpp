@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/YearTable.h"
 #include "app/state/AppState.h"
 #include "diagram/TitlePage.h"
 #include "graphwin/Eingabe.h"
@@ -23,9 +24,9 @@ const char* const VersionText = "3. Februar 2015";
 // nested ticks of its dialogs then leave the run alone.
 bool InputRunning = false;
 
-bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
-
 }  // namespace
+
+bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
 
 void InitAppState() {
   TitleFileName = ProgramName + ".txt";
@@ -110,6 +111,9 @@ void PauseOff() {
 }
 
 int AppMain(int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
+  ExtraUsage = std::string("       ") + program + " --table FILE --answers XYZ\n";
+  if (IsTableCommand(argc, argv)) return TableMain(argc, argv);
   if (!InitPlatform(argc, argv)) return 1;
   AppInitDone = false;
   CreateGrundfenster();

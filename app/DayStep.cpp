@@ -1,23 +1,15 @@
 // The day step: one day of the equation of time, the day length, the text lines and the sphere.
-#include <cstdio>
 #include <string>
 
 #include "app/App.h"
+#include "app/DayValues.h"
 #include "app/state/AppState.h"
-#include "astro/Calendar.h"
-#include "astro/TrueSun.h"
 #include "diagram/Diagram.h"
 #include "graphwin/Graph.h"
 #include "math/Scalar.h"
 #include "sphere/SpherePanel.h"
 
 namespace {
-
-// Minutes of time per degree of right ascension, minutes of a day, seconds of a minute.
-constexpr Real MinutesPerDegree = 4.0L;
-constexpr Real FoldLimit = 1000.0L;
-constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real SecondsPerMinute = 60.0L;
 
 // A rate line: label, value in degrees per day with three decimals, degree sign and
 // "/d". A rate just below 360 (day 0 of a run) takes one character more than one of
@@ -30,57 +22,33 @@ std::string RateLine(const char* label, Real rate) {
   return line;
 }
 
-std::string TwoDigits(int n) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%2d", n);
-  return buf;
-}
-
 }  // namespace
 
 void DayStep() {
-  const Real jd = StartJD + static_cast<Real>(DayCount);
-  CalDate date{};
-  Real hm = 0;
-  JDToCal(date, hm, jd);
+  DayValues v;
+  ComputeDay(v);
 
+  // The sphere panel of the previous step set its own mapping.
   SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
   SetWorld(0, 366, -20, 20);
   SetPenWidth(3);
-
-  const Real alpha = TrueSun(jd, Eccentricity, ObliquityValue);
-  Real alphaMean = (jd - StartJD) * MeanMotion + StartAlpha;
-  while (alphaMean > TwoPi) alphaMean = alphaMean - TwoPi;
-
-  Real eot = -(alpha - alphaMean) / DegToRad * MinutesPerDegree - EotOffset;
-  if (eot > FoldLimit) eot = eot - MinutesPerDay;
-  if (PrevEot == 0) PrevEot = eot;
-  if (DayCount > 0) {
-    DrawLine(ScreenX(DayCount - 1), ScreenY(PrevEot), ScreenX(DayCount), ScreenY(eot), LightRed);
+  if (v.day > 0) {
+    DrawLine(ScreenX(v.day - 1), ScreenY(v.eotFrom), ScreenX(v.day), ScreenY(v.eot), LightRed);
   }
-
   SetPenWidth(1);
   SetWorld(0, 366, -30, 30);
-  const Real dl = (PrevEot - eot) * SecondsPerMinute;
-  if (PrevDayLengthDiff == 0) PrevDayLengthDiff = dl;
-  if (DayCount > 1 && DayCount < 366) {
-    DrawLine(ScreenX(DayCount - 1), ScreenY(PrevDayLengthDiff), ScreenX(DayCount), ScreenY(dl), Blue);
+  if (v.day > 1 && v.day < 366) {
+    DrawLine(ScreenX(v.day - 1), ScreenY(v.dayLengthFrom), ScreenX(v.day), ScreenY(v.dayLengthDiff), Blue);
   }
-  PrevDayLengthDiff = dl;
-  PrevEot = eot;
 
   SetTextAlign(0, 0);
   const std::string deg(1, DegreeSign);
-  DrawText(0, 180, "   Datum = " + TwoDigits(date.day) + "." + TwoDigits(date.month) + ".", Black);
-  DrawText(0, 200, "   delta =" + RealToText(SunDeclination / DegToRad, 2.1L) + deg, Black);
-  DrawText(0, 220, RateLine(" vlambda =", LambdaRate), Black);
-  DrawText(0, 240, RateLine("  valpha =", AlphaRate), Black);
-  DrawText(0, 260, RateLine(" valpham =", MeanMotion / DegToRad), Black);
+  DrawText(0, 180, "   Datum = " + DateText(v.date), Black);
+  DrawText(0, 200, "   delta =" + RealToText(v.declinationDegrees, 2.1L) + deg, Black);
+  DrawText(0, 220, RateLine(" vlambda =", v.lambdaRate), Black);
+  DrawText(0, 240, RateLine("  valpha =", v.alphaRate), Black);
+  DrawText(0, 260, RateLine(" valpham =", v.meanRate), Black);
 
-  if (DayCount < 366) DrawSpherePanel(alpha, SunDeclination);
-  if (DayCount >= 366) {
-    DayCount = 0;
-  } else {
-    DayCount = DayCount + 1;
-  }
+  if (v.day < 366) DrawSpherePanel(v.alpha, v.declination);
+  AdvanceDay();
 }

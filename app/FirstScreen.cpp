@@ -1,7 +1,7 @@
 // The first screen of a run: title line, sphere panel for day 0, axes and help line.
 #include "app/App.h"
+#include "app/DayValues.h"
 #include "app/state/AppState.h"
-#include "astro/Calendar.h"
 #include "astro/TrueSun.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
@@ -12,12 +12,8 @@
 
 namespace {
 
-// The run starts on 0 January 2002, that is 31 December 2001.
-constexpr CalDate StartDate{0, 1, 2002};
-
 // The sphere is tilted by 40 degrees so that the panel's horizontal centre line is the horizon.
 constexpr Real SphereTilt = 40.0L * DegToRad;
-constexpr Real ObliquityEotOffset = 2.8L;
 
 const char* TitleLine() {
   if (EccentricityOn) {
@@ -31,10 +27,9 @@ const char* TitleLine() {
 }  // namespace
 
 void FirstScreen() {
-  DayCount = 0;
-  StartJD = CalToJD(StartDate, 0);
-  StartAlpha = TrueSun(StartJD, Eccentricity, ObliquityValue);
-  PrevEot = 0;
+  // Day 0, the start date, the mean sun's start and the cleared curve memory; this
+  // true-sun call for the start date is what the rates of day 0 compare with.
+  StartRun();
   ClearScreen();
 
   SetFont("Courier", 16, 1);
@@ -64,8 +59,6 @@ void FirstScreen() {
   SetWorld(0, 366, -30, 30);
   DrawYAxis("(Tagesl\xE4nge-24h) in s", Blue, Blue, 366, 0, -30, 30, 2.5L, 1);
 
-  EotOffset = ObliquityOn ? ObliquityEotOffset : 0;
-  PrevDayLengthDiff = 0;
   SetTextAlign(0, 0);
   DrawText(0, ScreenMaxY() - 5,
            " \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, "

@@ -178,13 +178,15 @@ void LibraryStart(const std::string& exePath) {
   platform::SetApplicationTitle(ProgramName);
 }
 
+std::string ExtraUsage;
+
 namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s                 (full-screen window)\n"
-               "       %s --headless [--size WxH] --script FILE\n",
-               program, program);
+               "       %s --headless [--size WxH] --script FILE\n%s",
+               program, program, ExtraUsage.c_str());
 }
 
 // Reads "WxH" with both sides 1 ... 16384.

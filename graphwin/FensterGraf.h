@@ -99,6 +99,10 @@ void DeriveFileNames(const std::string& exePath, std::string& programName,
 // text, language, colour mode and the drawing state take their start values.
 void LibraryStart(const std::string& exePath);
 
+// Further usage lines of the application's own command-line modes, each ending in a
+// line end; the usage message of InitPlatform adds them after its own.
+extern std::string ExtraUsage;
+
 // For the program's main: the library start and the screen backend from the command
 // line (no arguments: the real window; --headless [--size WxH] --script FILE: the
 // headless screen). On a bad command line or a failure writes a message to stderr and

@@ -1,6 +1,7 @@
 // Bitmaps and BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
 // and 1-bit monochrome ones.
 #include "platform/Bmp.h"
+#include "platform/FileWrite.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -287,33 +288,7 @@ void SaveBmp(const std::string& fileName, const Bitmap& bmp) {
   };
   if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
   const std::vector<unsigned char> data = EncodeBmp(bmp);
-
-  // Write beside the target, then rename over it.
-  std::string temp = fileName + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) fail(Describe(errno));
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  int err = 0;
-  while (done < data.size()) {
-    const ssize_t n = write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  // On the disk before it gets its name: a picture reported as saved is complete.
-  if (err == 0 && fsync(fd) != 0) err = errno;
-  if (close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && std::rename(temp.c_str(), fileName.c_str()) != 0) err = errno;
-  if (err != 0) {
-    unlink(temp.c_str());
-    fail(Describe(err));
-  }
+  WriteFileReplacing(fileName, data.data(), data.size());
 }
 
 Bitmap CanvasToBitmap(const Canvas& canvas, const Rect& r, bool monochrome) {

@@ -1,19 +1,13 @@
 // Bitmaps and the BMP file format.
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/PlatformError.h"
 
 namespace platform {
-
-// A platform failure: a file that cannot be read or written, a broken picture.
-class PlatformError : public std::runtime_error {
- public:
-  explicit PlatformError(const std::string& what) : std::runtime_error(what) {}
-};
 
 // A picture in memory: Width() x Height() colour values, top row first.
 class Bitmap {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Screen.h"
 
 namespace platform {
 
@@ -363,7 +364,8 @@ bool MainWindowActive() {
 
 void ReportError(const std::string& text) {
   const std::string& title = applicationTitle.empty() ? std::string("error") : applicationTitle;
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  // The texts are Windows-1252; a terminal reads UTF-8.
+  std::fprintf(stderr, "%s: %s\n", Windows1252ToUtf8(title).c_str(), Windows1252ToUtf8(text).c_str());
   std::fflush(stderr);
   if (ErrorBoxOpen() || !screen || !mainWindow) return;
   ShowErrorBox(text);

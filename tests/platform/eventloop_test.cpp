@@ -286,13 +286,14 @@ TEST_F(EventLoopTest, ErrorInATickIsShownAndTicksGoOn) {
     boxOpen.push_back(platform::ErrorBoxOpen());
     boxes.push_back(platform::OpenErrorBox());
     if (main->ticks == 1) throw std::runtime_error("first failure");
-    if (main->ticks == 3) throw std::runtime_error("second failure");
+    if (main->ticks == 3) throw std::runtime_error("second failure: ung\xFCltig");
   };
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("first failure"), std::string::npos) << err;
-  EXPECT_NE(err.find("second failure"), std::string::npos) << err;
+  // The Windows-1252 text reaches the terminal as UTF-8.
+  EXPECT_NE(err.find("second failure: ung\xC3\xBCltig"), std::string::npos) << err;
   EXPECT_EQ(main->ticks, 6);
   // Ticks 2 to 4 ran while the box was open; the second error opened no second box.
   const std::vector<bool> expected = {false, true, true, true, false, false};

@@ -14,6 +14,7 @@
 
 #include "platform/Bmp.h"
 #include "tests/reliability/fault_fixture.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -116,28 +117,6 @@ const Blocked kBlocked[] = {
 
 INSTANTIATE_TEST_SUITE_P(Places, BlockedPicture, ::testing::ValuesIn(kBlocked),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A file-size limit as a full disk: writes beyond it fail with EFBIG (SIGXFSZ ignored).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ok_ = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  bool Ok() const { return ok_; }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = SIG_DFL;
-  bool ok_ = false;
-};
 
 TEST_F(FaultRun, DiskFullHalfWayLeavesNoPartialPicture) {
   StartObserved("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");

@@ -1,0 +1,468 @@
+// The year table: the same values as a year of day steps on the screen, the worked
+// values of the four cases, the spreadsheet format, and a file that is either whole or
+// left as it was.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/YearTable.h"
+#include "math/Scalar.h"
+#include "platform/PlatformError.h"
+#include "tests/app/app_fixture.h"
+#include "tests/support/file_size_limit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDays = 367;
+constexpr int kColumns = 8;
+
+// One row of the table as read back: the day, the date text and the six numbers.
+struct Row {
+  int day = -1;
+  std::string date;
+  Real value[6] = {};  // eot, day-length deviation, declination, three rates
+};
+enum Column { Eot, DayLength, Declination, LambdaRateCol, AlphaRateCol, MeanRateCol };
+
+std::vector<std::string> Split(const std::string& line, char sep) {
+  std::vector<std::string> fields;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = line.find(sep, start);
+    fields.push_back(line.substr(start, end - start));
+    if (end == std::string::npos) return fields;
+    start = end + 1;
+  }
+}
+
+// Reads a number written with a decimal comma; fails the test on anything else.
+Real ParseNumber(const std::string& field) {
+  EXPECT_EQ(field.find('.'), std::string::npos) << field;
+  std::string c = field;
+  for (char& ch : c)
+    if (ch == ',') ch = '.';
+  char* end = nullptr;
+  const Real v = std::strtold(c.c_str(), &end);
+  EXPECT_TRUE(end && *end == '\0' && !c.empty()) << "not a number: '" << field << "'";
+  return v;
+}
+
+// The table's rows after the byte order mark and the header; checks the line ends and
+// the number of fields of every line.
+std::vector<Row> ParseTable(const std::string& text) {
+  std::vector<Row> rows;
+  EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << "no UTF-8 byte order mark";
+  std::vector<std::string> lines = Split(text.substr(3), '\n');
+  EXPECT_EQ(lines.back(), "") << "the last line has no line end";
+  lines.pop_back();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string& line = lines[i];
+    EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << i + 1 << " does not end in CRLF";
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::vector<std::string> f = Split(line, ';');
+    EXPECT_EQ(f.size(), static_cast<std::size_t>(kColumns)) << "line " << i + 1 << ": " << line;
+    if (i == 0 || f.size() != kColumns) continue;
+    Row r;
+    r.day = std::atoi(f[0].c_str());
+    EXPECT_EQ(f[0], std::to_string(r.day));
+    r.date = f[1];
+    for (int c = 0; c < 6; ++c) r.value[c] = ParseNumber(f[2 + c]);
+    rows.push_back(r);
+  }
+  return rows;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// The table for the given switches, as YearTable writes it.
+std::vector<Row> TableFor(bool ecc, bool obl) {
+  InitOrbitConstants();
+  EccentricityOn = ecc;
+  ObliquityOn = obl;
+  return ParseTable(YearTable());
+}
+
+// ---------------------------------------------------------------------------------
+// A year of day steps in the running program against the table.
+
+// What one day step left behind: its values and the five text lines as read back.
+struct StepRecord {
+  int day = -1;
+  Real value[6] = {};
+};
+std::vector<StepRecord> Steps;
+
+// The program's timer procedure, and after every tick that made a day step the values
+// that step used for its curves and text lines.
+void RecordingTimer() {
+  const int before = DayCount;
+  AppTimerStep();
+  if (DayCount == before) return;
+  StepRecord s;
+  s.day = before;
+  s.value[Eot] = PrevEot;
+  s.value[DayLength] = PrevDayLengthDiff;
+  s.value[Declination] = SunDeclination / DegToRad;
+  s.value[LambdaRateCol] = LambdaRate;
+  s.value[AlphaRateCol] = AlphaRate;
+  s.value[MeanRateCol] = MeanMotion / DegToRad;
+  Steps.push_back(s);
+}
+
+struct Case {
+  const char* name;
+  const char* ecc;
+  const char* obl;
+  const char* inside;
+};
+
+class TableAgainstScreen : public AppRun, public ::testing::WithParamInterface<Case> {};
+
+// The answers go through the dialogs, "e" starts continuous stepping, and every tick
+// is a day step of the real program; afterwards the table for the same answers must
+// hold exactly the same numbers, and the screen must show the table's date and the
+// table's values as the text lines round them.
+TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
+  const Case& c = GetParam();
+  Steps.clear();
+  Start("ticks 1\n" + Answers(c.ecc, c.obl, c.inside) + "type e\nticks 367\n", 1024, 768, RecordingTimer);
+  ASSERT_EQ(Steps.size(), static_cast<std::size_t>(kDays));
+
+  // What the screen shows on the last day (366), read before the table's run changes the state.
+  SetTextAlign(0, 0);
+  const std::vector<Row> table = [&] {
+    const bool ecc = EccentricityOn, obl = ObliquityOn;
+    const auto snapshot = std::vector<platform::ColorRef>(
+        GraphCanvas->Pixels(), GraphCanvas->Pixels() + GraphCanvas->Width() * GraphCanvas->Height());
+    // The screen's run was the first of its program, with the true sun's memory at its start.
+    std::vector<Row> rows = TableFor(ecc, obl);
+    // The table's run draws nothing.
+    EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.end(), GraphCanvas->Pixels()));
+    return rows;
+  }();
+  ASSERT_EQ(table.size(), static_cast<std::size_t>(kDays));
+
+  for (int d = 0; d < kDays; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d));
+    EXPECT_EQ(Steps[d].day, d);
+    EXPECT_EQ(table[d].day, d);
+    for (int col = 0; col < 6; ++col) {
+      // 21 digits give every bit back, the sign of a zero included.
+      EXPECT_EQ(table[d].value[col], Steps[d].value[col]) << "column " << col + 2;
+      EXPECT_EQ(std::signbit(table[d].value[col]), std::signbit(Steps[d].value[col])) << "column " << col + 2;
+    }
+  }
+
+  // The last day's text lines are the table's last row, rounded as the screen rounds.
+  const Row& last = table.back();
+  const auto stands = [](int y, const std::string& text) {
+    const auto before = std::vector<platform::ColorRef>(
+        GraphCanvas->Pixels(), GraphCanvas->Pixels() + GraphCanvas->Width() * GraphCanvas->Height());
+    DrawText(0, y, text, Black);
+    return std::equal(before.begin(), before.end(), GraphCanvas->Pixels());
+  };
+  const std::string deg(1, DegreeSign);
+  EXPECT_TRUE(stands(180, "   Datum = " + last.date));
+  EXPECT_TRUE(stands(200, "   delta =" + RealToText(last.value[Declination], 2.1L) + deg));
+  EXPECT_TRUE(stands(220, " vlambda =" + RealToText(last.value[LambdaRateCol], 1.3L) + deg + "/d"));
+  EXPECT_TRUE(stands(240, "  valpha =" + RealToText(last.value[AlphaRateCol], 1.3L) + deg + "/d"));
+  EXPECT_TRUE(stands(260, " valpham =" + RealToText(last.value[MeanRateCol], 1.3L) + deg + "/d"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TableAgainstScreen,
+                         ::testing::Values(Case{"jjn", "j", "j", "n"}, Case{"jnj", "j", "n", "j"},
+                                           Case{"njj", "n", "j", "j"}, Case{"nnn", "n", "n", "n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------
+// The worked values.
+
+class YearTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAppState();
+    ResetTrueSun();
+  }
+};
+
+// A day-0 rate compares two solutions for the same date: within rounding of 0, or a
+// hair below 360 when the difference came out negative; printed 0.000 or 360.000.
+void ExpectDayZeroRate(Real rate) {
+  EXPECT_TRUE(std::fabs(rate) < 1e-12L || std::fabs(rate - 360) < 1e-12L) << rate;
+}
+
+TEST_F(YearTableTest, DayZeroOfEveryCase) {
+  for (bool ecc : {true, false}) {
+    for (bool obl : {true, false}) {
+      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") + " obliquity");
+      const std::vector<Row> t = TableFor(ecc, obl);
+      ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+      EXPECT_EQ(t[0].date, "30.12.");
+      ExpectDayZeroRate(t[0].value[LambdaRateCol]);
+      ExpectDayZeroRate(t[0].value[AlphaRateCol]);
+      // The day length compares day 0 with itself.
+      EXPECT_EQ(t[0].value[DayLength], 0);
+      // Day 0's equation of time is the offset alone: mean and true sun start together.
+      EXPECT_NEAR(t[0].value[Eot], obl ? -2.8L : 0, 1e-12L);
+      for (const Row& r : t) EXPECT_NEAR(r.value[MeanRateCol], 0.98561L, 1e-15L) << r.day;
+      EXPECT_EQ(t[1].date, "31.12.");
+      EXPECT_EQ(t[2].date, " 1. 1.");
+      EXPECT_EQ(t[33].date, " 1. 2.");
+      EXPECT_EQ(t[366].date, "31.12.");
+      for (int d = 0; d < kDays; ++d) EXPECT_EQ(t[d].day, d);
+    }
+  }
+}
+
+TEST_F(YearTableTest, WithBothSwitchesTheTrueSunsWorkedValues) {
+  const std::vector<Row> t = TableFor(true, true);
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  EXPECT_NEAR(t[0].value[Declination], -23.1818343140L, 1e-9L);
+  EXPECT_NEAR(t[1].value[Declination], -23.1075044882L, 1e-9L);
+  EXPECT_NEAR(t[1].value[LambdaRateCol], 1.0192021182L, 1e-9L);
+  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.1054634871L, 1e-9L);
+  // From the true sun's right ascensions 279.9857938819 (day 0) and 281.0912573690 (day 1):
+  // -(281.0912573690 - 279.9857938819 - 0.98561) * 4 - 2.8 minutes.
+  EXPECT_NEAR(t[1].value[Eot], -3.2794139484L, 1e-8L);
+  // The day length: the decrease of the equation of time, in seconds.
+  EXPECT_NEAR(t[1].value[DayLength], (t[0].value[Eot] - t[1].value[Eot]) * 60, 1e-12L);
+  // The curve as every almanac has it: its minimum of about -14.3 minutes around 11
+  // February (day 43), its maximum of about +16.4 around 3 November (day 308).
+  const auto low = std::min_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
+  const auto high = std::max_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
+  EXPECT_NEAR(low->day, 43, 3);
+  EXPECT_NEAR(low->value[Eot], -14.3L, 0.2L);
+  EXPECT_NEAR(high->day, 308, 3);
+  EXPECT_NEAR(high->value[Eot], 16.4L, 0.2L);
+}
+
+TEST_F(YearTableTest, WithoutEccentricityTheMeanMotionAndTheWorkedRates) {
+  const std::vector<Row> t = TableFor(false, true);
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  EXPECT_NEAR(t[0].value[Declination], -23.1735800967L, 1e-9L);
+  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
+  for (int d = 1; d < kDays; ++d) EXPECT_NEAR(t[d].value[LambdaRateCol], 0.98561L, 1e-12L) << d;
+}
+
+TEST_F(YearTableTest, WithoutObliquityRightAscensionIsLongitude) {
+  const std::vector<Row> t = TableFor(true, false);
+  for (const Row& r : t) {
+    EXPECT_EQ(r.value[Declination], 0) << r.day;
+    EXPECT_EQ(r.value[AlphaRateCol], r.value[LambdaRateCol]) << r.day;
+  }
+}
+
+TEST_F(YearTableTest, WithoutEitherTheCurvesLieOnZero) {
+  const std::vector<Row> t = TableFor(false, false);
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  for (const Row& r : t) {
+    EXPECT_NEAR(r.value[Eot], 0, 1e-12L) << r.day;
+    EXPECT_NEAR(r.value[DayLength], 0, 1e-10L) << r.day;
+    EXPECT_EQ(r.value[Declination], 0) << r.day;
+  }
+}
+
+TEST_F(YearTableTest, HeaderAndFormatForAGermanSpreadsheet) {
+  InitOrbitConstants();
+  EccentricityOn = ObliquityOn = true;
+  const std::string text = YearTable();
+  const std::string header =
+      "\xEF\xBB\xBFTag;Datum;Zeitgleichung in min;(Tagesl\xC3\xA4nge-24h) in s;Deklination delta in \xC2\xB0;"
+      "vlambda (ekliptikale L\xC3\xA4nge) in \xC2\xB0/d;valpha (Rektaszension) in \xC2\xB0/d;"
+      "valpham (mittlere Sonne) in \xC2\xB0/d\r\n";
+  EXPECT_EQ(text.compare(0, header.size(), header), 0) << text.substr(0, header.size());
+  // A header and one row per day; ParseTable checks the line ends and field counts.
+  EXPECT_EQ(ParseTable(text).size(), static_cast<std::size_t>(kDays));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kDays + 1);
+  // Full precision: far more digits than the screen's three decimals.
+  const std::vector<std::string> row1 = Split(Split(text, '\n')[2], ';');
+  EXPECT_EQ(row1[0], "1");
+  EXPECT_GE(row1[2].size(), 20u) << row1[2];
+  EXPECT_EQ(row1[2].compare(0, 8, "-3,27941"), 0) << row1[2];
+}
+
+// The true sun's solve starts from the previous result, which moves the last digits;
+// every table is that of the first run of a program, whatever ran before it.
+TEST_F(YearTableTest, TwoTablesInARowAreEqual) {
+  InitOrbitConstants();
+  EccentricityOn = true;
+  ObliquityOn = true;
+  const std::string first = YearTable();
+  EXPECT_EQ(YearTable(), first);
+}
+
+// ---------------------------------------------------------------------------------
+// The file and the command line.
+
+class TableFileTest : public YearTableTest {
+ protected:
+  void SetUp() override {
+    YearTableTest::SetUp();
+    char tmpl[] = "/tmp/zg-table-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    InitOrbitConstants();
+    EccentricityOn = ObliquityOn = true;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The names in the folder, to see that no temporary file is left.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // The table mode as the program's entry runs it, with its stderr.
+  int Run(std::vector<std::string> args, std::string& err) {
+    args.insert(args.begin(), "zeitgleichung");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStderr();
+    const int status = TableMain(static_cast<int>(args.size()), argv.data());
+    err = ::testing::internal::GetCapturedStderr();
+    return status;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(TableFileTest, ReplacesAnExistingFileWithTheWholeTable) {
+  const fs::path file = dir_ / "jahr.csv";
+  WriteFile(file, "old contents");
+  WriteYearTable(file.string());
+  EXPECT_EQ(ReadFile(file), YearTable());
+  EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
+}
+
+TEST_F(TableFileTest, UnwritablePlacesGiveAClearErrorAndKeepWhatIsThere) {
+  const fs::path folder = dir_ / "ordner";
+  fs::create_directory(folder);
+  WriteFile(folder / "inhalt.txt", "bleibt");
+  const fs::path underFile = dir_ / "datei";
+  WriteFile(underFile, "bleibt auch");
+  ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
+  const std::vector<std::string> before = Names();
+
+  for (const fs::path& target : {dir_ / "fehlt" / "jahr.csv", folder, underFile / "jahr.csv", dir_ / "rohr"}) {
+    SCOPED_TRACE(target.string());
+    try {
+      WriteYearTable(target.string());
+      ADD_FAILURE() << "no error";
+    } catch (const platform::PlatformError& e) {
+      const std::string what = e.what();
+      EXPECT_NE(what.find("Die Datei " + target.string() + " kann nicht geschrieben werden: "), std::string::npos) << what;
+    }
+    EXPECT_EQ(Names(), before);
+  }
+  EXPECT_EQ(ReadFile(folder / "inhalt.txt"), "bleibt");
+  EXPECT_EQ(ReadFile(underFile), "bleibt auch");
+  EXPECT_TRUE(fs::is_fifo(dir_ / "rohr"));
+}
+
+TEST_F(TableFileTest, DiskFullHalfWayKeepsTheOldFile) {
+  const fs::path file = dir_ / "jahr.csv";
+  WriteFile(file, "old contents");
+  {
+    FileSizeLimit limit(16 * 1024);
+    ASSERT_TRUE(limit.Ok());
+    EXPECT_THROW(WriteYearTable(file.string()), platform::PlatformError);
+  }
+  EXPECT_EQ(ReadFile(file), "old contents");
+  EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
+}
+
+TEST_F(TableFileTest, ALinkStaysALink) {
+  const fs::path real = dir_ / "echt.csv";
+  const fs::path link = dir_ / "verweis.csv";
+  WriteFile(real, "old contents");
+  fs::create_symlink(real, link);
+  WriteYearTable(link.string());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(real), YearTable());
+}
+
+TEST_F(TableFileTest, CommandLine) {
+  std::string err;
+  const fs::path file = dir_ / "jahr.csv";
+  EXPECT_EQ(Run({"--table", file.string(), "--answers", "nJx"}, err), 0) << err;
+  EXPECT_EQ(err, "");
+  // n: no eccentricity; J: obliquity.
+  EXPECT_FALSE(EccentricityOn);
+  EXPECT_TRUE(ObliquityOn);
+  const std::vector<Row> t = ParseTable(ReadFile(file));
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
+
+  // The order of the two options does not matter.
+  EXPECT_EQ(Run({"--answers", "jjj", "--table", file.string()}, err), 0) << err;
+  EXPECT_TRUE(EccentricityOn);
+
+  struct Bad {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Bad bad[] = {
+      {{"--table", file.string()}, "usage:"},
+      {{"--answers", "jjn"}, "usage:"},
+      {{"--table", file.string(), "--answers"}, "usage:"},
+      {{"--table", file.string(), "--answers", "jjn", "--table", "b.csv"}, "usage:"},
+      {{"--table", file.string(), "--answers", "jjn", "--size", "10x10"}, "usage:"},
+      {{"--table", file.string(), "--answers", "jj"}, "three characters"},
+      {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
+      {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"}, "kann nicht geschrieben werden"},
+  };
+  const std::string before = ReadFile(file);
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.args.back());
+    EXPECT_EQ(Run(b.args, err), 1);
+    EXPECT_NE(err.find(b.message), std::string::npos) << err;
+  }
+  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
+}
+
+// The built program writes the table without any display.
+TEST_F(TableFileTest, TheProgramNeedsNoDisplay) {
+  const fs::path file = dir_ / "jahr.csv";
+  const fs::path log = dir_ / "stderr.txt";
+  const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY ") + ZG_PROGRAM + " --table " +
+                              file.string() + " --answers jjn 2>" + log.string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
+  EXPECT_EQ(ReadFile(log), "");
+  EXPECT_EQ(ReadFile(file), YearTable());
+
+  const std::string bad = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + (dir_ / "fehlt" / "a.csv").string() +
+                          " --answers jjn 2>" + log.string();
+  const int badStatus = std::system(bad.c_str());
+  ASSERT_TRUE(WIFEXITED(badStatus));
+  EXPECT_EQ(WEXITSTATUS(badStatus), 1);
+  EXPECT_NE(ReadFile(log).find("kann nicht geschrieben werden"), std::string::npos) << ReadFile(log);
+}
+
+}  // namespace
