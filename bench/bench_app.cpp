@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/YearTable.h"
 #include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "graphwin/FensterGraf.h"
@@ -62,5 +63,14 @@ void BM_SavePicture(benchmark::State& state) {
   std::remove(name.c_str());
 }
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
+
+// The year table of a whole run in memory (367 true-sun days and their formatting).
+void BM_YearTable(benchmark::State& state) {
+  InitOrbitConstants();
+  EccentricityOn = true;
+  ObliquityOn = true;
+  for (auto _ : state) benchmark::DoNotOptimize(YearTable());
+}
+BENCHMARK(BM_YearTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
