@@ -38,8 +38,23 @@ std::string NumberField(Real v) {
   return buf;
 }
 
+const char* const CannotWriteHead = "Die Datei ";
+const char* const CannotWriteTail = " kann nicht geschrieben werden: ";
+
 [[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
-  throw platform::PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
+  throw platform::PlatformError(CannotWriteHead + fileName + CannotWriteTail + reason);
+}
+
+// An error message for the terminal: the texts are Windows-1252 and become UTF-8, the
+// file name between them stays as the command line gave it.
+std::string TerminalMessage(const std::string& text) {
+  const std::string head = CannotWriteHead;
+  const std::size_t tail = text.rfind(CannotWriteTail);
+  if (text.compare(0, head.size(), head) != 0 || tail == std::string::npos || tail < head.size()) {
+    return platform::Windows1252ToUtf8(text);
+  }
+  return platform::Windows1252ToUtf8(head) + text.substr(head.size(), tail - head.size()) +
+         platform::Windows1252ToUtf8(text.substr(tail));
 }
 
 // Where the table goes: a link to a file is followed, so the link stays a link; an
@@ -136,7 +151,7 @@ int TableMain(int argc, char** argv) {
   try {
     WriteYearTable(fileName);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", program, platform::Windows1252ToUtf8(e.what()).c_str());
+    std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e.what()).c_str());
     return 1;
   }
   return 0;

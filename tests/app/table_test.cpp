@@ -434,7 +434,12 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
       {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"}, "kann nicht geschrieben werden"},
+      // The file name stays as given (UTF-8), the program's own texts become UTF-8.
+      {{"--table", (dir_ / "fehlt" / "Jahres\xC3\xBC" "bersicht.csv").string(), "--answers", "jjn"},
+       "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: "},
+      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: keine gew\xC3\xB6hnliche Datei"},
   };
+  ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
   const std::string before = ReadFile(file);
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.args.back());
@@ -442,7 +447,7 @@ TEST_F(TableFileTest, CommandLine) {
     EXPECT_NE(err.find(b.message), std::string::npos) << err;
   }
   EXPECT_EQ(ReadFile(file), before);
-  EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
+  EXPECT_EQ(Names(), (std::vector<std::string>{"jahr.csv", "rohr"}));
 }
 
 // The built program writes the table without any display.
