@@ -130,6 +130,11 @@ void RecordingTimer() {
   Steps.push_back(s);
 }
 
+std::vector<platform::ColorRef> ScreenPixels() {
+  return std::vector<platform::ColorRef>(GraphCanvas->Pixels(),
+                                         GraphCanvas->Pixels() + GraphCanvas->Width() * GraphCanvas->Height());
+}
+
 struct Case {
   const char* name;
   const char* ecc;
@@ -153,12 +158,11 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
   SetTextAlign(0, 0);
   const std::vector<Row> table = [&] {
     const bool ecc = EccentricityOn, obl = ObliquityOn;
-    const auto snapshot = std::vector<platform::ColorRef>(
-        GraphCanvas->Pixels(), GraphCanvas->Pixels() + GraphCanvas->Width() * GraphCanvas->Height());
+    const std::vector<platform::ColorRef> snapshot = ScreenPixels();
     // The screen's run was the first of its program, with the true sun's memory at its start.
     std::vector<Row> rows = TableFor(ecc, obl);
     // The table's run draws nothing.
-    EXPECT_TRUE(std::equal(snapshot.begin(), snapshot.end(), GraphCanvas->Pixels()));
+    EXPECT_TRUE(ScreenPixels() == snapshot);
     return rows;
   }();
   ASSERT_EQ(table.size(), static_cast<std::size_t>(kDays));
@@ -177,10 +181,9 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
   // The last day's text lines are the table's last row, rounded as the screen rounds.
   const Row& last = table.back();
   const auto stands = [](int y, const std::string& text) {
-    const auto before = std::vector<platform::ColorRef>(
-        GraphCanvas->Pixels(), GraphCanvas->Pixels() + GraphCanvas->Width() * GraphCanvas->Height());
+    const std::vector<platform::ColorRef> before = ScreenPixels();
     DrawText(0, y, text, Black);
-    return std::equal(before.begin(), before.end(), GraphCanvas->Pixels());
+    return ScreenPixels() == before;
   };
   const std::string deg(1, DegreeSign);
   EXPECT_TRUE(stands(180, "   Datum = " + last.date));

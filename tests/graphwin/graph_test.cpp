@@ -34,15 +34,6 @@ const Rgb kDefaultsColour[16] = {
 
 ColorRef ToColor(const Rgb& c) { return MakeColor(c.r, c.g, c.b); }
 
-// Width and height of "T" in a font, measured on a canvas of its own.
-std::pair<int, int> MetricsOf(const std::string& name, int size, bool bold) {
-  platform::Canvas c(4, 4);
-  c.SetFontName(name);
-  c.SetFontSize(size);
-  c.SetFontBold(bold);
-  return {c.TextWidth("T"), c.TextHeight("T")};
-}
-
 TEST_F(KernelTest, WindowCreationDefaultsFollowColorMode) {
   for (int mode : {1, 0}) {
     SCOPED_TRACE("ColorMode " + std::to_string(mode));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphwin/FensterGraf.h"
@@ -17,6 +18,15 @@
 #include "platform/Canvas.h"
 
 namespace kerneltest {
+
+// Width and height of "T" in a font, measured on a canvas of its own.
+inline std::pair<int, int> MetricsOf(const std::string& name, int size, bool bold) {
+  platform::Canvas c(4, 4);
+  c.SetFontName(name);
+  c.SetFontSize(size);
+  c.SetFontBold(bold);
+  return {c.TextWidth("T"), c.TextHeight("T")};
+}
 
 using platform::ColorRef;
 using platform::MakeColor;

@@ -28,15 +28,6 @@ int BitCountOf(const std::string& path) {
   return static_cast<unsigned char>(b[28]) | (static_cast<unsigned char>(b[29]) << 8);
 }
 
-// Width and height of "T" in a font, measured on a canvas of its own.
-std::pair<int, int> MetricsOf(const std::string& name, int size, bool bold) {
-  platform::Canvas c(4, 4);
-  c.SetFontName(name);
-  c.SetFontSize(size);
-  c.SetFontBold(bold);
-  return {c.TextWidth("T"), c.TextHeight("T")};
-}
-
 class PicturesTest : public KernelTest {
  protected:
   // Paints every pixel a colour of its own, so that any shift or loss shows.
