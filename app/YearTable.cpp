@@ -13,6 +13,7 @@
 #include "app/DayValues.h"
 #include "app/state/AppState.h"
 #include "astro/TrueSun.h"
+#include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 #include "platform/Screen.h"
 
@@ -71,7 +72,7 @@ std::string TargetOf(const std::string& fileName) {
     std::free(resolved);
     if (stat(target.c_str(), &st) != 0) return target;
   }
-  if (S_ISDIR(st.st_mode)) CannotWrite(fileName, std::strerror(EISDIR));
+  if (S_ISDIR(st.st_mode)) CannotWrite(fileName, platform::ErrorReason(EISDIR));
   if (!S_ISREG(st.st_mode)) CannotWrite(fileName, "keine gew\xF6hnliche Datei");
   return target;
 }

@@ -1,6 +1,8 @@
 // Bitmaps and BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
 // and 1-bit monochrome ones.
 #include "platform/Bmp.h"
+
+#include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 
 #include <fcntl.h>
@@ -70,7 +72,7 @@ struct Channel {
   }
 };
 
-std::string Describe(int err) { return std::strerror(err); }
+std::string Describe(int err) { return ErrorReason(err); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // Whole-file writes through a temporary file beside the target.
 #include "platform/FileWrite.h"
 
+#include "platform/ErrorText.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +15,7 @@ namespace platform {
 
 void WriteFileReplacing(const std::string& fileName, const void* data, std::size_t size) {
   const auto fail = [&fileName](int err) {
-    throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + std::strerror(err));
+    throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + ErrorReason(err));
   };
   std::string temp = fileName + ".XXXXXX";
   const int fd = mkstemp(temp.data());

@@ -1,6 +1,7 @@
 // BMP files: decoding every supported depth and layout, rejecting broken files, writing
 // colour and monochrome pictures safely.
 #include "platform/Bmp.h"
+#include "platform/ErrorText.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -416,7 +417,7 @@ TEST(BmpSaveTest, FailedWritesThrowAndLeaveNothingBehind) {
   } catch (const PlatformError& e) {
     const std::string what = e.what();
     EXPECT_NE(what.find(missing), std::string::npos) << what;
-    EXPECT_NE(what.find(std::strerror(ENOENT)), std::string::npos) << what;
+    EXPECT_NE(what.find(platform::ErrorReason(ENOENT)), std::string::npos) << what;
   }
   EXPECT_TRUE(dir.Names().empty());
   // A target that cannot be replaced: a folder with something in it.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Screen.h"
 #include "tests/app/app_fixture.h"
 
 // What the ticks observed while the program ran.
@@ -77,7 +78,8 @@ class FaultRun : public AppRun {
   }
 };
 
-// The lines of the program's stderr that report an error: "<program name>: <text>".
+// The lines of the program's stderr that report an error: "<program name>: <text>",
+// turned back from the terminal's UTF-8 into the program's Windows-1252.
 inline std::vector<std::string> Reports(const std::string& err) {
   std::vector<std::string> lines;
   std::size_t start = 0;
@@ -85,7 +87,11 @@ inline std::vector<std::string> Reports(const std::string& err) {
     std::size_t end = err.find('\n', start);
     if (end == std::string::npos) end = err.size();
     const std::string line = err.substr(start, end - start);
-    if (line.rfind(ProgramName + ": ", 0) == 0) lines.push_back(line.substr(ProgramName.size() + 2));
+    if (line.rfind(ProgramName + ": ", 0) == 0) {
+      std::string text;
+      if (!platform::Utf8ToWindows1252(line.substr(ProgramName.size() + 2), text)) text = line;
+      lines.push_back(text);
+    }
     start = end + 1;
   }
   return lines;

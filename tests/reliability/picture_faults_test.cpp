@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/Bmp.h"
+#include "platform/ErrorText.h"
 #include "tests/reliability/fault_fixture.h"
 #include "tests/support/file_size_limit.h"
 
@@ -73,7 +74,7 @@ TEST_P(BlockedPicture, ErrorNamesFileAndReasonAndTheRunGoesOn) {
   const std::vector<std::string> reports = Reports(err);
   ASSERT_EQ(reports.size(), 1u) << err;
   EXPECT_NE(reports[0].find(file), std::string::npos) << reports[0];
-  EXPECT_NE(reports[0].find(std::strerror(c.error)), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find(platform::ErrorReason(c.error)), std::string::npos) << reports[0];
   EXPECT_EQ(Ticks().boxes, reports) << "the error box shows the same text";
   EXPECT_FALSE(platform::ErrorBoxOpen());
   EXPECT_FALSE(platform::ExitRequested());
@@ -132,7 +133,7 @@ TEST_F(FaultRun, DiskFullHalfWayLeavesNoPartialPicture) {
   const std::vector<std::string> reports = Reports(err);
   ASSERT_EQ(reports.size(), 1u) << err;
   EXPECT_NE(reports[0].find(ProgramName + "01.bmp"), std::string::npos) << reports[0];
-  EXPECT_NE(reports[0].find(std::strerror(EFBIG)), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find(platform::ErrorReason(EFBIG)), std::string::npos) << reports[0];
   EXPECT_EQ(Ticks().boxes, reports);
   EXPECT_EQ(Tree(), before) << "no partial picture and no temporary file remain";
   EXPECT_EQ(PictureCount, 1);

@@ -1,0 +1,12 @@
+// German reasons for the system's error codes, as the program's messages give them.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The reason for the error code err (an errno value) in German, Windows-1252, e.g.
+// "Zugriff verweigert" for EACCES. A code without a German text gives "Systemfehler N".
+std::string ErrorReason(int err);
+
+}  // namespace platform
