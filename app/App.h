@@ -28,8 +28,9 @@ void AppTimerStep();
 void PauseOn();
 void PauseOff();
 
-// The name of saved picture number n: the base name, two digits (more from 100 on), ".bmp".
-std::string PictureName(const std::string& baseName, int n);
+// The name of saved picture number n: the base name, two digits (more from 100 on), and
+// the extension (".bmp", or ".png" with --format png).
+std::string PictureName(const std::string& baseName, int n, const std::string& extension = ".bmp");
 
 // One day of the demonstration: the curves' next segments, the text lines, the sphere.
 void DayStep();

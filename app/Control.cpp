@@ -60,10 +60,10 @@ void AskParameters() {
   Paused = false;
 }
 
-std::string PictureName(const std::string& baseName, int n) {
+std::string PictureName(const std::string& baseName, int n, const std::string& extension) {
   std::string digits = std::to_string(n);
   if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-  return baseName + digits + ".bmp";
+  return baseName + digits + extension;
 }
 
 void AppTimerStep() {
@@ -92,7 +92,7 @@ void AppTimerStep() {
       break;
     case 's':
       ++PictureCount;
-      SavePicture(PictureName(PictureBaseName, PictureCount), 0, 0, ScreenMaxX(), ScreenMaxY());
+      SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(), ScreenMaxY());
       break;
     default:
       break;

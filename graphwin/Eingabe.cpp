@@ -2,9 +2,11 @@
 #include "graphwin/Eingabe.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "graphwin/FensterGraf.h"
 #include "platform/EventLoop.h"
+#include "platform/Headless.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
 std::string DialogHint;
@@ -126,6 +128,15 @@ void TEingabeDialog::Naechster() {
 }
 
 void TEingabeDialog::EscBtnClick() { platform::ExitProgram(); }
+
+void TEingabeDialog::QuitWhileModalEvent() {
+  const platform::HeadlessScreen* headless = platform::CurrentHeadless();
+  if (!headless || !headless->ScriptDone()) return;
+  std::fprintf(stderr, "%s: the script ended while the question \"%s\" was open; no answer was given\n",
+               platform::Windows1252ToUtf8(ProgramName).c_str(),
+               platform::Windows1252ToUtf8(Label1.Caption()).c_str());
+  std::fflush(stderr);
+}
 
 void CreateEingabeDialog() {
   delete EingabeDialog;

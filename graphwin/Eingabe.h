@@ -20,6 +20,8 @@ class TEingabeDialog : public platform::Dialog {
   void Naechster();
   // The cancel button: the program ends at once.
   void EscBtnClick();
+  // A batch run whose script ends while a question is open says so on stderr.
+  void QuitWhileModalEvent() override;
 };
 
 extern TEingabeDialog* EingabeDialog;

@@ -174,6 +174,7 @@ void LibraryStart(const std::string& exePath) {
   StatusText.clear();
   Language = 1;
   ColorMode = 1;
+  PictureExtension = ".bmp";
   ResetDrawingState();
   platform::SetApplicationTitle(ProgramName);
 }
@@ -184,8 +185,8 @@ namespace {
 
 void Usage(const char* program) {
   std::fprintf(stderr,
-               "usage: %s                 (full-screen window)\n"
-               "       %s --headless [--size WxH] --script FILE\n%s",
+               "usage: %s [--format png|bmp]                 (full-screen window)\n"
+               "       %s --headless [--size WxH] --script FILE [--format png|bmp]\n%s",
                program, program, ExtraUsage.c_str());
 }
 
@@ -218,6 +219,25 @@ bool InitPlatform(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   LibraryStart(ExePathOr(argc > 0 ? argv[0] : nullptr));
   platform::SetExitHandler(nullptr);
+  // --format png|bmp, for the window and the batch mode alike: the file type of the
+  // numbered pictures. The other arguments go on without it.
+  std::vector<char*> rest;
+  bool haveFormat = false;
+  for (int i = 0; i < argc; ++i) {
+    if (i == 0 || std::strcmp(argv[i], "--format") != 0) {
+      rest.push_back(argv[i]);
+      continue;
+    }
+    const std::string format = i + 1 < argc ? argv[++i] : "";
+    if ((format != "png" && format != "bmp") || haveFormat) {
+      std::fprintf(stderr, "%s: --format needs png or bmp, once\n", program);
+      return false;
+    }
+    PictureExtension = "." + format;
+    haveFormat = true;
+  }
+  argc = static_cast<int>(rest.size());
+  argv = rest.data();
   if (argc <= 1) {
     platform::ScreenFactory factory = platform::WindowScreenFactory();
     if (!factory) {
@@ -271,6 +291,7 @@ bool InitPlatform(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
   }
+  platform::TickBeforeFirstInput(actions);
   // The batch mode saves pictures of the main canvas; it needs no picture of the screen.
   platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false));
   return true;

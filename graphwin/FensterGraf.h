@@ -48,6 +48,8 @@ extern std::string TextFileName;
 extern std::string PictureFileName;
 extern std::uint8_t Language;
 extern std::uint8_t ColorMode;
+// The file type of the numbered pictures: ".bmp" (the default) or ".png" (--format png).
+extern std::string PictureExtension;
 
 // The main window: it covers the screen, its canvas is GraphCanvas, its timer drives
 // TimerProc, and its key and mouse handlers fill the input state above.

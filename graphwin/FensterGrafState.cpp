@@ -25,6 +25,7 @@ std::string TextFileName;
 std::string PictureFileName;
 std::uint8_t Language = 1;
 std::uint8_t ColorMode = 1;
+std::string PictureExtension = ".bmp";
 
 int NextKey() {
   if (KeyBuffer.empty()) return 0;

@@ -80,8 +80,9 @@ std::string RealToText(Real value, Real code);
 
 // Start screen: font, cleared screen, optionally the program's text page and picture.
 void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, int fontSize, int bold);
-// Writes the window rectangle x1 ... x2, y1 ... y2 (corners included) as a BMP file;
-// throws platform::PlatformError when it cannot be written.
+// Writes the window rectangle x1 ... x2, y1 ... y2 (corners included) as a BMP file, or
+// as a PNG file when the name ends in ".png" (any letter case); throws
+// platform::PlatformError when it cannot be written.
 void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2);
 // Draws a BMP file at (x, y), or centred when it is PictureFileName; nothing when unreadable.
 void ShowPicture(const std::string& fileName, int x, int y);

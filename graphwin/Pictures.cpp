@@ -1,10 +1,23 @@
 // Pictures and text pages: the start screen, BMP pictures of the window, text files as pages.
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
+#include "platform/Png.h"
 #include "platform/TextFile.h"
+
+namespace {
+
+bool IsPngName(const std::string& fileName) {
+  if (fileName.size() < 4) return false;
+  std::string ext = fileName.substr(fileName.size() - 4);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
+}  // namespace
 
 void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, int fontSize, int bold) {
   SetFont(fontName, fontSize, bold);
@@ -17,7 +30,11 @@ void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
   // A one-bit picture keeps white as white and turns every other colour black.
   const platform::Bitmap bmp =
       platform::CanvasToBitmap(*GraphCanvas, platform::Rect{x1, y1, x2 + 1, y2 + 1}, ColorMode == 0);
-  platform::SaveBmp(fileName, bmp);
+  if (IsPngName(fileName)) {
+    platform::SavePng(fileName, bmp);
+  } else {
+    platform::SaveBmp(fileName, bmp);
+  }
 }
 
 void ShowPicture(const std::string& fileName, int x, int y) {

@@ -354,7 +354,10 @@ ModalResult RunModal(Window& window) {
   const bool quit = Pump([&] { return !window.modal_; });
   // The program's window was closed, or the script ended, while the window was open:
   // the program ends.
-  if (quit) ExitProgram();
+  if (quit) {
+    Guarded([&] { window.QuitWhileModalEvent(); });
+    ExitProgram();
+  }
   return window.modalResult_;
 }
 

@@ -79,6 +79,9 @@ class Window {
   // Event handlers, called by the loop; the defaults do nothing.
   // A timer tick (the main window only).
   virtual void TimerEvent() {}
+  // The screen reported Quit (window closed, script ended) while the window's modal
+  // loop ran; the program ends right after this handler.
+  virtual void QuitWhileModalEvent() {}
   // A key went down; returns true when the window consumed it, so that the character
   // it would type is not delivered.
   virtual bool KeyDownEvent(Key key, ShiftState shift);

@@ -208,6 +208,19 @@ bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions,
   return true;
 }
 
+void TickBeforeFirstInput(std::vector<ScriptAction>& actions) {
+  for (const ScriptAction& action : actions) {
+    if (action.kind != ScriptAction::Kind::Ticks) break;
+    if (action.count > 0) return;
+  }
+  if (actions.empty()) return;
+  ScriptAction tick;
+  tick.kind = ScriptAction::Kind::Ticks;
+  tick.count = 1;
+  tick.line = 0;
+  actions.insert(actions.begin(), tick);
+}
+
 std::vector<Event> EventsOfAction(const ScriptAction& action) {
   std::vector<Event> events;
   switch (action.kind) {

@@ -50,6 +50,12 @@ std::vector<ScriptAction> ParseScript(const std::string& text);
 // file name, and the line number for a malformed line).
 bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error);
 
+// Puts one timer tick in front of the script when an input action (type, key, click)
+// would come before any tick: in a window the first tick, which opens the title page and
+// the first question, comes a millisecond after the start, before anyone can type. A
+// script that already begins with a tick stays as it is.
+void TickBeforeFirstInput(std::vector<ScriptAction>& actions);
+
 // The input events that a Type, Key or Click action makes, in order (a Ticks action
 // makes none).
 std::vector<Event> EventsOfAction(const ScriptAction& action);

@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   g++ cmake make pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev fonts-liberation2
+  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation2
   libgtest-dev googletest libbenchmark-dev
   xvfb xdotool imagemagick
   clang libclang-rt-14-dev
