@@ -112,7 +112,7 @@ void PauseOff() {
 
 int AppMain(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
-  ExtraUsage = std::string("       ") + program + " --table FILE --answers XYZ\n";
+  ExtraUsage = std::string("       ") + program + " --table FILE --answers XYZ|all\n";
   if (IsTableCommand(argc, argv)) return TableMain(argc, argv);
   if (!InitPlatform(argc, argv)) return 1;
   AppInitDone = false;

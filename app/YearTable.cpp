@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "app/App.h"
 #include "app/DayValues.h"
@@ -18,12 +19,6 @@
 #include "platform/Screen.h"
 
 namespace {
-
-// The header row (Windows-1252, like every text of the program).
-const char* const HeaderRow =
-    "Tag;Datum;Zeitgleichung in min;(Tagesl\xE4nge-24h) in s;Deklination delta in \xB0;"
-    "vlambda (ekliptikale L\xE4nge) in \xB0/d;valpha (Rektaszension) in \xB0/d;"
-    "valpham (mittlere Sonne) in \xB0/d";
 
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int DaysOfARun = 367;
@@ -37,6 +32,114 @@ std::string NumberField(Real v) {
   for (char* p = buf; *p; ++p)
     if (*p == '.') *p = ',';
   return buf;
+}
+
+// The date as a spreadsheet reads it in every locale: 2001-12-30. It is the date the
+// screen shows, with the year.
+std::string IsoDate(const CalDate& date) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date.year, date.month, date.day);
+  return buf;
+}
+
+// The first day of a run has no previous day: its day-length deviation (the screen
+// draws no blue point for it) and its true-sun rates (they compare the day with
+// itself) are not known yet, and their cells stay empty.
+bool HasPreviousDay(const DayValues& v) { return v.day > 0; }
+
+// Which tables a column belongs to.
+enum class Scope {
+  Day,      // the same for every case: written once, in front (day, date)
+  PerCase,  // compared across the cases: once per case with --answers all
+  Single,   // only in the table of one case
+};
+
+// One column of the table: its header (Windows-1252) and the field of a day.
+struct TableColumn {
+  const char* header;
+  Scope scope;
+  std::string (*field)(const DayValues& v);
+};
+
+// The columns, in their order. Every table is made from this list.
+const TableColumn Columns[] = {
+    {"Tag", Scope::Day, [](const DayValues& v) { return std::to_string(v.day); }},
+    {"Datum", Scope::Day, [](const DayValues& v) { return IsoDate(v.date); }},
+    {"Zeitgleichung in min", Scope::PerCase, [](const DayValues& v) { return NumberField(v.eot); }},
+    {"(Tagesl\xE4nge-24h) in s", Scope::PerCase,
+     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.dayLengthDiff) : std::string(); }},
+    {"Deklination delta in \xB0", Scope::Single,
+     [](const DayValues& v) { return NumberField(v.declinationDegrees); }},
+    {"vlambda (ekliptikale L\xE4nge) in \xB0/d", Scope::Single,
+     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.lambdaRate) : std::string(); }},
+    {"valpha (Rektaszension) in \xB0/d", Scope::Single,
+     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.alphaRate) : std::string(); }},
+    {"valpham (mittlere Sonne) in \xB0/d", Scope::Single,
+     [](const DayValues& v) { return NumberField(v.meanRate); }},
+};
+
+// The four cases of --answers all, named as in the column headers.
+struct Case {
+  const char* name;
+  bool eccentricity, obliquity;
+};
+const Case AllCases[] = {
+    {"mit Exzentrizit\xE4t, mit Schiefe", true, true},
+    {"mit Exzentrizit\xE4t, ohne Schiefe", true, false},
+    {"ohne Exzentrizit\xE4t, mit Schiefe", false, true},
+    {"ohne Exzentrizit\xE4t, ohne Schiefe", false, false},
+};
+
+// The values of every day of a run with the given switches: a run of its own, with the
+// day step's computations in the day step's order, from the true sun's memory at program
+// start. The switches are put back afterwards.
+std::vector<DayValues> RunOfYear(bool eccentricity, bool obliquity) {
+  const bool oldEcc = EccentricityOn, oldObl = ObliquityOn;
+  EccentricityOn = eccentricity;
+  ObliquityOn = obliquity;
+  // The Newton solve of the true sun starts from the previous call's result, which moves
+  // the last digits of a run that follows another; the table is always that of the first
+  // run after the program starts.
+  ResetTrueSun();
+  StartRun();
+  std::vector<DayValues> days(DaysOfARun);
+  for (DayValues& v : days) {
+    ComputeDay(v);
+    AdvanceDay();
+  }
+  EccentricityOn = oldEcc;
+  ObliquityOn = oldObl;
+  return days;
+}
+
+// A whole table: the header row and one row per day. One run without cases is the
+// table of that run, with every column; runs[k] with cases[k] is the table of several
+// cases: the day's columns once, then each per-case column once for every case.
+std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std::vector<const Case*>& cases) {
+  const bool single = cases.empty();
+  std::string text = ByteOrderMark;
+  // Row -1 is the header row (Windows-1252 headers, turned into UTF-8 with the rest).
+  for (int d = -1; d < DaysOfARun; ++d) {
+    std::string row;
+    bool first = true;
+    const auto put = [&](const std::string& field) {
+      if (!first) row += ';';
+      row += field;
+      first = false;
+    };
+    for (const TableColumn& c : Columns) {
+      if (single || c.scope == Scope::Day) {
+        put(d < 0 ? std::string(c.header) : c.field(runs[0][static_cast<std::size_t>(d)]));
+      } else if (c.scope == Scope::PerCase) {
+        for (std::size_t k = 0; k < cases.size(); ++k)
+          put(d < 0 ? std::string(c.header) + " (" + cases[k]->name + ")"
+                    : c.field(runs[k][static_cast<std::size_t>(d)]));
+      }
+    }
+    text += d < 0 ? platform::Windows1252ToUtf8(row) : row;
+    text += "\r\n";
+  }
+  return text;
 }
 
 const char* const CannotWriteHead = "Die Datei ";
@@ -79,35 +182,22 @@ std::string TargetOf(const std::string& fileName) {
 
 }  // namespace
 
-std::string YearTable() {
-  std::string text = ByteOrderMark;
-  text += platform::Windows1252ToUtf8(HeaderRow);
-  text += "\r\n";
-  // The Newton solve of the true sun starts from the previous call's result, which moves
-  // the last digits of a run that follows another; the table is always that of the first
-  // run after the program starts.
-  ResetTrueSun();
-  StartRun();
-  for (int i = 0; i < DaysOfARun; ++i) {
-    DayValues v;
-    ComputeDay(v);
-    text += std::to_string(v.day);
-    text += ';';
-    text += DateText(v.date);
-    for (Real value : {v.eot, v.dayLengthDiff, v.declinationDegrees, v.lambdaRate, v.alphaRate, v.meanRate}) {
-      text += ';';
-      text += NumberField(value);
-    }
-    text += "\r\n";
-    AdvanceDay();
+std::string YearTable() { return TableText({RunOfYear(EccentricityOn, ObliquityOn)}, {}); }
+
+std::string YearTableOfAllCases() {
+  std::vector<std::vector<DayValues>> runs;
+  std::vector<const Case*> cases;
+  for (const Case& c : AllCases) {
+    runs.push_back(RunOfYear(c.eccentricity, c.obliquity));
+    cases.push_back(&c);
   }
-  return text;
+  return TableText(runs, cases);
 }
 
-void WriteYearTable(const std::string& fileName) {
+void WriteYearTable(const std::string& fileName, bool allCases) {
   if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
   const std::string target = TargetOf(fileName);
-  const std::string text = YearTable();
+  const std::string text = allCases ? YearTableOfAllCases() : YearTable();
   platform::WriteFileReplacing(target, text.data(), text.size());
 }
 
@@ -132,25 +222,28 @@ int TableMain(int argc, char** argv) {
     }
   }
   if (!fileName || !answers) {
-    std::fprintf(stderr, "usage: %s --table FILE --answers XYZ\n", program);
+    std::fprintf(stderr, "usage: %s --table FILE --answers XYZ|all\n", program);
     return 1;
   }
-  if (std::strlen(answers) != 3) {
+  const bool allCases = std::strcmp(answers, "all") == 0;
+  if (!allCases && std::strlen(answers) != 3) {
     std::fprintf(stderr,
                  "%s: --answers needs the three answers as three characters (j or J is yes), "
-                 "for instance jjn, not '%s'\n",
+                 "for instance jjn, or all for the four cases side by side, not '%s'\n",
                  program, answers);
     return 1;
   }
   InitOrbitConstants();
-  AnswerEccentricity = answers[0];
-  AnswerObliquity = answers[1];
-  AnswerInside = answers[2];
-  EccentricityOn = IsYes(AnswerEccentricity);
-  ObliquityOn = IsYes(AnswerObliquity);
-  InsideView = IsYes(AnswerInside);
+  if (!allCases) {
+    AnswerEccentricity = answers[0];
+    AnswerObliquity = answers[1];
+    AnswerInside = answers[2];
+    EccentricityOn = IsYes(AnswerEccentricity);
+    ObliquityOn = IsYes(AnswerObliquity);
+    InsideView = IsYes(AnswerInside);
+  }
   try {
-    WriteYearTable(fileName);
+    WriteYearTable(fileName, allCases);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e.what()).c_str());
     return 1;

@@ -6,20 +6,29 @@
 // The table of a whole run, day 0 to day 366, for the switches in force
 // (EccentricityOn, ObliquityOn): a run of its own, with the day step's computations in
 // the day step's order, starting from the true sun's memory at program start, so the
-// values are those of the program's first run with these answers. UTF-8 with a byte order mark, CRLF line ends, a header row,
-// fields separated by semicolons, numbers with a decimal comma and 21 significant
-// digits (enough to give back every bit of the values).
+// values are those of the program's first run with these answers. UTF-8 with a byte
+// order mark, CRLF line ends, a header row, fields separated by semicolons, the date as
+// YYYY-MM-DD, numbers with a decimal comma and 21 significant digits (enough to give
+// back every bit of the values); values the run does not have yet (the day length and
+// the true sun's rates of day 0, which has no previous day) are empty fields.
 std::string YearTable();
 
-// Writes YearTable() to fileName; the file is replaced only once the whole table is
-// written. Throws platform::PlatformError naming the file and the reason.
-void WriteYearTable(const std::string& fileName);
+// The table of the four cases side by side (--answers all): day and date, then the
+// equation of time of each case, then the day-length deviation of each case, each
+// column named by its case ("... (mit Exzentrizit\xE4t, ohne Schiefe)"); every column
+// holds exactly the values of YearTable() for that case.
+std::string YearTableOfAllCases();
+
+// Writes YearTable() (or YearTableOfAllCases()) to fileName; the file is replaced only
+// once the whole table is written. Throws platform::PlatformError naming the file and
+// the reason.
+void WriteYearTable(const std::string& fileName, bool allCases = false);
 
 // Whether the command line asks for the table mode (its first argument is --table or --answers).
 bool IsTableCommand(int argc, char** argv);
 
 // The table mode of the program: `--table FILE --answers XYZ`, the three answers to
 // the questions as three characters (j or J is yes; the third, the view of the sphere,
-// changes no value). Needs no display. Returns the exit status: 0, or 1 with a message
+// changes no value), or `--answers all` for the four cases side by side. Needs no display. Returns the exit status: 0, or 1 with a message
 // on stderr.
 int TableMain(int argc, char** argv);

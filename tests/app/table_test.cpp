@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/YearTable.h"
+#include "astro/Calendar.h"
 #include "math/Scalar.h"
 #include "platform/PlatformError.h"
 #include "tests/app/app_fixture.h"
@@ -33,9 +34,22 @@ constexpr int kColumns = 8;
 struct Row {
   int day = -1;
   std::string date;
-  Real value[6] = {};  // eot, day-length deviation, declination, three rates
+  Real value[6] = {};    // eot, day-length deviation, declination, three rates
+  bool empty[6] = {};    // the field was empty (value 0 then)
+  std::string field[6];  // the fields as written
 };
 enum Column { Eot, DayLength, Declination, LambdaRateCol, AlphaRateCol, MeanRateCol };
+
+// The fields that stay empty: those of day 0 that need a previous day.
+bool EmptyOnDayZero(int col) { return col == DayLength || col == LambdaRateCol || col == AlphaRateCol; }
+
+// An ISO date field as the date line writes day and month: "2002-01-01" gives " 1. 1.".
+std::string ScreenDate(const std::string& iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return "not an ISO date: " + iso;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%2d.%2d.", std::atoi(iso.c_str() + 8), std::atoi(iso.c_str() + 5));
+  return buf;
+}
 
 std::vector<std::string> Split(const std::string& line, char sep) {
   std::vector<std::string> fields;
@@ -79,7 +93,11 @@ std::vector<Row> ParseTable(const std::string& text) {
     r.day = std::atoi(f[0].c_str());
     EXPECT_EQ(f[0], std::to_string(r.day));
     r.date = f[1];
-    for (int c = 0; c < 6; ++c) r.value[c] = ParseNumber(f[2 + c]);
+    for (int c = 0; c < 6; ++c) {
+      r.field[c] = f[2 + c];
+      r.empty[c] = f[2 + c].empty();
+      if (!r.empty[c]) r.value[c] = ParseNumber(f[2 + c]);
+    }
     rows.push_back(r);
   }
   return rows;
@@ -109,6 +127,7 @@ std::vector<Row> TableFor(bool ecc, bool obl) {
 // What one day step left behind: its values and the five text lines as read back.
 struct StepRecord {
   int day = -1;
+  CalDate date{};
   Real value[6] = {};
 };
 std::vector<StepRecord> Steps;
@@ -121,6 +140,8 @@ void RecordingTimer() {
   if (DayCount == before) return;
   StepRecord s;
   s.day = before;
+  Real hm = 0;
+  JDToCal(s.date, hm, StartJD + before);
   s.value[Eot] = PrevEot;
   s.value[DayLength] = PrevDayLengthDiff;
   s.value[Declination] = SunDeclination / DegToRad;
@@ -171,7 +192,13 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
     SCOPED_TRACE("day " + std::to_string(d));
     EXPECT_EQ(Steps[d].day, d);
     EXPECT_EQ(table[d].day, d);
+    char iso[16];
+    std::snprintf(iso, sizeof iso, "%04d-%02d-%02d", Steps[d].date.year, Steps[d].date.month, Steps[d].date.day);
+    EXPECT_EQ(table[d].date, iso);
     for (int col = 0; col < 6; ++col) {
+      // Day 0 has no previous day: its day length and true-sun rates are empty cells.
+      EXPECT_EQ(table[d].empty[col], d == 0 && EmptyOnDayZero(col)) << "column " << col + 2;
+      if (table[d].empty[col]) continue;
       // 21 digits give every bit back, the sign of a zero included.
       EXPECT_EQ(table[d].value[col], Steps[d].value[col]) << "column " << col + 2;
       EXPECT_EQ(std::signbit(table[d].value[col]), std::signbit(Steps[d].value[col])) << "column " << col + 2;
@@ -186,7 +213,7 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
     return ScreenPixels() == before;
   };
   const std::string deg(1, DegreeSign);
-  EXPECT_TRUE(stands(180, "   Datum = " + last.date));
+  EXPECT_TRUE(stands(180, "   Datum = " + ScreenDate(last.date)));
   EXPECT_TRUE(stands(200, "   delta =" + RealToText(last.value[Declination], 2.1L) + deg));
   EXPECT_TRUE(stands(220, " vlambda =" + RealToText(last.value[LambdaRateCol], 1.3L) + deg + "/d"));
   EXPECT_TRUE(stands(240, "  valpha =" + RealToText(last.value[AlphaRateCol], 1.3L) + deg + "/d"));
@@ -209,30 +236,27 @@ class YearTableTest : public ::testing::Test {
   }
 };
 
-// A day-0 rate compares two solutions for the same date: within rounding of 0, or a
-// hair below 360 when the difference came out negative; printed 0.000 or 360.000.
-void ExpectDayZeroRate(Real rate) {
-  EXPECT_TRUE(std::fabs(rate) < 1e-12L || std::fabs(rate - 360) < 1e-12L) << rate;
-}
-
 TEST_F(YearTableTest, DayZeroOfEveryCase) {
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
       SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") + " obliquity");
       const std::vector<Row> t = TableFor(ecc, obl);
       ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
-      EXPECT_EQ(t[0].date, "30.12.");
-      ExpectDayZeroRate(t[0].value[LambdaRateCol]);
-      ExpectDayZeroRate(t[0].value[AlphaRateCol]);
-      // The day length compares day 0 with itself.
-      EXPECT_EQ(t[0].value[DayLength], 0);
+      // The date the screen shows for day 0 (the start instant converts back to a hair
+      // before midnight of 31 December), as an ISO date.
+      EXPECT_EQ(t[0].date, "2001-12-30");
+      // The day length and the rates would compare day 0 with itself: empty cells, where
+      // the program has no value yet; the other columns are filled.
+      for (int col = 0; col < 6; ++col) EXPECT_EQ(t[0].empty[col], EmptyOnDayZero(col)) << col;
+      for (int d = 1; d < kDays; ++d)
+        for (int col = 0; col < 6; ++col) EXPECT_FALSE(t[d].empty[col]) << d << " " << col;
       // Day 0's equation of time is the offset alone: mean and true sun start together.
       EXPECT_NEAR(t[0].value[Eot], obl ? -2.8L : 0, 1e-12L);
       for (const Row& r : t) EXPECT_NEAR(r.value[MeanRateCol], 0.98561L, 1e-15L) << r.day;
-      EXPECT_EQ(t[1].date, "31.12.");
-      EXPECT_EQ(t[2].date, " 1. 1.");
-      EXPECT_EQ(t[33].date, " 1. 2.");
-      EXPECT_EQ(t[366].date, "31.12.");
+      EXPECT_EQ(t[1].date, "2001-12-31");
+      EXPECT_EQ(t[2].date, "2002-01-01");
+      EXPECT_EQ(t[33].date, "2002-02-01");
+      EXPECT_EQ(t[366].date, "2002-12-31");
       for (int d = 0; d < kDays; ++d) EXPECT_EQ(t[d].day, d);
     }
   }
@@ -303,6 +327,57 @@ TEST_F(YearTableTest, HeaderAndFormatForAGermanSpreadsheet) {
   EXPECT_EQ(row1[0], "1");
   EXPECT_GE(row1[2].size(), 20u) << row1[2];
   EXPECT_EQ(row1[2].compare(0, 8, "-3,27941"), 0) << row1[2];
+}
+
+// The four cases side by side hold exactly the fields of the four single tables, in
+// columns named by the case: first the four equations of time, then the four day lengths.
+TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
+  InitOrbitConstants();
+  EccentricityOn = true;
+  ObliquityOn = false;
+  const std::string all = YearTableOfAllCases();
+  // The switches of the program stay as they were.
+  EXPECT_TRUE(EccentricityOn);
+  EXPECT_FALSE(ObliquityOn);
+
+  struct Single {
+    const char* name;
+    bool ecc, obl;
+  };
+  const Single cases[] = {{"mit Exzentrizit\xC3\xA4t, mit Schiefe", true, true},
+                          {"mit Exzentrizit\xC3\xA4t, ohne Schiefe", true, false},
+                          {"ohne Exzentrizit\xC3\xA4t, mit Schiefe", false, true},
+                          {"ohne Exzentrizit\xC3\xA4t, ohne Schiefe", false, false}};
+  std::vector<std::vector<Row>> singles;
+  for (const Single& c : cases) singles.push_back(TableFor(c.ecc, c.obl));
+
+  ASSERT_EQ(all.compare(0, 3, "\xEF\xBB\xBF"), 0);
+  std::vector<std::string> lines = Split(all.substr(3), '\n');
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(kDays + 2));
+  EXPECT_EQ(lines.back(), "");
+  for (std::string& l : lines) {
+    if (l.empty()) continue;
+    EXPECT_EQ(l.back(), '\r');
+    l.pop_back();
+  }
+  std::string header = "Tag;Datum";
+  for (const char* column : {"Zeitgleichung in min", "(Tagesl\xC3\xA4nge-24h) in s"})
+    for (const Single& c : cases) header += std::string(";") + column + " (" + c.name + ")";
+  EXPECT_EQ(lines[0], header);
+  for (int d = 0; d < kDays; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d));
+    const std::vector<std::string> f = Split(lines[static_cast<std::size_t>(d) + 1], ';');
+    ASSERT_EQ(f.size(), 10u);
+    EXPECT_EQ(f[0], std::to_string(d));
+    EXPECT_EQ(f[1], singles[0][d].date);
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(f[2 + k], singles[k][d].field[Eot]) << cases[k].name;
+      EXPECT_EQ(f[6 + k], singles[k][d].field[DayLength]) << cases[k].name;
+    }
+  }
+  // The cases differ: each column is its own case's.
+  EXPECT_NE(singles[0][100].field[Eot], singles[1][100].field[Eot]);
+  EXPECT_NE(singles[1][100].field[Eot], singles[2][100].field[Eot]);
 }
 
 // The true sun's solve starts from the previous result, which moves the last digits;
@@ -420,6 +495,12 @@ TEST_F(TableFileTest, CommandLine) {
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
   EXPECT_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
 
+  // The four cases side by side, from the command line.
+  const fs::path allFile = dir_ / "alle.csv";
+  EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all"}, err), 0) << err;
+  EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases());
+  fs::remove(allFile);
+
   // The order of the two options does not matter.
   EXPECT_EQ(Run({"--answers", "jjj", "--table", file.string()}, err), 0) << err;
   EXPECT_TRUE(EccentricityOn);
@@ -436,7 +517,9 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers", "jjn", "--size", "10x10"}, "usage:"},
       {{"--table", file.string(), "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
-      {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"}, "kann nicht geschrieben werden"},
+      {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"},
+       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden"},
+      {{"--table", file.string(), "--answers", "alle"}, "three characters"},
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
       {{"--table", (dir_ / "fehlt" / "Jahres\xC3\xBC" "bersicht.csv").string(), "--answers", "jjn"},
        "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: "},
