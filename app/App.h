@@ -38,5 +38,11 @@ void DayStep();
 // Starts a run: cleared screen, title line, sphere panel for day 0, axes, help line.
 void FirstScreen();
 
+// Draws again the labels of the minutes axis that reach into the sphere panel's
+// rectangle (on a screen 768 pixels high the minus signs of -10 and -15), as the first
+// screen drew them; the day step calls it after each new panel. The panel's mapping
+// stays in force.
+void RedrawLabelsOverPanel();
+
 // The program entry: windows, start screen, procedure hooks and message loop.
 int AppMain(int argc, char** argv);

@@ -49,6 +49,9 @@ void DayStep() {
   DrawText(0, 240, RateLine("  valpha =", v.alphaRate), Black);
   DrawText(0, 260, RateLine(" valpham =", v.meanRate), Black);
 
-  if (v.day < 366) DrawSpherePanel(v.alpha, v.declination);
+  if (v.day < 366) {
+    DrawSpherePanel(v.alpha, v.declination);
+    RedrawLabelsOverPanel();
+  }
   AdvanceDay();
 }

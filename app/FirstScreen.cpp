@@ -15,6 +15,15 @@ namespace {
 // The sphere is tilted by 40 degrees so that the panel's horizontal centre line is the horizon.
 constexpr Real SphereTilt = 40.0L * DegToRad;
 
+// The minutes axis: at day 0, from -20 to 20 minutes, ticks every 2.5 minutes counted
+// from 0, whole-number labels.
+constexpr Real EotAxisX = 0;
+constexpr Real EotAxisAnchor = 0;
+constexpr Real EotAxisFrom = -20;
+constexpr Real EotAxisTo = 20;
+constexpr Real EotAxisStep = 2.5L;
+constexpr Real EotAxisCode = 1;
+
 const char* TitleLine() {
   if (EccentricityOn) {
     return ObliquityOn ? "Zeitgleichung mit Exzentrizit\xE4t und mit Achsneigung"
@@ -25,6 +34,17 @@ const char* TitleLine() {
 }
 
 }  // namespace
+
+void RedrawLabelsOverPanel() {
+  const std::int32_t vx1 = ViewX1, vx2 = ViewX2, vy1 = ViewY1, vy2 = ViewY2;
+  const Real wx1 = WorldX1, wx2 = WorldX2, wy1 = WorldY1, wy2 = WorldY2;
+  SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
+  SetWorld(0, 366, EotAxisFrom, EotAxisTo);
+  RedrawYAxisLabels(LightRed, EotAxisX, EotAxisAnchor, EotAxisFrom, EotAxisTo, EotAxisStep, EotAxisCode,
+                    PanelLeft, PanelTop, PanelRight, PanelBottom);
+  SetViewport(vx1, vx2, vy1, vy2);
+  SetWorld(wx1, wx2, wy1, wy2);
+}
 
 void FirstScreen() {
   // Day 0, the start date, the mean sun's start and the cleared curve memory; this
@@ -55,7 +75,8 @@ void FirstScreen() {
   SetWorld(0, 366, -20, 20);
   SetPenWidth(1);
   DrawXAxis("Tage     ", Black, Black, 0, 0, 0, 366, 15, 3);
-  DrawYAxis("Zeitgleichung in min", LightRed, LightRed, 0, 0, -20, 20, 2.5L, 1);
+  DrawYAxis("Zeitgleichung in min", LightRed, LightRed, EotAxisX, EotAxisAnchor, EotAxisFrom, EotAxisTo,
+            EotAxisStep, EotAxisCode);
   SetWorld(0, 366, -30, 30);
   DrawYAxis("(Tagesl\xE4nge-24h) in s", Blue, Blue, 366, 0, -30, 30, 2.5L, 1);
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 
 std::int32_t PenX = 0;
@@ -86,6 +87,27 @@ void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, 
   });
   SetTextAlign(2, 2);
   DrawText(ScreenX(to), y + 2 * tick + 2 * CharHeight, title, textColor);
+  SetTextAlign(alignH, alignV);
+}
+
+void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real step, Real code, int left,
+                       int top, int right, int bottom) {
+  const std::uint8_t alignH = TextAlignH;
+  const std::uint8_t alignV = TextAlignV;
+  const int tick = AxisTickLength();
+  const int labelRight = ScreenX(x0) - 2 * tick;
+  SetTextAlign(2, 1);
+  ForEachAxisTick(y0, from, to, step, [&](Real t, std::int64_t n) {
+    if (!AxisTickLabelled(n, code)) return;
+    const std::string label = RealToText(t, code);
+    const int y = ScreenY(t);
+    // The label's box as DrawText places it: right-aligned, centred on its row.
+    const int w = GraphCanvas->TextWidth(label);
+    const int h = GraphCanvas->TextHeight(label);
+    const int labelLeft = labelRight - w, labelTop = y - h / 2;
+    if (labelLeft < right && labelRight > left && labelTop < bottom && labelTop + h > top)
+      DrawText(labelRight, y, label, textColor);
+  });
   SetTextAlign(alignH, alignV);
 }
 

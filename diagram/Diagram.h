@@ -134,5 +134,12 @@ void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, 
 // Vertical axis at world x0 from y = from to y = to, ticks at y0 + n * step pointing
 // left, labels left of every second tick, and the title level with the axis end left of
 // the label column; the text alignment is put back.
+// Draws again, exactly as DrawYAxis with the same arguments placed them, those tick
+// labels of a y axis whose text box meets the window rectangle left <= x < right,
+// top <= y < bottom; for a drawing that painted over part of the labels. The axis line,
+// the ticks and the title are not drawn; the text alignment is put back.
+void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real step, Real code, int left,
+                       int top, int right, int bottom);
+
 void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
                Real to, Real step, Real code);

@@ -18,7 +18,7 @@ constexpr Real SunLongitudeInside = 1.5707963267948966194L;
 
 void DrawSpherePanel(Real alpha, Real delta) {
   SetFill(255, White, White);
-  FillBar(10, 500, 200, 200);
+  FillBar(PanelLeft, PanelTop, PanelRight - PanelLeft, PanelBottom - PanelTop);
 
   SetViewport(10, 210, 500, 700);
   SetWorld(-1.0L, 1.0L, -1.0L, 1.0L);
