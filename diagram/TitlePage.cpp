@@ -7,7 +7,26 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
+#include "platform/Screen.h"
 #include "platform/TextFile.h"
+
+namespace {
+
+// A title file that is valid UTF-8 and holds characters beyond ASCII was saved as
+// UTF-8 (as editors on Linux do): its lines become Windows-1252, "?" for a character it
+// lacks. Any other file is Windows-1252 already. The line ends are ASCII, so the lines
+// together are valid exactly when the file is.
+void ConvertUtf8Lines(std::vector<std::string>& lines) {
+  bool beyondAscii = false;
+  for (const std::string& line : lines) {
+    if (!platform::IsValidUtf8(line)) return;
+    for (char c : line) beyondAscii = beyondAscii || static_cast<unsigned char>(c) >= 0x80;
+  }
+  if (!beyondAscii) return;
+  for (std::string& line : lines) line = platform::Utf8ToWindows1252Replacing(line);
+}
+
+}  // namespace
 
 void ShowTitlePage(const std::string& fileName, const std::string& fontName, const std::string& version,
                    int colour) {
@@ -17,6 +36,7 @@ void ShowTitlePage(const std::string& fileName, const std::string& fontName, con
   if (!platform::ReadTextLines(fileName, lines)) {
     throw platform::PlatformError("Die Datei " + fileName + " kann nicht gelesen werden.");
   }
+  ConvertUtf8Lines(lines);
   const int centre = ScreenMaxX() / 2;
   int y = 0;
   for (std::size_t k = 0; k < lines.size(); ++k) {

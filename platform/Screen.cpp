@@ -63,6 +63,69 @@ bool ControlCharOfKey(Key key, ShiftState shift, char& ch) {
   return false;
 }
 
+namespace {
+
+// Decodes the UTF-8 sequence at text[i]: its code point and length; false for a
+// malformed sequence (length then covers the bytes to skip).
+bool DecodeUtf8At(const std::string& text, std::size_t i, char32_t& cp, std::size_t& length) {
+  const auto b0 = static_cast<unsigned char>(text[i]);
+  length = 1;
+  if (b0 < 0x80) {
+    cp = b0;
+    return true;
+  }
+  std::size_t need = 0;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+    cp = b0 & 0x1F;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    cp = b0 & 0x0F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    cp = b0 & 0x07;
+  } else {
+    return false;
+  }
+  for (std::size_t k = 1; k < need; ++k) {
+    if (i + k >= text.size() || (static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+      length = k;
+      return false;
+    }
+    cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  }
+  length = need;
+  return !((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+           (cp >= 0xD800 && cp <= 0xDFFF));
+}
+
+}  // namespace
+
+bool IsValidUtf8(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    std::size_t length = 0;
+    if (!DecodeUtf8At(text, i, cp, length)) return false;
+    i += length;
+  }
+  return true;
+}
+
+std::string Utf8ToWindows1252Replacing(const std::string& utf8) {
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    char32_t cp = 0;
+    std::size_t length = 0;
+    const bool valid = DecodeUtf8At(utf8, i, cp, length);
+    i += length;
+    if (valid && cp == 0xFEFF) continue;
+    char c = '?';
+    if (valid && !Windows1252Of(cp, c)) c = '?';
+    out.push_back(c);
+  }
+  return out;
+}
+
 bool Utf8ToWindows1252(const std::string& utf8, std::string& out) {
   out.clear();
   bool complete = true;

@@ -173,5 +173,50 @@ TEST_F(TitlePageTest, SecondCallRereadsTheFileAndDrawsTheSamePage) {
   EXPECT_NE(Snapshot(), once);
 }
 
+// The same title saved as Windows-1252 and as UTF-8 (with or without a byte order
+// mark, CRLF or LF) gives the same pixels; a UTF-8 character that Windows-1252 lacks
+// becomes "?"; a Windows-1252 file whose bytes are no valid UTF-8 stays as it is, and
+// so does an ASCII file.
+TEST_F(TitlePageTest, Utf8AndWindows1252FilesGiveTheSamePage) {
+  const std::vector<std::string> cp1252 = {"Die Zeitgleichung", "gleichm\xE4\xDFig \xFC" "ber das Jahr",
+                                           "Stra\xDF" "e, \xB0, \x80 und \xC4\xD6\xDC"};
+  const std::vector<std::string> utf8 = {"Die Zeitgleichung", "gleichm\xC3\xA4\xC3\x9Fig \xC3\xBC" "ber das Jahr",
+                                         "Stra\xC3\x9F" "e, \xC2\xB0, \xE2\x82\xAC und \xC3\x84\xC3\x96\xC3\x9C"};
+  const auto page = [&](const std::string& file) {
+    Attach(1024, 768);
+    ShowTitlePage(file, "Courier", kVersion, Black);
+    return Snapshot();
+  };
+  const auto expected = page(WriteLines(cp1252));
+  EXPECT_GT(InkIn(Whole()), 0);
+  EXPECT_EQ(page(WriteLines(utf8)), expected) << "UTF-8";
+
+  std::vector<std::string> withMark = utf8;
+  withMark[0] = "\xEF\xBB\xBF" + withMark[0];
+  EXPECT_EQ(page(WriteLines(withMark)), expected) << "UTF-8 with a byte order mark";
+
+  {
+    const std::filesystem::path p = dir_ / "lf.txt";
+    std::ofstream out(p, std::ios::binary);
+    for (const std::string& line : utf8) out << line << "\n";
+    out.close();
+    EXPECT_EQ(page(p.string()), expected) << "UTF-8 with LF line ends";
+  }
+
+  // A Greek Omega has no place in Windows-1252: "?" instead.
+  const auto omega = page(WriteLines({"Die Zeitgleichung", "Winkel \xCE\xA9"}));
+  const auto question = page(WriteLines({"Die Zeitgleichung", "Winkel ?"}));
+  EXPECT_EQ(omega, question);
+
+  // Windows-1252 bytes that happen to be no UTF-8 are drawn as they are: "\xC4" alone is
+  // no UTF-8 sequence, and the page differs from the one with "?".
+  const auto single = page(WriteLines({"Die Zeitgleichung", "Winkel \xC4"}));
+  EXPECT_NE(single, question);
+  Attach(1024, 768);
+  ShowTitlePage(WriteLines({"Die Zeitgleichung", "Winkel \xC4"}), "Courier", kVersion, Black);
+  SetFont("Courier", 16, 1);
+  EXPECT_TRUE(TextStandsThere(ScreenMaxX() / 2, 3 * CharHeight, "Winkel \xC4", Black, 1, 0));
+}
+
 }  // namespace
 }  // namespace drawingtest
