@@ -1,6 +1,7 @@
 // The title page drawn from the program's title file.
 #include "diagram/TitlePage.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
 #include "platform/Screen.h"
+#include "platform/ErrorText.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -34,7 +36,7 @@ void ShowTitlePage(const std::string& fileName, const std::string& fontName, con
   SetTextPos(0, 2 * CharHeight);
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(fileName, lines)) {
-    throw platform::PlatformError("Die Datei " + fileName + " kann nicht gelesen werden.");
+    throw platform::PlatformError(platform::CannotReadMessage(fileName, errno));
   }
   ConvertUtf8Lines(lines);
   const int centre = ScreenMaxX() / 2;

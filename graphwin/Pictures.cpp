@@ -1,11 +1,13 @@
 // Pictures and text pages: the start screen, BMP pictures of the window, text files as pages.
 #include <cctype>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
 #include "platform/Png.h"
+#include "platform/ErrorText.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -52,7 +54,7 @@ void ShowTextFile(const std::string& fileName, int fontSize) {
   const int oldSize = GraphCanvas->FontSize();
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(fileName, lines)) {
-    throw platform::PlatformError("Die Datei " + fileName + " kann nicht gelesen werden.");
+    throw platform::PlatformError(platform::CannotReadMessage(fileName, errno));
   }
   SetFill(255, White, White);
   FillBar(0, 0, ScreenMaxX(), ScreenMaxY());

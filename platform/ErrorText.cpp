@@ -43,4 +43,9 @@ std::string ErrorReason(int err) {
   }
 }
 
+std::string CannotReadMessage(const std::string& fileName, int err) {
+  return "Die Datei " + fileName + " kann nicht gelesen werden: " +
+         (err == 0 ? std::string("keine gew\xF6hnliche Datei") : ErrorReason(err));
+}
+
 }  // namespace platform

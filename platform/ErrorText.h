@@ -9,4 +9,8 @@ namespace platform {
 // "Zugriff verweigert" for EACCES. A code without a German text gives "Systemfehler N".
 std::string ErrorReason(int err);
 
+// The message for a file that cannot be read: "Die Datei NAME kann nicht gelesen
+// werden: " and the reason for err, or "keine gew\xF6hnliche Datei" when err is 0.
+std::string CannotReadMessage(const std::string& fileName, int err);
+
 }  // namespace platform

@@ -2,13 +2,16 @@
 #include "platform/EventLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/Screen.h"
 
@@ -66,6 +69,9 @@ void Guarded(F&& handler) {
   try {
     handler();
     return;
+  } catch (const std::bad_alloc&) {
+    // Out of memory, in German as every reason the program gives.
+    error = ErrorReason(ENOMEM);
   } catch (const std::exception& e) {
     error = e.what();
     if (error.empty()) error = "unknown error";

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <limits>
 #include <sstream>
+
+#include "platform/ErrorText.h"
 
 namespace platform {
 
@@ -188,9 +191,11 @@ std::vector<ScriptAction> ParseScript(const std::string& text) {
 }
 
 bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error) {
+  errno = 0;
   std::ifstream in(fileName, std::ios::binary);
   if (!in) {
-    error = fileName + ": cannot read the script";
+    // The reason in German, as every message of the program gives it; the terminal reads UTF-8.
+    error = fileName + ": cannot read the script" + (errno != 0 ? ": " + Windows1252ToUtf8(ErrorReason(errno)) : "");
     return false;
   }
   std::ostringstream text;

@@ -15,12 +15,22 @@ namespace {
 // or a device is no text file: opening without blocking keeps a pipe without a writer
 // from stopping the program, and a device such as /dev/zero could be read for ever.
 int OpenRegularFile(const std::string& fileName) {
-  if (fileName.empty()) return -1;
+  if (fileName.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
   const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -1;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
     close(fd);
+    errno = err;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = S_ISDIR(st.st_mode) ? EISDIR : 0;
     return -1;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -39,7 +49,9 @@ bool ReadTextLines(const std::string& fileName, std::vector<std::string>& lines)
     const ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int err = errno;
       close(fd);
+      errno = err;
       return false;
     }
     if (n == 0) break;

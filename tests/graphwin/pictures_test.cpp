@@ -9,6 +9,8 @@
 #include "graphwin/Graph.h"
 #include "kernel_fixture.h"
 #include "platform/Bmp.h"
+#include "platform/ErrorText.h"
+#include "platform/Png.h"
 
 namespace kerneltest {
 namespace {
@@ -121,6 +123,56 @@ TEST_F(PicturesTest, MonochromeModeWritesAOneBitPicture) {
     for (int x = 0; x < 12; ++x)
       EXPECT_EQ(b.Pixel(x, y), colours[(x + y) % n] == kWhite ? kWhite : MakeColor(0, 0, 0))
           << "at " << x << "," << y;
+}
+
+// A name ending in .png (any letter case) gives a PNG file with exactly the pixels of the
+// BMP of the same rectangle; in monochrome mode the same black and white as the one-bit BMP.
+TEST_F(PicturesTest, PngNamesGiveAPngWithTheBmpsPixels) {
+  for (const int mode : {1, 0}) {
+    SCOPED_TRACE(mode == 1 ? "colour" : "monochrome");
+    Attach(37, 23);
+    ColorMode = static_cast<std::uint8_t>(mode);
+    PaintPattern();
+    C().SetPixel(5, 5, kWhite);
+    for (const char* name : {"bild.png", "BILD2.PNG"}) {
+      SCOPED_TRACE(name);
+      const std::string png = WriteFile(name, "old contents");
+      const std::string bmp = (Dir() / "bild.bmp").string();
+      SavePicture(png, 2, 1, 36, 22);
+      SavePicture(bmp, 2, 1, 36, 22);
+      const std::string bytes = ReadBytes(png);
+      ASSERT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0) << "not a PNG file";
+      const platform::Bitmap p = platform::DecodePng(std::vector<unsigned char>(bytes.begin(), bytes.end()));
+      const platform::Bitmap b = platform::LoadBmp(bmp);
+      ASSERT_EQ(p.Width(), 35);
+      ASSERT_EQ(p.Height(), 22);
+      ASSERT_EQ(b.Width(), p.Width());
+      ASSERT_EQ(b.Height(), p.Height());
+      int differ = 0, white = 0;
+      for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+          differ += p.Pixel(x, y) != b.Pixel(x, y);
+          white += p.Pixel(x, y) == kWhite;
+        }
+      EXPECT_EQ(differ, 0);
+      if (mode == 0) EXPECT_GT(white, 0);
+      fs::remove(bmp);
+    }
+    ColorMode = 1;
+  }
+}
+
+// A PNG that cannot be written gives the German reason and leaves nothing behind.
+TEST_F(PicturesTest, PngWhereItCannotBeWrittenNamesTheReason) {
+  const fs::path folder = Dir() / "fehlt";
+  try {
+    SavePicture((folder / "bild.png").string(), 0, 0, ScreenMaxX(), ScreenMaxY());
+    ADD_FAILURE() << "no error";
+  } catch (const platform::PlatformError& e) {
+    EXPECT_EQ(std::string(e.what()), "Die Datei " + (folder / "bild.png").string() +
+                                         " kann nicht geschrieben werden: " + platform::ErrorReason(ENOENT));
+  }
+  EXPECT_TRUE(fs::is_empty(Dir()));
 }
 
 TEST_F(PicturesTest, SavePictureIntoAMissingFolderThrowsAndLeavesNoFile) {

@@ -220,6 +220,41 @@ TEST(ScriptTest, LoadScriptReportsFileAndLine) {
   EXPECT_NE(error.find(".missing"), std::string::npos);
 }
 
+// A batch run gets its first tick before the first input, as a window does.
+TEST(ScriptTest, TickBeforeFirstInput) {
+  struct Case {
+    const char* script;
+    std::vector<K> kinds;        // the actions afterwards
+    std::int64_t firstCount;     // the count of the first action when it is a tick
+  };
+  const Case cases[] = {
+      {"type j\nkey Return\n", {K::Ticks, K::Type, K::Key}, 1},
+      {"click 1 2\n", {K::Ticks, K::Click}, 1},
+      {"ticks 0\nkey Return\n", {K::Ticks, K::Ticks, K::Key}, 1},
+      {"ticks 1\ntype j\n", {K::Ticks, K::Type}, 1},
+      {"ticks 5\ntype j\n", {K::Ticks, K::Type}, 5},
+      {"ticks 0\nticks 2\ntype j\n", {K::Ticks, K::Ticks, K::Type}, 0},
+      {"", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    std::vector<ScriptAction> actions = platform::ParseScript(c.script);
+    platform::TickBeforeFirstInput(actions);
+    std::vector<K> kinds;
+    for (const ScriptAction& a : actions) kinds.push_back(a.kind);
+    EXPECT_EQ(kinds, c.kinds);
+    if (!actions.empty() && actions[0].kind == K::Ticks) EXPECT_EQ(actions[0].count, c.firstCount);
+  }
+}
+
+// A script file that cannot be opened gives the reason in German (UTF-8).
+TEST(ScriptTest, LoadScriptOfAMissingFileGivesTheGermanReason) {
+  std::vector<ScriptAction> actions;
+  std::string error;
+  EXPECT_FALSE(platform::LoadScript("/nonexistent-folder/skript.txt", actions, error));
+  EXPECT_EQ(error, "/nonexistent-folder/skript.txt: cannot read the script: Datei oder Ordner nicht gefunden");
+}
+
 TEST(TextConversionTest, Utf8ToWindows1252) {
   struct Case {
     const char* utf8;

@@ -1,0 +1,154 @@
+// The batch mode as the built program runs it: scripts that begin with their answers,
+// a script that ends during a question, PNG pictures and the batch mode's messages.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/Bmp.h"
+#include "platform/Png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+// A year of the case with both switches, continuous stepping, then one picture.
+const std::string kAnswersAndYear =
+    "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype e\nticks 367\ntype s\nticks 1\n";
+
+class BatchRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/zg-batch-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    WriteFile(dir_ / "zeitgleichung.txt", ReadFile(fs::path(ZG_SOURCE_DIR) / "share" / "zeitgleichung.txt"));
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the program in the folder with the script and the extra arguments; returns the
+  // exit status and sets err to its stderr.
+  int Run(const std::string& script, const std::string& extra, std::string& err) {
+    WriteFile(dir_ / "skript.txt", script);
+    const std::string command = "cd " + dir_.string() + " && env -u DISPLAY " + ZG_PROGRAM +
+                                " --headless --size 1024x768 --script skript.txt " + extra + " 2>stderr.txt";
+    const int status = std::system(command.c_str());
+    err = ReadFile(dir_ / "stderr.txt");
+    fs::remove(dir_ / "stderr.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<unsigned char> Bytes(const std::string& name) const {
+    const std::string s = ReadFile(dir_ / name);
+    return std::vector<unsigned char>(s.begin(), s.end());
+  }
+
+  fs::path dir_;
+};
+
+bool SamePixels(const platform::Bitmap& a, const platform::Bitmap& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+  return true;
+}
+
+// In a window the first tick opens the title page and the first question before anyone
+// can type; a script that begins with its answers gets the same run.
+TEST_F(BatchRun, AScriptWithoutALeadingTickGivesThePictureOfOneWithIt) {
+  std::string err;
+  ASSERT_EQ(Run("ticks 1\n" + kAnswersAndYear, "", err), 0) << err;
+  EXPECT_EQ(err, "");
+  ASSERT_TRUE(fs::exists(dir_ / "zeitgleichung01.bmp"));
+  const platform::Bitmap withTick = platform::DecodeBmp(Bytes("zeitgleichung01.bmp"));
+  fs::remove(dir_ / "zeitgleichung01.bmp");
+
+  for (const std::string& start : {std::string(), std::string("# Kommentar\nticks 0\n")}) {
+    SCOPED_TRACE(start);
+    ASSERT_EQ(Run(start + kAnswersAndYear, "", err), 0) << err;
+    EXPECT_EQ(err, "");
+    ASSERT_TRUE(fs::exists(dir_ / "zeitgleichung01.bmp"));
+    EXPECT_TRUE(SamePixels(platform::DecodeBmp(Bytes("zeitgleichung01.bmp")), withTick));
+    fs::remove(dir_ / "zeitgleichung01.bmp");
+  }
+}
+
+// --format png writes zeitgleichungNN.png, the BMP's pixels; --format bmp is the default.
+TEST_F(BatchRun, FormatPngWritesThePicturesAsPng) {
+  std::string err;
+  ASSERT_EQ(Run(kAnswersAndYear + "type s\nticks 1\n", "--format bmp", err), 0) << err;
+  const platform::Bitmap bmp = platform::DecodeBmp(Bytes("zeitgleichung02.bmp"));
+  ASSERT_EQ(Run(kAnswersAndYear + "type s\nticks 1\n", "--format png", err), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_FALSE(fs::exists(dir_ / "zeitgleichung03.bmp"));
+  ASSERT_TRUE(fs::exists(dir_ / "zeitgleichung01.png"));
+  ASSERT_TRUE(fs::exists(dir_ / "zeitgleichung02.png"));
+  const platform::Bitmap png = platform::DecodePng(Bytes("zeitgleichung02.png"));
+  EXPECT_EQ(png.Width(), 1024);
+  EXPECT_EQ(png.Height(), 768);
+  EXPECT_TRUE(SamePixels(png, bmp));
+  // A screen of flat colours packs well.
+  EXPECT_LT(fs::file_size(dir_ / "zeitgleichung02.png") * 10, fs::file_size(dir_ / "zeitgleichung02.bmp"));
+
+  for (const char* bad : {"--format gif", "--format", "--format png --format bmp"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(Run(kAnswersAndYear, bad, err), 1);
+    EXPECT_NE(err.find("--format"), std::string::npos) << err;
+  }
+}
+
+// A script that runs out while a question waits for its answer says which question.
+TEST_F(BatchRun, AScriptThatEndsDuringAQuestionSaysSo) {
+  struct Case {
+    const char* script;
+    const char* question;  // UTF-8, as the terminal shows it
+  };
+  const Case cases[] = {
+      {"", "Exzentrizit\xC3\xA4t<>0 (j/n)?"},
+      {"type j\nkey Return\n", "Ekliptikschiefe<>0 (j/n)?"},
+      {"type j\nkey Return\ntype n\nkey Return\ntype j\n",
+       "Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?"},
+  };
+  std::string err;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    // An empty script plays no action: a tick first, so that the first question opens.
+    EXPECT_EQ(Run(std::string("ticks 1\n") + c.script, "", err), 0);
+    EXPECT_NE(err.find(std::string("the question \"") + c.question + "\" was open"), std::string::npos) << err;
+  }
+  // After the answers, a script may end wherever it likes.
+  EXPECT_EQ(Run(kAnswersAndYear, "", err), 0);
+  EXPECT_EQ(err, "");
+}
+
+// A script that cannot be read gives the reason in German, in UTF-8 for the terminal.
+TEST_F(BatchRun, AnUnreadableScriptGivesTheReasonInGerman) {
+  const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --headless --script " +
+                              (dir_ / "fehlt.txt").string() + " 2>" + (dir_ / "err.txt").string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(ReadFile(dir_ / "err.txt").find("fehlt.txt: cannot read the script: Datei oder Ordner nicht gefunden"),
+            std::string::npos)
+      << ReadFile(dir_ / "err.txt");
+}
+
+}  // namespace
