@@ -10,14 +10,16 @@
 #include "astro/TrueSun.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
+#include "platform/Bmp.h"
 #include "platform/EventLoop.h"
+#include "platform/Png.h"
 #include "sphere/SpherePanel.h"
 
 namespace {
 
 // A headless screen with the first screen of the case with eccentricity and obliquity.
-void PrepareRun(bool inside) {
-  InitHeadless(1024, 768, "");
+void PrepareRun(bool inside, int width = 1024, int height = 768) {
+  InitHeadless(width, height, "");
   ResetAppState();
   ResetTrueSun();
   CreateGrundfenster();
@@ -63,6 +65,39 @@ void BM_SavePicture(benchmark::State& state) {
   std::remove(name.c_str());
 }
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
+
+// Saving the screen of a whole year (the case with both switches) as the numbered
+// pictures are saved: BMP or PNG, at 1024x768 and 1920x1080. The file goes to /tmp
+// through the program's writer, which flushes it to the disk. The counters give the
+// file's size in bytes.
+void BM_SaveYearPicture(benchmark::State& state) {
+  const bool png = state.range(0) != 0;
+  const int width = static_cast<int>(state.range(1));
+  const int height = width == 1920 ? 1080 : 768;
+  PrepareRun(false, width, height);
+  for (int day = 0; day <= 366; ++day) DayStep();
+  const std::string name = png ? "/tmp/zeitgleichung-bench.png" : "/tmp/zeitgleichung-bench.bmp";
+  for (auto _ : state) SavePicture(name, 0, 0, ScreenMaxX(), ScreenMaxY());
+  if (FILE* f = std::fopen(name.c_str(), "rb")) {
+    std::fseek(f, 0, SEEK_END);
+    state.counters["bytes"] = static_cast<double>(std::ftell(f));
+    std::fclose(f);
+  }
+  std::remove(name.c_str());
+}
+BENCHMARK(BM_SaveYearPicture)
+    ->ArgsProduct({{0, 1}, {1024, 1920}})
+    ->ArgNames({"png", "width"})
+    ->Unit(benchmark::kMillisecond);
+
+// The PNG encoding of the year's 1920x1080 screen alone, in memory.
+void BM_EncodeYearPng(benchmark::State& state) {
+  PrepareRun(false, 1920, 1080);
+  for (int day = 0; day <= 366; ++day) DayStep();
+  const platform::Bitmap bmp = platform::CanvasToBitmap(*GraphCanvas, platform::Rect{0, 0, 1920, 1080});
+  for (auto _ : state) benchmark::DoNotOptimize(platform::EncodePng(bmp));
+}
+BENCHMARK(BM_EncodeYearPng)->Unit(benchmark::kMillisecond);
 
 // The year table of a whole run in memory (367 true-sun days and their formatting).
 void BM_YearTable(benchmark::State& state) {

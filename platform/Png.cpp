@@ -47,6 +47,7 @@ std::vector<unsigned char> EncodePng(const Bitmap& bmp) {
   image.width = static_cast<png_uint_32>(w);
   image.height = static_cast<png_uint_32>(h);
   image.format = grey ? PNG_FORMAT_GRAY : PNG_FORMAT_RGB;
+  image.flags = PNG_IMAGE_FLAG_FAST;
   ImageGuard guard{image};
   // One pass into a buffer of the largest size the encoder can need.
   std::vector<unsigned char> out(PNG_IMAGE_PNG_SIZE_MAX(image));
