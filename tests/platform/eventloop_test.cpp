@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -373,6 +374,31 @@ TEST_F(EventLoopTest, ScriptEndingInsideADialogEndsTheProgram) {
   EXPECT_FALSE(returned);
   EXPECT_TRUE(platform::ExitRequested());
   EXPECT_EQ(dialog.Field.Text(), "abc");
+}
+
+// The dialog hears of the end before the program ends, once.
+TEST_F(EventLoopTest, ScriptEndingInsideADialogTellsTheDialog) {
+  struct EndProbe : ProbeDialog {
+    int quits = 0;
+    void QuitWhileModalEvent() override { ++quits; }
+  } dialog;
+  Start("ticks 1\ntype a\n");
+  main->onTick = [&] { platform::RunModal(dialog); };
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Exited);
+  EXPECT_EQ(dialog.quits, 1);
+}
+
+// Running out of memory in a tick is reported with the German reason.
+TEST_F(EventLoopTest, OutOfMemoryInATickGivesTheGermanReason) {
+  Start("ticks 1\nkey Return\nticks 1\n");
+  main->onTick = [&] {
+    if (main->ticks == 1) throw std::bad_alloc();
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("nicht gen\xC3\xBCgend Speicher"), std::string::npos) << err;
+  EXPECT_EQ(err.find("bad_alloc"), std::string::npos) << err;
 }
 
 TEST_F(EventLoopTest, AWindowAlreadyModalCannotBeShownModallyAgain) {
