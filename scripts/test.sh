@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs="$(nproc)"
 # A sanitizer report ends the program that makes it with a failure status (UBSan is
 # built with -fno-sanitize-recover=all as well); leaks count as reports.
