@@ -13,6 +13,7 @@
 #include "app/DayValues.h"
 #include "app/state/AppState.h"
 #include "astro/TrueSun.h"
+#include "graphwin/FensterGraf.h"
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 #include "platform/Screen.h"
@@ -132,15 +133,15 @@ int TableMain(int argc, char** argv) {
     }
   }
   if (!fileName || !answers) {
-    std::fprintf(stderr, "usage: %s --table FILE --answers XYZ\n", program);
-    return 1;
+    WriteUsage(stderr, program);
+    return 2;
   }
   if (std::strlen(answers) != 3) {
     std::fprintf(stderr,
                  "%s: --answers needs the three answers as three characters (j or J is yes), "
                  "for instance jjn, not '%s'\n",
                  program, answers);
-    return 1;
+    return 2;
   }
   InitOrbitConstants();
   AnswerEccentricity = answers[0];
