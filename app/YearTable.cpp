@@ -141,6 +141,7 @@ int TableMain(int argc, char** argv) {
                  "%s: --answers needs the three answers as three characters (j or J is yes), "
                  "for instance jjn, not '%s'\n",
                  program, answers);
+    WriteUsage(stderr, program);
     return 2;
   }
   InitOrbitConstants();
