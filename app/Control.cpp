@@ -136,6 +136,21 @@ void AddAppUsage() {
   UsageOptions.push_back({"--version", "prints the version"});
 }
 
+// The files part of --help: which title page this start would show, where pictures go.
+void WriteFileUsage(std::FILE* out) {
+  const std::string exePath = platform::ExecutablePath();
+  std::string programName, textFile, pictureFile;
+  DeriveFileNames(exePath.empty() ? "zeitgleichung" : exePath, programName, textFile, pictureFile);
+  const std::string title = FindDataFile(programName + ".txt", exePath);
+  const std::string folder = InstalledDataFolder(exePath);
+  std::string text = "files:\n  title page: " + title;
+  if (!platform::CanOpenForReading(title))
+    text += " (missing here and in " + (folder.empty() ? std::string("no data folder") : folder) + ")";
+  text += "\n  pictures:   " + programName + "01.bmp, ... in the current folder; with --from-menu in " +
+          MenuPictureFolder() + "\n";
+  std::fputs(text.c_str(), out);
+}
+
 }  // namespace
 
 int AppMain(int argc, char** argv) {
@@ -160,6 +175,7 @@ int AppMain(int argc, char** argv) {
   args.push_back(nullptr);
   if (count == 2 && !fromMenu && std::strcmp(args[1], "--help") == 0) {
     WriteUsage(stdout, program);
+    WriteFileUsage(stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   if (count == 2 && !fromMenu && std::strcmp(args[1], "--version") == 0) {
