@@ -25,16 +25,15 @@ set(CPACK_PACKAGE_VENDOR "The zeitgleichung authors")
 set(CPACK_PACKAGE_CONTACT "The zeitgleichung authors")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching program on the equation of time / Lernprogramm zur Zeitgleichung")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "teaching program on the equation of time / Lernprogramm zur Zeitgleichung
- A full-screen teaching program with a German user interface: it steps through
- one year day by day and plots the equation of time and the deviation of the
- day length from 24 hours, with the sun on the celestial sphere. Eccentricity
- and obliquity can be switched off separately.
- .
- Ein Lernprogramm für den ganzen Bildschirm: es geht Tag für Tag durch ein
- Jahr und zeichnet die Zeitgleichung und die Abweichung der Tageslänge von
- 24 Stunden, dazu die Sonne auf der Himmelskugel. Exzentrizität und
- Ekliptikschiefe lassen sich einzeln abschalten.")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen teaching program with a German user interface: it steps through
+one year day by day and plots the equation of time and the deviation of the
+day length from 24 hours, with the sun on the celestial sphere. Eccentricity
+and obliquity can be switched off separately.
+
+Ein Lernprogramm für den ganzen Bildschirm: es geht Tag für Tag durch ein
+Jahr und zeichnet die Zeitgleichung und die Abweichung der Tageslänge von
+24 Stunden, dazu die Sonne auf der Himmelskugel. Exzentrizität und
+Ekliptikschiefe lassen sich einzeln abschalten.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
