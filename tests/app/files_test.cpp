@@ -103,7 +103,11 @@ TEST_F(FilesTest, HelpAndVersionOnStandardOutputAWrongCommandLineOnStandardError
   for (const char* option : {"--from-menu", "--headless", "--size WxH", "--script FILE", "--table FILE",
                              "--answers XYZ", "--help", "--version"})
     EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
-  const std::string usage = out;
+  // The files part names the title page this start would show and where pictures go.
+  const std::size_t files = out.find("\nfiles:\n  title page: ");
+  ASSERT_NE(files, std::string::npos) << out;
+  EXPECT_NE(out.find("\n  pictures: ", files), std::string::npos) << out;
+  const std::string usage = out.substr(0, files + 1);
 
   EXPECT_EQ(Program("", "--version", dir_, out, err), 0);
   EXPECT_EQ(out, std::string("zeitgleichung ") + ZG_VERSION + "\n");
