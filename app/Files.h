@@ -16,7 +16,8 @@ std::string InstalledDataFolder(const std::string& exePath);
 std::string FindDataFile(const std::string& name, const std::string& exePath);
 
 // The folder for pictures saved after a start from the menu: the user's pictures folder
-// (as `xdg-user-dir PICTURES` names it, else $HOME) followed by "/Zeitgleichung"; empty
+// (as `xdg-user-dir PICTURES` names it; without that tool, as its settings file
+// user-dirs.dirs names it; else $HOME) followed by "/Zeitgleichung"; empty
 // when neither gives an absolute path.
 std::string MenuPictureFolder();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that zeitgleichung needs, by purpose:
 #   bash scripts/setup.sh            building and running (the run command)
-#   bash scripts/setup.sh test       the same, and the test tools (the test command)
+#   bash scripts/setup.sh test       the same, the test tools and the packaging tools (the test command)
 #   bash scripts/setup.sh package    the same as run, and the Debian packaging tools
 #   bash scripts/setup.sh icons      the same as run, and the SVG renderer for the icons
 # Does nothing when all of them are present; runs as root or through sudo. Prints one
@@ -20,7 +20,6 @@ RUN_PACKAGES=(
   libfreetype-dev
   libfontconfig-dev
   fonts-liberation2
-  xdg-user-dirs
 )
 
 # Testing, on top of the run packages: one package a line.
@@ -52,7 +51,7 @@ ICON_PACKAGES=(
 PACKAGES=("${RUN_PACKAGES[@]}")
 case "${1:-run}" in
   run) ;;
-  test) PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
   package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
   icons) PACKAGES+=("${ICON_PACKAGES[@]}") ;;
   *) echo "usage: bash scripts/setup.sh [run|test|package|icons]" >&2; exit 2 ;;

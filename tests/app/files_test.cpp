@@ -136,23 +136,27 @@ TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
   const std::string settings = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   struct Case {
     bool userDirs;       // a user-dirs.dirs names the pictures folder
+    bool tool;           // xdg-user-dir can be found (else the program reads the settings itself)
     const char* option;  // how the program starts
     fs::path picture;    // where the picture is
   };
   const Case cases[] = {
-      {true, "--from-menu", home / "Bilder/Zeitgleichung/zeitgleichung01.bmp"},
-      {false, "--from-menu", home / "Zeitgleichung/zeitgleichung01.bmp"},
-      {true, "", work / "zeitgleichung01.bmp"},
+      {true, true, "--from-menu", home / "Bilder/Zeitgleichung/zeitgleichung01.bmp"},
+      {true, false, "--from-menu", home / "Bilder/Zeitgleichung/zeitgleichung01.bmp"},
+      {false, true, "--from-menu", home / "Zeitgleichung/zeitgleichung01.bmp"},
+      {false, false, "--from-menu", home / "Zeitgleichung/zeitgleichung01.bmp"},
+      {true, true, "", work / "zeitgleichung01.bmp"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.option) + (c.userDirs ? " with user-dirs.dirs" : ""));
+    SCOPED_TRACE(std::string(c.option) + (c.userDirs ? " with user-dirs.dirs" : "") + (c.tool ? "" : " without xdg-user-dir"));
     fs::remove_all(home);
     fs::create_directories(home);
     fs::remove_all(work);
     fs::create_directories(work);
     if (c.userDirs) WriteAll(home / ".config/user-dirs.dirs", settings);
     std::string out, err;
-    const std::string env = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / ".config").string() + "'";
+    std::string env = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / ".config").string() + "'";
+    if (!c.tool) env += " PATH=/nonexistent";
     ASSERT_EQ(Program(env, std::string(c.option) + " --headless --size 320x240 --script " + (dir_ / "skript.txt").string(),
                       work, out, err),
               0)
