@@ -11,6 +11,10 @@ extern const char* const PauseStartText;
 extern const char* const AbortText;
 extern const char* const PauseEndText;
 
+// The folder that saved pictures go to, set by AppMain: empty for the current folder,
+// the user's pictures folder (MenuPictureFolder) for a start from the desktop menu.
+extern std::string PictureFolder;
+
 // The answer rule of the questions: the answer's last character, j or J, is yes.
 bool IsYes(char answer);
 
@@ -44,5 +48,7 @@ void FirstScreen();
 // stays in force.
 void RedrawLabelsOverPanel();
 
-// The program entry: windows, start screen, procedure hooks and message loop.
+// The program entry: --help, --version and the table mode; otherwise the windows, start
+// screen, procedure hooks and message loop. Exit status 0, 1 on a failure, 2 on a wrong
+// command line.
 int AppMain(int argc, char** argv);

@@ -1,7 +1,11 @@
 // Program entry and control loop: the start procedure, the timer procedure and the pause.
+#include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "app/Files.h"
 #include "app/YearTable.h"
 #include "app/state/AppState.h"
 #include "diagram/TitlePage.h"
@@ -9,11 +13,13 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "platform/TextFile.h"
 
 std::string LibraryText;
 const char* const PauseStartText = "Pausenanfang";
 const char* const AbortText = "Abbruch";
 const char* const PauseEndText = " \"p\": Pause, \"Esc\": Abbruch";
+std::string PictureFolder;
 
 namespace {
 
@@ -30,7 +36,7 @@ bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
 
 void InitAppState() {
   TitleFileName = ProgramName + ".txt";
-  PictureBaseName = ProgramName;
+  PictureBaseName = PictureFolder.empty() ? ProgramName : PictureFolder + "/" + ProgramName;
   InitPalette();
   AppInitDone = true;
   PictureCount = 0;
@@ -47,7 +53,7 @@ void AskParameters() {
   if (!AppInitDone) InitAppState();
   ClearScreen();
   StatusText = "  Eingabe der Parameter";
-  ShowTitlePage(TitleFileName, "Courier", VersionText, Black);
+  ShowTitlePage(FindDataFile(TitleFileName, platform::ExecutablePath()), "Courier", VersionText, Black);
   AskChar("Exzentrizit\xE4t<>0 (j/n)?", AnswerEccentricity);
   EccentricityOn = IsYes(AnswerEccentricity);
   AskChar("Ekliptikschiefe<>0 (j/n)?", AnswerObliquity);
@@ -92,6 +98,7 @@ void AppTimerStep() {
       break;
     case 's':
       ++PictureCount;
+      MakePictureFolder(PictureFolder);
       SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(), ScreenMaxY());
       break;
     default:
@@ -110,11 +117,75 @@ void PauseOff() {
   LibraryText = PauseEndText;
 }
 
+namespace {
+
+// The application's rows of the usage text.
+void AddAppUsage() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  // The window's form comes first; it also takes --from-menu.
+  if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
+  UsageForms.push_back("--table FILE --answers XYZ|all");
+  UsageForms.push_back("--help | --version");
+  UsageOptions.insert(UsageOptions.begin(),
+                      {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
+  UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
+  UsageOptions.push_back({"--answers XYZ|all",
+                          "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
+  UsageOptions.push_back({"--help", "prints this text"});
+  UsageOptions.push_back({"--version", "prints the version"});
+}
+
+// The files part of --help: which title page this start would show, where pictures go.
+void WriteFileUsage(std::FILE* out) {
+  const std::string exePath = platform::ExecutablePath();
+  std::string programName, textFile, pictureFile;
+  DeriveFileNames(exePath.empty() ? "zeitgleichung" : exePath, programName, textFile, pictureFile);
+  const std::string title = FindDataFile(programName + ".txt", exePath);
+  const std::string folder = InstalledDataFolder(exePath);
+  std::string text = "files:\n  title page: " + title;
+  if (!platform::CanOpenForReading(title))
+    text += " (missing here and in " + (folder.empty() ? std::string("no data folder") : folder) + ")";
+  text += "\n  pictures:   " + programName + "01.bmp, ... in the current folder; with --from-menu in " +
+          MenuPictureFolder() + "\n";
+  std::fputs(text.c_str(), out);
+}
+
+}  // namespace
+
 int AppMain(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
-  ExtraUsage = std::string("       ") + program + " --table FILE --answers XYZ|all\n";
-  if (IsTableCommand(argc, argv)) return TableMain(argc, argv);
-  if (!InitPlatform(argc, argv)) return 1;
+  AddAppUsage();
+  // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
+  std::vector<char*> args(argv, argv + argc);
+  bool fromMenu = false;
+  for (auto it = args.begin() + (argc > 0 ? 1 : 0); it != args.end();) {
+    if (*it && std::strcmp(*it, "--from-menu") == 0) {
+      if (fromMenu) {
+        WriteUsage(stderr, program);
+        return 2;
+      }
+      fromMenu = true;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  if (count == 2 && !fromMenu && std::strcmp(args[1], "--help") == 0) {
+    WriteUsage(stdout, program);
+    WriteFileUsage(stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (count == 2 && !fromMenu && std::strcmp(args[1], "--version") == 0) {
+    std::printf("zeitgleichung %s\n", ZG_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (IsTableCommand(count, args.data())) return TableMain(count, args.data());
+  PictureFolder = fromMenu ? MenuPictureFolder() : "";
+  if (!InitPlatform(count, args.data())) return CommandLineWrong() ? 2 : 1;
   AppInitDone = false;
   CreateGrundfenster();
   CreateEingabeDialog();

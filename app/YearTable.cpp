@@ -14,6 +14,7 @@
 #include "app/DayValues.h"
 #include "app/state/AppState.h"
 #include "astro/TrueSun.h"
+#include "graphwin/FensterGraf.h"
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 #include "platform/Screen.h"
@@ -222,8 +223,8 @@ int TableMain(int argc, char** argv) {
     }
   }
   if (!fileName || !answers) {
-    std::fprintf(stderr, "usage: %s --table FILE --answers XYZ|all\n", program);
-    return 1;
+    WriteUsage(stderr, program);
+    return 2;
   }
   const bool allCases = std::strcmp(answers, "all") == 0;
   if (!allCases && std::strlen(answers) != 3) {
@@ -231,7 +232,8 @@ int TableMain(int argc, char** argv) {
                  "%s: --answers needs the three answers as three characters (j or J is yes), "
                  "for instance jjn, or all for the four cases side by side, not '%s'\n",
                  program, answers);
-    return 1;
+    WriteUsage(stderr, program);
+    return 2;
   }
   InitOrbitConstants();
   if (!allCases) {

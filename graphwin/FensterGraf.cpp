@@ -1,5 +1,6 @@
 // FensterGraf: the main window, its handlers, the library start and the program's entry
 // into the platform.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -179,15 +180,42 @@ void LibraryStart(const std::string& exePath) {
   platform::SetApplicationTitle(ProgramName);
 }
 
-std::string ExtraUsage;
+std::vector<std::string> UsageForms = {
+    "[--format png|bmp]",
+    "--headless [--size WxH] --script FILE [--format png|bmp]",
+};
+
+std::vector<UsageRow> UsageOptions = {
+    {"--headless", "a batch run on an offscreen screen, with the keys of a script"},
+    {"--size WxH", "the offscreen screen's size, each side 1 ... 16384 (default 1024x768)"},
+    {"--script FILE", "the batch run's script: type, key, ticks, click, one a line"},
+    {"--format png|bmp", "the file type of the saved pictures (default bmp)"},
+};
+
+void WriteUsage(std::FILE* out, const std::string& program) {
+  std::string text;
+  for (std::size_t i = 0; i < UsageForms.size(); ++i) {
+    text += i == 0 ? "usage: " : "       ";
+    text += program;
+    if (!UsageForms[i].empty()) text += " " + UsageForms[i];
+    text += "\n";
+  }
+  std::size_t width = 0;
+  for (const UsageRow& row : UsageOptions) width = std::max(width, row.option.size());
+  if (!UsageOptions.empty()) text += "options:\n";
+  for (const UsageRow& row : UsageOptions)
+    text += "  " + row.option + std::string(width + 3 - row.option.size(), ' ') + row.meaning + "\n";
+  std::fputs(text.c_str(), out);
+}
 
 namespace {
 
+bool commandLineWrong = false;
+
+// A wrong command line: the usage text goes to stderr.
 void Usage(const char* program) {
-  std::fprintf(stderr,
-               "usage: %s [--format png|bmp]                 (full-screen window)\n"
-               "       %s --headless [--size WxH] --script FILE [--format png|bmp]\n%s",
-               program, program, ExtraUsage.c_str());
+  commandLineWrong = true;
+  WriteUsage(stderr, program);
 }
 
 // Reads "WxH" with both sides 1 ... 16384.
@@ -219,6 +247,7 @@ bool InitPlatform(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   LibraryStart(ExePathOr(argc > 0 ? argv[0] : nullptr));
   platform::SetExitHandler(nullptr);
+  commandLineWrong = false;
   // --format png|bmp, for the window and the batch mode alike: the file type of the
   // numbered pictures. The other arguments go on without it.
   std::vector<char*> rest;
@@ -231,6 +260,7 @@ bool InitPlatform(int argc, char** argv) {
     const std::string format = i + 1 < argc ? argv[++i] : "";
     if ((format != "png" && format != "bmp") || haveFormat) {
       std::fprintf(stderr, "%s: --format needs png or bmp, once\n", program);
+      Usage(program);
       return false;
     }
     PictureExtension = "." + format;
@@ -270,6 +300,7 @@ bool InitPlatform(int argc, char** argv) {
     if (arg == "--size" && i + 1 < argc && !haveSize) {
       if (!ParseSize(argv[++i], width, height)) {
         std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384, not '%s'\n", program, argv[i]);
+        Usage(program);
         return false;
       }
       haveSize = true;
@@ -296,6 +327,8 @@ bool InitPlatform(int argc, char** argv) {
   platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false));
   return true;
 }
+
+bool CommandLineWrong() { return commandLineWrong; }
 
 void CreateGrundfenster() {
   delete Grundfenster;

@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/EventLoop.h"
@@ -101,15 +103,30 @@ void DeriveFileNames(const std::string& exePath, std::string& programName,
 // text, language, colour mode and the drawing state take their start values.
 void LibraryStart(const std::string& exePath);
 
-// Further usage lines of the application's own command-line modes, each ending in a
-// line end; the usage message of InitPlatform adds them after its own.
-extern std::string ExtraUsage;
+// One option of the usage text and what it does.
+struct UsageRow {
+  std::string option;   // the option with its argument, e.g. "--size WxH"
+  std::string meaning;  // one short line
+};
+
+// The usage text: the command forms (what follows the program's name, one per line) and
+// the options, one row each. The library's own come first; the application adds its
+// own before it calls InitPlatform.
+extern std::vector<std::string> UsageForms;
+extern std::vector<UsageRow> UsageOptions;
+
+// Writes the usage text for the program named program.
+void WriteUsage(std::FILE* out, const std::string& program);
 
 // For the program's main: the library start and the screen backend from the command
 // line (no arguments: the real window; --headless [--size WxH] --script FILE: the
-// headless screen). On a bad command line or a failure writes a message to stderr and
-// returns false.
+// headless screen). On a wrong command line or a failure writes a message to stderr and
+// returns false; CommandLineWrong then tells the two apart.
 bool InitPlatform(int argc, char** argv);
+
+// Whether the last InitPlatform that returned false met a wrong command line (it wrote
+// the usage text) rather than a failure such as a window that cannot be opened.
+bool CommandLineWrong();
 
 // Creates Grundfenster (any earlier one is destroyed) as the main window.
 void CreateGrundfenster();

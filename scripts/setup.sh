@@ -1,15 +1,62 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing zeitgleichung need.
-# Does nothing when all of them are present; runs as root or through sudo.
+# Installs the Debian packages that zeitgleichung needs, by purpose:
+#   bash scripts/setup.sh            building and running (the run command)
+#   bash scripts/setup.sh test       the same, the test tools and the packaging tools (the test command)
+#   bash scripts/setup.sh package    the same as run, and the Debian packaging tools
+#   bash scripts/setup.sh icons      the same as run, and the SVG renderer for the icons
+# Does nothing when all of them are present; runs as root or through sudo. Prints one
+# line per step; apt's and dpkg's own output goes to build/setup.log, shown on failure.
 set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-PACKAGES=(
-  g++ cmake make pkg-config
-  libsdl2-dev libx11-dev libfreetype-dev libfontconfig-dev libpng-dev fonts-liberation2
-  libgtest-dev googletest libbenchmark-dev
-  xvfb xdotool imagemagick
-  clang libclang-rt-14-dev
+# Building and running: one package a line.
+RUN_PACKAGES=(
+  g++
+  cmake
+  make
+  pkg-config
+  libsdl2-dev
+  libx11-dev
+  libfreetype-dev
+  libfontconfig-dev
+  libpng-dev
+  fonts-liberation2
 )
+
+# Testing, on top of the run packages: one package a line.
+TEST_PACKAGES=(
+  libgtest-dev
+  googletest
+  libbenchmark-dev
+  xvfb
+  xdotool
+  imagemagick
+  clang
+  libclang-rt-14-dev
+  desktop-file-utils
+  appstream
+  man-db
+)
+
+# Building the Debian package (dpkg-shlibdeps computes its dependencies).
+PACKAGE_PACKAGES=(
+  dpkg-dev
+  file
+)
+
+# Rendering the icon's PNG sizes from its SVG (scripts/icons.sh).
+ICON_PACKAGES=(
+  librsvg2-bin
+)
+
+PACKAGES=("${RUN_PACKAGES[@]}")
+case "${1:-run}" in
+  run) ;;
+  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
+  icons) PACKAGES+=("${ICON_PACKAGES[@]}") ;;
+  *) echo "usage: bash scripts/setup.sh [run|test|package|icons]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -22,7 +69,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "setup: installing ${missing[*]}"
 if [ "$(id -u)" -eq 0 ]; then
   SUDO=()
 elif command -v sudo >/dev/null 2>&1; then
@@ -33,12 +79,27 @@ else
   exit 1
 fi
 
+mkdir -p "$root/build"
+log="$root/build/setup.log"
+: >"$log"
+
+# Runs one step with its output in the log; on failure shows the log's end and stops.
+step() {
+  local title="$1"
+  shift
+  printf 'setup: %s ... ' "$title"
+  if "$@" >>"$log" 2>&1; then
+    echo "ok"
+  else
+    echo "failed"
+    echo "setup: the last lines of $log:" >&2
+    tail -n 40 "$log" >&2
+    exit 1
+  fi
+}
+
 export DEBIAN_FRONTEND=noninteractive
-if ! "${SUDO[@]}" apt-get update -qq; then
-  echo "setup: apt-get update failed; check the network and the package sources." >&2
-  exit 1
-fi
-if ! "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"; then
-  echo "setup: could not install ${missing[*]}." >&2
-  exit 1
-fi
+# Another apt or dpkg at work holds the lock: wait for it up to five minutes.
+APT=("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=300 -q -y)
+step "package lists" "${APT[@]}" update
+step "installing ${missing[*]}" "${APT[@]}" install --no-install-recommends "${missing[@]}"

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the optimised build, a short pass of each fuzz
-# target (30 s each, ZG_FUZZ_SECONDS to change it; a finding fails the run), then the
-# sanitizer build (AddressSanitizer and UBSan: any report fails its test).
+# Sets up, builds and runs every test: the optimised build, the Debian package and its
+# check, a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
+# finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
+# report fails its test).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 jobs="$(nproc)"
 # A sanitizer report ends the program that makes it with a failure status (UBSan is
 # built with -fno-sanitize-recover=all as well); leaks count as reports.
@@ -20,6 +21,10 @@ run_preset() {
 }
 # The sanitizer tests come last, so the run closes with a test summary.
 run_preset release
+echo "== package"
+ZG_JOBS="$jobs" "$root/scripts/package.sh"
+version="$(sed -n 's/^project(zeitgleichung VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")"
+"$root/tests/install/check_package.sh" "$root/build/package/zeitgleichung_${version}_amd64.deb" "$version"
 echo "== fuzz"
 "$root/scripts/fuzz.sh" "${ZG_FUZZ_SECONDS:-30}"
 run_preset asan

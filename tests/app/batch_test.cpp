@@ -110,7 +110,7 @@ TEST_F(BatchRun, FormatPngWritesThePicturesAsPng) {
 
   for (const char* bad : {"--format gif", "--format", "--format png --format bmp"}) {
     SCOPED_TRACE(bad);
-    EXPECT_EQ(Run(kAnswersAndYear, bad, err), 1);
+    EXPECT_EQ(Run(kAnswersAndYear, bad, err), 2) << "a wrong command line";
     EXPECT_NE(err.find("--format"), std::string::npos) << err;
   }
 }

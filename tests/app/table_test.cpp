@@ -508,6 +508,7 @@ TEST_F(TableFileTest, CommandLine) {
   struct Bad {
     std::vector<std::string> args;
     const char* message;
+    int status = 2;  // a wrong command line; 1: the file cannot be written
   };
   const Bad bad[] = {
       {{"--table", file.string()}, "usage:"},
@@ -518,18 +519,18 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
       {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"},
-       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden"},
+       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden", 1},
       {{"--table", file.string(), "--answers", "alle"}, "three characters"},
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
       {{"--table", (dir_ / "fehlt" / "Jahres\xC3\xBC" "bersicht.csv").string(), "--answers", "jjn"},
-       "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: "},
-      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: keine gew\xC3\xB6hnliche Datei"},
+       "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: ", 1},
+      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: keine gew\xC3\xB6hnliche Datei", 1},
   };
   ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
   const std::string before = ReadFile(file);
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.args.back());
-    EXPECT_EQ(Run(b.args, err), 1);
+    EXPECT_EQ(Run(b.args, err), b.status);
     EXPECT_NE(err.find(b.message), std::string::npos) << err;
   }
   EXPECT_EQ(ReadFile(file), before);

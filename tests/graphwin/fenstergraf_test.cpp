@@ -351,18 +351,19 @@ TEST_F(FensterGrafTest, CommandLine) {
     bool ok;
     int width, height;
     const char* message;
+    bool wrong = false;  // a wrong command line (exit status 2), not a failure
   };
   const Case cases[] = {
       {{"--headless", "--script", scriptName}, true, 1024, 768, ""},
       {{"--headless", "--size", "640x480", "--script", scriptName}, true, 640, 480, ""},
       {{"--headless", "--script", scriptName, "--size", "800x600"}, true, 800, 600, ""},
-      {{"--headless"}, false, 0, 0, "usage"},
-      {{"--script", scriptName}, false, 0, 0, "usage"},
-      {{"--headless", "--script"}, false, 0, 0, "usage"},
-      {{"--headless", "--script", scriptName, "--extra"}, false, 0, 0, "usage"},
-      {{"--headless", "--size", "640", "--script", scriptName}, false, 0, 0, "--size"},
-      {{"--headless", "--size", "0x480", "--script", scriptName}, false, 0, 0, "--size"},
-      {{"--headless", "--size", "640x-1", "--script", scriptName}, false, 0, 0, "--size"},
+      {{"--headless"}, false, 0, 0, "usage", true},
+      {{"--script", scriptName}, false, 0, 0, "usage", true},
+      {{"--headless", "--script"}, false, 0, 0, "usage", true},
+      {{"--headless", "--script", scriptName, "--extra"}, false, 0, 0, "usage", true},
+      {{"--headless", "--size", "640", "--script", scriptName}, false, 0, 0, "--size", true},
+      {{"--headless", "--size", "0x480", "--script", scriptName}, false, 0, 0, "--size", true},
+      {{"--headless", "--size", "640x-1", "--script", scriptName}, false, 0, 0, "--size", true},
       {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing"},
       {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
       {{}, false, 0, 0, "--headless"},  // this test program has no window backend
@@ -388,6 +389,12 @@ TEST_F(FensterGrafTest, CommandLine) {
     } else {
       EXPECT_EQ(platform::CurrentScreen(), nullptr);
       EXPECT_NE(err.find(c.message), std::string::npos) << err;
+      EXPECT_EQ(CommandLineWrong(), c.wrong);
+      // Only a wrong command line shows the usage text, and it names every option.
+      EXPECT_EQ(err.find("usage: zeitgleichung") != std::string::npos, c.wrong) << err;
+      if (c.wrong) {
+        for (const UsageRow& row : UsageOptions) EXPECT_NE(err.find("  " + row.option + " "), std::string::npos) << row.option;
+      }
     }
   }
   std::remove(scriptName.c_str());

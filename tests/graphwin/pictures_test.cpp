@@ -155,7 +155,9 @@ TEST_F(PicturesTest, PngNamesGiveAPngWithTheBmpsPixels) {
           white += p.Pixel(x, y) == kWhite;
         }
       EXPECT_EQ(differ, 0);
-      if (mode == 0) EXPECT_GT(white, 0);
+      if (mode == 0) {
+        EXPECT_GT(white, 0);
+      }
       fs::remove(bmp);
     }
     ColorMode = 1;

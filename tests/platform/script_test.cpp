@@ -243,7 +243,9 @@ TEST(ScriptTest, TickBeforeFirstInput) {
     std::vector<K> kinds;
     for (const ScriptAction& a : actions) kinds.push_back(a.kind);
     EXPECT_EQ(kinds, c.kinds);
-    if (!actions.empty() && actions[0].kind == K::Ticks) EXPECT_EQ(actions[0].count, c.firstCount);
+    if (!actions.empty() && actions[0].kind == K::Ticks) {
+      EXPECT_EQ(actions[0].count, c.firstCount);
+    }
   }
 }
 

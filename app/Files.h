@@ -1,0 +1,26 @@
+// Where the program finds its data and puts its pictures: the current folder first, the
+// installed data folder beside the program's own folder, and the user's pictures folder
+// for a start from the desktop menu.
+#pragma once
+
+#include <string>
+
+// The installed data folder (title page, examples) of the program at exePath: the
+// program's folder followed by the path from the installed program folder to the data
+// folder (../share/zeitgleichung), made lexically normal; empty for an empty exePath.
+std::string InstalledDataFolder(const std::string& exePath);
+
+// The file to read for the data file name: name itself when it is readable (the current
+// folder), else the file of that name in the installed data folder when that is
+// readable, else name.
+std::string FindDataFile(const std::string& name, const std::string& exePath);
+
+// The folder for pictures saved after a start from the menu: the user's pictures folder
+// (as `xdg-user-dir PICTURES` names it; without that tool, as its settings file
+// user-dirs.dirs names it; else $HOME) followed by "/Zeitgleichung"; empty
+// when neither gives an absolute path.
+std::string MenuPictureFolder();
+
+// Creates folder and the folders above it when they are missing; an empty name is the
+// current folder. A failure shows when the picture is written there.
+void MakePictureFolder(const std::string& folder);

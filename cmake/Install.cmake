@@ -1,0 +1,48 @@
+# Install rules (GNUInstallDirs) and the Debian package (CPack DEB).
+set(ZG_APP_ID org.zeitgleichung.zeitgleichung)
+configure_file(dist/${ZG_APP_ID}.metainfo.xml.in ${ZG_APP_ID}.metainfo.xml @ONLY)
+configure_file(dist/man/zeitgleichung.1.in man/zeitgleichung.1 @ONLY)
+configure_file(dist/man/zeitgleichung.de.1.in man/de/zeitgleichung.1 @ONLY)
+
+install(TARGETS zeitgleichung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES share/zeitgleichung.txt DESTINATION ${ZG_DATA_DIR})
+install(DIRECTORY examples DESTINATION ${ZG_DATA_DIR})
+install(FILES dist/${ZG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ZG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES dist/icons/zeitgleichung.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size 48 128 256)
+  install(FILES dist/icons/zeitgleichung-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME zeitgleichung.png)
+endforeach()
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
+install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zeitgleichung)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The zeitgleichung authors")
+set(CPACK_PACKAGE_CONTACT "The zeitgleichung authors")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching program on the equation of time / Lernprogramm zur Zeitgleichung")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen teaching program with a German user interface: it steps through
+one year day by day and plots the equation of time and the deviation of the
+day length from 24 hours, with the sun on the celestial sphere. Eccentricity
+and obliquity can be switched off separately.
+
+Ein Lernprogramm für den ganzen Bildschirm: es geht Tag für Tag durch ein
+Jahr und zeichnet die Zeitgleichung und die Abweichung der Tageslänge von
+24 Stunden, dazu die Sonne auf der Himmelskugel. Exzentrizität und
+Ekliptikschiefe lassen sich einzeln abschalten.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The libraries the program links come from dpkg-shlibdeps; SDL is loaded when the
+# window opens and the fonts are found through fontconfig, so both are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/build/package)
+include(CPack)

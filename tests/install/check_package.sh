@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package.sh wrote: its name carries the project's
+# version; Depends holds what the program loads and nothing of the build or test tools;
+# section education; the file list of the installed tree; a stripped program.
+#   check_package.sh DEB VERSION
+set -euo pipefail
+deb="$1"
+version="$2"
+fail() { echo "package check: $*" >&2; exit 1; }
+[ "$(basename "$deb")" = "zeitgleichung_${version}_amd64.deb" ] || fail "name $(basename "$deb") for version $version"
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version field"
+[ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "Section field"
+depends="$(dpkg-deb -f "$deb" Depends)"
+names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
+for need in libsdl2-2.0-0 fonts-liberation2 libfreetype6 libfontconfig1 libc6 libstdc++6; do
+  grep -qxF -- "$need" <<<"$names" || fail "Depends lacks $need: $depends"
+done
+for tool in -dev gtest googletest benchmark xvfb xdotool imagemagick clang cmake g++ desktop-file-utils appstream; do
+  ! grep -qF -- "$tool" <<<"$names" || fail "Depends names a build or test tool ($tool): $depends"
+done
+files="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+for f in ./usr/bin/zeitgleichung ./usr/share/zeitgleichung/zeitgleichung.txt \
+         ./usr/share/zeitgleichung/examples/alle-vier-faelle.txt \
+         ./usr/share/applications/org.zeitgleichung.zeitgleichung.desktop \
+         ./usr/share/metainfo/org.zeitgleichung.zeitgleichung.metainfo.xml \
+         ./usr/share/icons/hicolor/scalable/apps/zeitgleichung.svg ./usr/share/icons/hicolor/48x48/apps/zeitgleichung.png \
+         ./usr/share/man/man1/zeitgleichung.1 ./usr/share/man/de/man1/zeitgleichung.1 ./usr/share/doc/zeitgleichung/copyright; do
+  grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
+done
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+dpkg-deb -x "$deb" "$tmp"
+file "$tmp/usr/bin/zeitgleichung" | grep -q ', stripped' || fail "the program is not stripped"
+[ "$("$tmp/usr/bin/zeitgleichung" --version)" = "zeitgleichung $version" ] || fail "--version of the packaged program"
+echo "package check: $(basename "$deb"), $(stat -c %s "$deb") bytes; Depends: $depends"

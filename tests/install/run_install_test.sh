@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs the built program into a temporary prefix and checks the installed tree:
+# run headless from another folder it finds its title page and its examples, also after
+# the tree has moved; the menu entry, the metainfo and the man pages pass their checkers.
+#   run_install_test.sh BUILD_DIR
+set -euo pipefail
+build="$1"
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" || { cat "$tmp/install.log"; fail "cmake --install failed"; }
+prefix="$tmp/prefix"
+id=org.zeitgleichung.zeitgleichung
+for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleichung/examples/alle-vier-faelle.txt \
+         share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/icons/hicolor/scalable/apps/zeitgleichung.svg share/icons/hicolor/48x48/apps/zeitgleichung.png \
+         share/icons/hicolor/128x128/apps/zeitgleichung.png share/icons/hicolor/256x256/apps/zeitgleichung.png \
+         share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright; do
+  [ -f "$prefix/$f" ] || fail "missing $f"
+done
+for size in 48 128 256; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/zeitgleichung.png" | grep -q "PNG image data, $size x $size" ||
+    fail "the ${size}x${size} icon is not a PNG of that size"
+done
+
+# The version: one number for the program and the metainfo.
+version="$("$prefix/bin/zeitgleichung" --version)"
+grep -q "<release version=\"${version#zeitgleichung }\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "metainfo release is not the program's version ($version)"
+
+# From another folder that holds no title page: --help names the installed data folder,
+# and the examples' script runs and writes its four pictures there.
+mkdir "$tmp/elsewhere"
+check_tree() {
+  local tree="$1"
+  (cd "$tmp/elsewhere" && rm -f ./*.bmp &&
+   "$tree/bin/zeitgleichung" --help | grep -qF "title page: $tree/share/zeitgleichung/zeitgleichung.txt") ||
+    fail "the program in $tree does not find its title page from another folder"
+  (cd "$tmp/elsewhere" && env -u DISPLAY "$tree/bin/zeitgleichung" --headless --size 640x480 \
+     --script "$tree/share/zeitgleichung/examples/alle-vier-faelle.txt") || fail "the example script failed in $tree"
+  for n in 01 02 03 04; do
+    [ "$(head -c 2 "$tmp/elsewhere/zeitgleichung$n.bmp")" = BM ] || fail "picture $n missing after the example in $tree"
+  done
+}
+check_tree "$prefix"
+mv "$prefix" "$tmp/moved"
+check_tree "$tmp/moved"
+prefix="$tmp/moved"
+
+desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-file-validate"
+grep -q '^Exec=zeitgleichung --from-menu$' "$prefix/share/applications/$id.desktop" || fail "Exec line"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
+  { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
+for page in "$prefix/share/man/man1/zeitgleichung.1" "$prefix/share/man/de/man1/zeitgleichung.1"; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$tmp/page.txt" 2>"$tmp/man.log" || fail "man -l $page"
+  [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "man -l $page warns"; }
+  for option in --from-menu --headless --size --script --format --table --answers --help --version; do
+    grep -q -- "$option" "$tmp/page.txt" || fail "$page does not name $option"
+  done
+done
+echo "install test: the installed tree works from another folder, also moved; entry, metainfo and man pages pass"
