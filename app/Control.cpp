@@ -126,13 +126,14 @@ void AddAppUsage() {
   added = true;
   // The window's form comes first; it also takes --from-menu.
   if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
-  UsageForms.push_back("--table FILE --answers XYZ|all");
+  UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
   UsageForms.push_back("--help | --version");
   UsageOptions.insert(UsageOptions.begin(),
                       {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
   UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
   UsageOptions.push_back({"--answers XYZ|all",
                           "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
+  UsageOptions.push_back({"--reference", "adds to --table the real sun's equation of time (ERFA) and the model's difference"});
   UsageOptions.push_back({"--help", "prints this text"});
   UsageOptions.push_back({"--version", "prints the version"});
 }

@@ -33,6 +33,7 @@ void StartRun() {
 void ComputeDay(DayValues& v) {
   v.day = DayCount;
   const Real jd = StartJD + static_cast<Real>(DayCount);
+  v.jd = jd;
   Real hm = 0;
   JDToCal(v.date, hm, jd);
 

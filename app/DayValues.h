@@ -14,6 +14,7 @@
 // The values of one day of a run as the day step shows and plots them.
 struct DayValues {
   int day = 0;                 // the day of the run, 0 ... 366 (DayCount of the step)
+  Real jd = 0;                 // its instant, the Julian date StartJD + day
   CalDate date{};              // its calendar date; day and month are shown
   Real alpha = 0;              // right ascension of the true sun, radians
   Real eot = 0;                // equation of time, minutes (mean sun minus true sun)

@@ -13,6 +13,7 @@
 #include "app/App.h"
 #include "app/DayValues.h"
 #include "app/state/AppState.h"
+#include "astro/RealSun.h"
 #include "astro/TrueSun.h"
 #include "graphwin/FensterGraf.h"
 #include "platform/ErrorText.h"
@@ -50,33 +51,43 @@ bool HasPreviousDay(const DayValues& v) { return v.day > 0; }
 
 // Which tables a column belongs to.
 enum class Scope {
-  Day,      // the same for every case: written once, in front (day, date)
+  Day,      // the same for every case: written once (day, date, the real sun)
   PerCase,  // compared across the cases: once per case with --answers all
   Single,   // only in the table of one case
 };
 
-// One column of the table: its header (Windows-1252) and the field of a day.
+constexpr Real SecondsPerMinute = 60.0L;
+
+// One column of the table: its header (Windows-1252), the field of a day from its
+// values and the real sun's equation of time at its instant (minutes), and whether it
+// is one of the real sun's columns, written only with --reference.
 struct TableColumn {
   const char* header;
   Scope scope;
-  std::string (*field)(const DayValues& v);
+  std::string (*field)(const DayValues& v, Real realEot);
+  bool realSun = false;
 };
 
 // The columns, in their order. Every table is made from this list.
 const TableColumn Columns[] = {
-    {"Tag", Scope::Day, [](const DayValues& v) { return std::to_string(v.day); }},
-    {"Datum", Scope::Day, [](const DayValues& v) { return IsoDate(v.date); }},
-    {"Zeitgleichung in min", Scope::PerCase, [](const DayValues& v) { return NumberField(v.eot); }},
+    {"Tag", Scope::Day, [](const DayValues& v, Real) { return std::to_string(v.day); }},
+    {"Datum", Scope::Day, [](const DayValues& v, Real) { return IsoDate(v.date); }},
+    {"Zeitgleichung in min", Scope::PerCase, [](const DayValues& v, Real) { return NumberField(v.eot); }},
     {"(Tagesl\xE4nge-24h) in s", Scope::PerCase,
-     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.dayLengthDiff) : std::string(); }},
+     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.dayLengthDiff) : std::string(); }},
     {"Deklination delta in \xB0", Scope::Single,
-     [](const DayValues& v) { return NumberField(v.declinationDegrees); }},
+     [](const DayValues& v, Real) { return NumberField(v.declinationDegrees); }},
     {"vlambda (ekliptikale L\xE4nge) in \xB0/d", Scope::Single,
-     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.lambdaRate) : std::string(); }},
+     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.lambdaRate) : std::string(); }},
     {"valpha (Rektaszension) in \xB0/d", Scope::Single,
-     [](const DayValues& v) { return HasPreviousDay(v) ? NumberField(v.alphaRate) : std::string(); }},
+     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.alphaRate) : std::string(); }},
     {"valpham (mittlere Sonne) in \xB0/d", Scope::Single,
-     [](const DayValues& v) { return NumberField(v.meanRate); }},
+     [](const DayValues& v, Real) { return NumberField(v.meanRate); }},
+    // The real sun at the row's instant, the same in every case, and the model against it.
+    {"Zeitgleichung genau in min", Scope::Day, [](const DayValues&, Real realEot) { return NumberField(realEot); },
+     true},
+    {"Modell - genau in s", Scope::PerCase,
+     [](const DayValues& v, Real realEot) { return NumberField((v.eot - realEot) * SecondsPerMinute); }, true},
 };
 
 // The four cases of --answers all, named as in the column headers.
@@ -115,9 +126,16 @@ std::vector<DayValues> RunOfYear(bool eccentricity, bool obliquity) {
 
 // A whole table: the header row and one row per day. One run without cases is the
 // table of that run, with every column; runs[k] with cases[k] is the table of several
-// cases: the day's columns once, then each per-case column once for every case.
-std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std::vector<const Case*>& cases) {
+// cases: the day's columns once, each per-case column once for every case. The real
+// sun's columns come only withReference.
+std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std::vector<const Case*>& cases,
+                      bool withReference) {
   const bool single = cases.empty();
+  // The real sun of each day; every run has the same instants, StartJD + day.
+  std::vector<Real> realEot(DaysOfARun, 0.0L);
+  if (withReference) {
+    for (std::size_t d = 0; d < realEot.size(); ++d) realEot[d] = RealEquationOfTime(runs[0][d].jd);
+  }
   std::string text = ByteOrderMark;
   // Row -1 is the header row (Windows-1252 headers, turned into UTF-8 with the rest).
   for (int d = -1; d < DaysOfARun; ++d) {
@@ -128,13 +146,15 @@ std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std
       row += field;
       first = false;
     };
+    const Real real = d < 0 ? 0.0L : realEot[static_cast<std::size_t>(d)];
     for (const TableColumn& c : Columns) {
+      if (c.realSun && !withReference) continue;
       if (single || c.scope == Scope::Day) {
-        put(d < 0 ? std::string(c.header) : c.field(runs[0][static_cast<std::size_t>(d)]));
+        put(d < 0 ? std::string(c.header) : c.field(runs[0][static_cast<std::size_t>(d)], real));
       } else if (c.scope == Scope::PerCase) {
         for (std::size_t k = 0; k < cases.size(); ++k)
           put(d < 0 ? std::string(c.header) + " (" + cases[k]->name + ")"
-                    : c.field(runs[k][static_cast<std::size_t>(d)]));
+                    : c.field(runs[k][static_cast<std::size_t>(d)], real));
       }
     }
     text += d < 0 ? platform::Windows1252ToUtf8(row) : row;
@@ -183,40 +203,46 @@ std::string TargetOf(const std::string& fileName) {
 
 }  // namespace
 
-std::string YearTable() { return TableText({RunOfYear(EccentricityOn, ObliquityOn)}, {}); }
+std::string YearTable(bool withReference) {
+  return TableText({RunOfYear(EccentricityOn, ObliquityOn)}, {}, withReference);
+}
 
-std::string YearTableOfAllCases() {
+std::string YearTableOfAllCases(bool withReference) {
   std::vector<std::vector<DayValues>> runs;
   std::vector<const Case*> cases;
   for (const Case& c : AllCases) {
     runs.push_back(RunOfYear(c.eccentricity, c.obliquity));
     cases.push_back(&c);
   }
-  return TableText(runs, cases);
+  return TableText(runs, cases, withReference);
 }
 
-void WriteYearTable(const std::string& fileName, bool allCases) {
+void WriteYearTable(const std::string& fileName, bool allCases, bool withReference) {
   if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
   const std::string target = TargetOf(fileName);
-  const std::string text = allCases ? YearTableOfAllCases() : YearTable();
+  const std::string text = allCases ? YearTableOfAllCases(withReference) : YearTable(withReference);
   platform::WriteFileReplacing(target, text.data(), text.size());
 }
 
 bool IsTableCommand(int argc, char** argv) {
   if (argc < 2 || !argv[1]) return false;
-  return std::strcmp(argv[1], "--table") == 0 || std::strcmp(argv[1], "--answers") == 0;
+  return std::strcmp(argv[1], "--table") == 0 || std::strcmp(argv[1], "--answers") == 0 ||
+         std::strcmp(argv[1], "--reference") == 0;
 }
 
 int TableMain(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   const char* fileName = nullptr;
   const char* answers = nullptr;
+  bool withReference = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--table") == 0 && hasValue && !fileName) {
       fileName = argv[++i];
     } else if (std::strcmp(argv[i], "--answers") == 0 && hasValue && !answers) {
       answers = argv[++i];
+    } else if (std::strcmp(argv[i], "--reference") == 0 && !withReference) {
+      withReference = true;
     } else {
       fileName = answers = nullptr;
       break;
@@ -245,7 +271,7 @@ int TableMain(int argc, char** argv) {
     InsideView = IsYes(AnswerInside);
   }
   try {
-    WriteYearTable(fileName, allCases);
+    WriteYearTable(fileName, allCases, withReference);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e.what()).c_str());
     return 1;

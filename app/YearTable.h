@@ -11,24 +11,31 @@
 // YYYY-MM-DD, numbers with a decimal comma and 21 significant digits (enough to give
 // back every bit of the values); values the run does not have yet (the day length and
 // the true sun's rates of day 0, which has no previous day) are empty fields.
-std::string YearTable();
+// withReference adds two columns after the model's: the equation of time of the real
+// sun at the row's instant (RealEquationOfTime of StartJD + day, minutes) and the
+// model's equation of time minus it, in seconds.
+std::string YearTable(bool withReference = false);
 
 // The table of the four cases side by side (--answers all): day and date, then the
 // equation of time of each case, then the day-length deviation of each case, each
 // column named by its case ("... (mit Exzentrizit\xE4t, ohne Schiefe)"); every column
-// holds exactly the values of YearTable() for that case.
-std::string YearTableOfAllCases();
+// holds exactly the values of YearTable() for that case. withReference adds the real
+// sun's equation of time once (it is the same in every case) and then the model's
+// difference from it for each case.
+std::string YearTableOfAllCases(bool withReference = false);
 
-// Writes YearTable() (or YearTableOfAllCases()) to fileName; the file is replaced only
-// once the whole table is written. Throws platform::PlatformError naming the file and
-// the reason.
-void WriteYearTable(const std::string& fileName, bool allCases = false);
+// Writes YearTable(withReference) (or YearTableOfAllCases(withReference)) to fileName;
+// the file is replaced only once the whole table is written. Throws
+// platform::PlatformError naming the file and the reason.
+void WriteYearTable(const std::string& fileName, bool allCases = false, bool withReference = false);
 
-// Whether the command line asks for the table mode (its first argument is --table or --answers).
+// Whether the command line asks for the table mode (its first argument is --table,
+// --answers or --reference).
 bool IsTableCommand(int argc, char** argv);
 
-// The table mode of the program: `--table FILE --answers XYZ`, the three answers to
-// the questions as three characters (j or J is yes; the third, the view of the sphere,
-// changes no value), or `--answers all` for the four cases side by side. Needs no display. Returns the exit status: 0, or 1 with a message
-// on stderr.
+// The table mode of the program: `--table FILE --answers XYZ [--reference]`, the three
+// answers to the questions as three characters (j or J is yes; the third, the view of
+// the sphere, changes no value), or `--answers all` for the four cases side by side;
+// --reference adds the real sun's columns. Needs no display. Returns the exit status:
+// 0; 1 on a failure, 2 on a wrong command line, each with a message on stderr.
 int TableMain(int argc, char** argv);

@@ -20,6 +20,7 @@ RUN_PACKAGES=(
   libfreetype-dev
   libfontconfig-dev
   libpng-dev
+  liberfa-dev
   fonts-liberation2
 )
 

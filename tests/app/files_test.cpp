@@ -101,7 +101,7 @@ TEST_F(FilesTest, HelpAndVersionOnStandardOutputAWrongCommandLineOnStandardError
   EXPECT_EQ(err, "");
   EXPECT_EQ(out.rfind("usage: ", 0), 0u) << out;
   for (const char* option : {"--from-menu", "--headless", "--size WxH", "--script FILE", "--format png|bmp",
-                             "--table FILE", "--answers XYZ|all", "--help", "--version"})
+                             "--table FILE", "--answers XYZ|all", "--reference", "--help", "--version"})
     EXPECT_NE(out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
   // The files part names the title page this start would show and where pictures go.
   const std::size_t files = out.find("\nfiles:\n  title page: ");
@@ -115,7 +115,7 @@ TEST_F(FilesTest, HelpAndVersionOnStandardOutputAWrongCommandLineOnStandardError
 
   for (const char* args : {"--bogus", "--help --version", "--version x", "--from-menu --help",
                            "--from-menu --from-menu", "--headless", "--headless --size 0x1 --script s.txt",
-                           "--table t.csv", "--table t.csv --answers jj"}) {
+                           "--table t.csv", "--table t.csv --answers jj", "--reference --table t.csv"}) {
     SCOPED_TRACE(args);
     EXPECT_EQ(Program("", args, dir_, out, err), 2);
     EXPECT_EQ(out, "");
