@@ -15,12 +15,9 @@ constexpr Real J2000 = 2451545.0L;
 constexpr Real SecondsPerDay = 86400.0L;
 constexpr Real MinutesPerDay = 1440.0L;
 
-}  // namespace
-
-Real RealSunRightAscension(Real jdTT) {
-  const double tt1 = static_cast<double>(J2000);
-  const double tt2 = static_cast<double>(jdTT - J2000);
-
+// The sun's apparent right ascension of date (radians, [0, 2pi)) at the TT date
+// tt1 + tt2; npb receives the bias-precession-nutation matrix of that date.
+Real ApparentRightAscension(double tt1, double tt2, double npb[3][3]) {
   // Heliocentric and barycentric position (au) and velocity (au/d) of the Earth.
   double pvh[2][3];
   double pvb[2][3];
@@ -41,7 +38,6 @@ Real RealSunRightAscension(Real jdTT) {
   eraAb(natural, v, distance, bm1, proper);
 
   // From the GCRS to the true equator and equinox of date.
-  double npb[3][3];
   eraPnm06a(tt1, tt2, npb);
   double ofDate[3];
   eraRxp(npb, proper, ofDate);
@@ -49,12 +45,22 @@ Real RealSunRightAscension(Real jdTT) {
   return static_cast<Real>(eraAnp(std::atan2(ofDate[1], ofDate[0])));
 }
 
+}  // namespace
+
+Real RealSunRightAscension(Real jdTT) {
+  double npb[3][3];
+  return ApparentRightAscension(static_cast<double>(J2000), static_cast<double>(jdTT - J2000), npb);
+}
+
 Real RealEquationOfTime(Real jdUtc) {
   const Real jdTT = jdUtc + TTMinusUTC2002 / SecondsPerDay;
-  const Real alpha = RealSunRightAscension(jdTT);
-  // UT1 = UTC.
-  const double gast = eraGst06a(static_cast<double>(J2000), static_cast<double>(jdUtc - J2000),
-                                static_cast<double>(J2000), static_cast<double>(jdTT - J2000));
+  const double tt1 = static_cast<double>(J2000);
+  const double tt2 = static_cast<double>(jdTT - J2000);
+  double npb[3][3];
+  const Real alpha = ApparentRightAscension(tt1, tt2, npb);
+  // GAST as eraGst06a computes it, eraGst06 with the matrix of eraPnm06a, here the one
+  // just used for the sun; UT1 = UTC.
+  const double gast = eraGst06(static_cast<double>(J2000), static_cast<double>(jdUtc - J2000), tt1, tt2, npb);
   // Mean solar time at Greenwich as an angle: UT, the fraction of the day since 0 h.
   const Real dayFraction = (jdUtc - 0.5L) - std::floor(jdUtc - 0.5L);
   const Real ut = dayFraction * TwoPi;

@@ -13,7 +13,8 @@
 //   negated heliocentric Earth of eraEpv00 (BCRS, au), annual aberration by eraAb (the
 //   Earth's barycentric velocity in units of c, the sun-Earth distance), then the
 //   bias-precession-nutation matrix of IAU 2006/2000A, eraPnm06a, applied by eraRxp.
-// - GAST, Greenwich apparent sidereal time: eraGst06a (IAU 2006/2000A).
+// - GAST, Greenwich apparent sidereal time: eraGst06a (IAU 2006/2000A), computed as
+//   eraGst06a does it, by eraGst06 with the eraPnm06a matrix already formed for alpha.
 // - Time scales: the argument is a Julian date in UTC, the scale of the program's Julian
 //   dates (whose calendar is a zone time one hour ahead). TT = UTC + 64.184 s (TAI - UTC
 //   = 32 s throughout 2002, TT - TAI = 32.184 s); UT1 is taken as UTC: UT1 - UTC lay

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "app/YearTable.h"
 #include "astro/Calendar.h"
+#include "astro/RealSun.h"
 #include "math/Scalar.h"
 #include "platform/PlatformError.h"
 #include "tests/app/app_fixture.h"
@@ -29,16 +31,18 @@ namespace fs = std::filesystem;
 
 constexpr int kDays = 367;
 constexpr int kColumns = 8;
+// With --reference: the real sun's equation of time and the model's difference.
+constexpr int kReferenceColumns = 10;
 
-// One row of the table as read back: the day, the date text and the six numbers.
+// One row of the table as read back: the day, the date text and the numbers.
 struct Row {
   int day = -1;
   std::string date;
-  Real value[6] = {};    // eot, day-length deviation, declination, three rates
-  bool empty[6] = {};    // the field was empty (value 0 then)
-  std::string field[6];  // the fields as written
+  Real value[8] = {};    // eot, day-length deviation, declination, three rates; real sun, difference
+  bool empty[8] = {};    // the field was empty (value 0 then)
+  std::string field[8];  // the fields as written
 };
-enum Column { Eot, DayLength, Declination, LambdaRateCol, AlphaRateCol, MeanRateCol };
+enum Column { Eot, DayLength, Declination, LambdaRateCol, AlphaRateCol, MeanRateCol, RealEot, ModelMinusReal };
 
 // The fields that stay empty: those of day 0 that need a previous day.
 bool EmptyOnDayZero(int col) { return col == DayLength || col == LambdaRateCol || col == AlphaRateCol; }
@@ -76,7 +80,7 @@ Real ParseNumber(const std::string& field) {
 
 // The table's rows after the byte order mark and the header; checks the line ends and
 // the number of fields of every line.
-std::vector<Row> ParseTable(const std::string& text) {
+std::vector<Row> ParseTable(const std::string& text, int columns = kColumns) {
   std::vector<Row> rows;
   EXPECT_EQ(text.compare(0, 3, "\xEF\xBB\xBF"), 0) << "no UTF-8 byte order mark";
   std::vector<std::string> lines = Split(text.substr(3), '\n');
@@ -87,13 +91,13 @@ std::vector<Row> ParseTable(const std::string& text) {
     EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << i + 1 << " does not end in CRLF";
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> f = Split(line, ';');
-    EXPECT_EQ(f.size(), static_cast<std::size_t>(kColumns)) << "line " << i + 1 << ": " << line;
-    if (i == 0 || f.size() != kColumns) continue;
+    EXPECT_EQ(f.size(), static_cast<std::size_t>(columns)) << "line " << i + 1 << ": " << line;
+    if (i == 0 || f.size() != static_cast<std::size_t>(columns)) continue;
     Row r;
     r.day = std::atoi(f[0].c_str());
     EXPECT_EQ(f[0], std::to_string(r.day));
     r.date = f[1];
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < columns - 2; ++c) {
       r.field[c] = f[2 + c];
       r.empty[c] = f[2 + c].empty();
       if (!r.empty[c]) r.value[c] = ParseNumber(f[2 + c]);
@@ -114,11 +118,11 @@ void WriteFile(const fs::path& p, const std::string& text) {
 }
 
 // The table for the given switches, as YearTable writes it.
-std::vector<Row> TableFor(bool ecc, bool obl) {
+std::vector<Row> TableFor(bool ecc, bool obl, bool withReference = false) {
   InitOrbitConstants();
   EccentricityOn = ecc;
   ObliquityOn = obl;
-  return ParseTable(YearTable());
+  return ParseTable(YearTable(withReference), withReference ? kReferenceColumns : kColumns);
 }
 
 // ---------------------------------------------------------------------------------
@@ -391,6 +395,124 @@ TEST_F(YearTableTest, TwoTablesInARowAreEqual) {
 }
 
 // ---------------------------------------------------------------------------------
+// The real sun beside the model (--reference).
+
+const std::string ReferenceHeaderFields = ";Zeitgleichung genau in min;Modell - genau in s\r\n";
+
+// The two columns come only with the option, after the model's eight, which stay as
+// they are, field for field.
+TEST_F(YearTableTest, ReferenceColumnsOnlyWithTheOption) {
+  InitOrbitConstants();
+  EccentricityOn = ObliquityOn = true;
+  const std::vector<std::string> plain = Split(YearTable(), '\n');
+  const std::vector<std::string> withReference = Split(YearTable(true), '\n');
+  ASSERT_EQ(plain.size(), withReference.size());
+  EXPECT_EQ(plain[0].find("genau"), std::string::npos) << plain[0];
+  const std::string& header = withReference[0] + "\n";
+  ASSERT_GE(header.size(), ReferenceHeaderFields.size());
+  EXPECT_EQ(header.substr(header.size() - ReferenceHeaderFields.size()), ReferenceHeaderFields) << header;
+  for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
+    SCOPED_TRACE("line " + std::to_string(i + 1));
+    const std::string model = plain[i].substr(0, plain[i].size() - 1);  // without the CR
+    EXPECT_EQ(withReference[i].compare(0, model.size(), model), 0) << withReference[i];
+    EXPECT_EQ(withReference[i][model.size()], ';') << withReference[i];
+  }
+  EXPECT_EQ(ParseTable(YearTable(true), kReferenceColumns).size(), static_cast<std::size_t>(kDays));
+}
+
+// The real sun at each row's instant (StartJD + day, UTC), checked at four days by an
+// independent computation given to three decimals; it is the same in every case.
+TEST_F(YearTableTest, ReferenceIsTheRealSunAtTheRowsInstant) {
+  const std::vector<Row> both = TableFor(true, true, true);
+  ASSERT_EQ(both.size(), static_cast<std::size_t>(kDays));
+  const struct {
+    int day;
+    Real minutes;
+  } checked[] = {{0, -2.796L}, {42, -14.225L}, {135, 3.698L}, {307, 16.427L}};
+  for (const auto& c : checked) EXPECT_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
+  for (int d = 0; d < kDays; ++d) EXPECT_EQ(both[d].value[RealEot], RealEquationOfTime(StartJD + d)) << d;
+  for (bool ecc : {true, false}) {
+    for (bool obl : {true, false}) {
+      const std::vector<Row> t = TableFor(ecc, obl, true);
+      for (int d = 0; d < kDays; ++d) EXPECT_EQ(t[d].field[RealEot], both[d].field[RealEot]) << d;
+    }
+  }
+}
+
+// The difference is the model's equation of time minus the real sun's, in seconds,
+// from the two numbers as written, to the last of its 21 digits; in every case.
+TEST_F(YearTableTest, DifferenceIsModelMinusReference) {
+  for (bool ecc : {true, false}) {
+    for (bool obl : {true, false}) {
+      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") + " obliquity");
+      const std::vector<Row> t = TableFor(ecc, obl, true);
+      ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+      for (const Row& r : t) {
+        const Real difference = (r.value[Eot] - r.value[RealEot]) * 60;
+        char written[64];
+        std::snprintf(written, sizeof written, "%.21LG", difference);
+        std::string expected = written;
+        std::replace(expected.begin(), expected.end(), '.', ',');
+        EXPECT_EQ(r.field[ModelMinusReal], expected) << "day " << r.day;
+      }
+    }
+  }
+}
+
+// With --answers all the real sun comes once, after the four cases' columns, and then
+// the model's difference for each case, each exactly as in the single table of its case.
+TEST_F(YearTableTest, AllCasesWithTheRealSun) {
+  InitOrbitConstants();
+  const std::vector<std::string> plain = Split(YearTableOfAllCases(), '\n');
+  const std::vector<std::string> lines = Split(YearTableOfAllCases(true), '\n');
+  ASSERT_EQ(lines.size(), plain.size());
+  const struct {
+    const char* name;
+    bool ecc, obl;
+  } cases[] = {{"mit Exzentrizit\xC3\xA4t, mit Schiefe", true, true},
+               {"mit Exzentrizit\xC3\xA4t, ohne Schiefe", true, false},
+               {"ohne Exzentrizit\xC3\xA4t, mit Schiefe", false, true},
+               {"ohne Exzentrizit\xC3\xA4t, ohne Schiefe", false, false}};
+  std::vector<std::vector<Row>> singles;
+  for (const auto& c : cases) singles.push_back(TableFor(c.ecc, c.obl, true));
+
+  std::string header = plain[0].substr(0, plain[0].size() - 1) + ";Zeitgleichung genau in min";
+  for (const auto& c : cases) header += std::string(";Modell - genau in s (") + c.name + ")";
+  EXPECT_EQ(lines[0], header + "\r");
+  for (int d = 0; d < kDays; ++d) {
+    SCOPED_TRACE("day " + std::to_string(d));
+    const std::string& line = lines[static_cast<std::size_t>(d) + 1];
+    const std::string& model = plain[static_cast<std::size_t>(d) + 1];
+    // The four cases' columns stay as they are.
+    EXPECT_EQ(line.compare(0, model.size() - 1, model, 0, model.size() - 1), 0) << line;
+    const std::vector<std::string> f = Split(line.substr(0, line.size() - 1), ';');
+    ASSERT_EQ(f.size(), 15u);
+    EXPECT_EQ(f[10], singles[0][d].field[RealEot]);
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(f[11 + k], singles[k][d].field[ModelMinusReal]) << cases[k].name;
+  }
+}
+
+// How good the model is: with both causes, over days 1 ... 365, the model is off the
+// real sun by 7.2 s at most and by 3.7 s root mean square. Without obliquity the
+// difference grows to minutes: the model then lacks the larger cause.
+TEST_F(YearTableTest, ModelAgainstTheRealSun) {
+  const std::vector<Row> t = TableFor(true, true, true);
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  Real largest = 0, squares = 0;
+  for (int d = 1; d <= 365; ++d) {
+    largest = std::max(largest, std::fabs(t[d].value[ModelMinusReal]));
+    squares += t[d].value[ModelMinusReal] * t[d].value[ModelMinusReal];
+  }
+  EXPECT_NEAR(largest, 7.2L, 0.05L);
+  EXPECT_NEAR(std::sqrt(squares / 365), 3.7L, 0.05L);
+
+  const std::vector<Row> eccentricityOnly = TableFor(true, false, true);
+  Real largestWithout = 0;
+  for (const Row& r : eccentricityOnly) largestWithout = std::max(largestWithout, std::fabs(r.value[ModelMinusReal]));
+  EXPECT_GT(largestWithout, 5 * 60) << static_cast<double>(largestWithout);
+}
+
+// ---------------------------------------------------------------------------------
 // The file and the command line.
 
 class TableFileTest : public YearTableTest {
@@ -499,11 +621,23 @@ TEST_F(TableFileTest, CommandLine) {
   const fs::path allFile = dir_ / "alle.csv";
   EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all"}, err), 0) << err;
   EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases());
+  EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all", "--reference"}, err), 0) << err;
+  EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases(true));
   fs::remove(allFile);
 
   // The order of the two options does not matter.
   EXPECT_EQ(Run({"--answers", "jjj", "--table", file.string()}, err), 0) << err;
   EXPECT_TRUE(EccentricityOn);
+  EXPECT_EQ(ParseTable(ReadFile(file)).size(), static_cast<std::size_t>(kDays));
+
+  // --reference anywhere adds the real sun's two columns.
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--table", file.string(), "--answers", "jjn", "--reference"},
+        std::vector<std::string>{"--reference", "--answers", "jjn", "--table", file.string()}}) {
+    EXPECT_EQ(Run(args, err), 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(ReadFile(file), YearTable(true));
+  }
 
   struct Bad {
     std::vector<std::string> args;
@@ -516,6 +650,10 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers"}, "usage:"},
       {{"--table", file.string(), "--answers", "jjn", "--table", "b.csv"}, "usage:"},
       {{"--table", file.string(), "--answers", "jjn", "--size", "10x10"}, "usage:"},
+      {{"--table", file.string(), "--answers", "jjn", "--reference", "--reference"}, "usage:"},
+      {{"--reference", "--table", file.string()}, "usage:"},
+      {{"--reference"}, "usage:"},
+      {{"--table", file.string(), "--reference", "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
       {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"},
