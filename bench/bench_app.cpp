@@ -108,4 +108,13 @@ void BM_YearTable(benchmark::State& state) {
 }
 BENCHMARK(BM_YearTable)->Unit(benchmark::kMicrosecond);
 
+// The same table with the real sun's two columns: 367 ERFA computations more.
+void BM_YearTableWithReference(benchmark::State& state) {
+  InitOrbitConstants();
+  EccentricityOn = true;
+  ObliquityOn = true;
+  for (auto _ : state) benchmark::DoNotOptimize(YearTable(true));
+}
+BENCHMARK(BM_YearTableWithReference)->Unit(benchmark::kMillisecond);
+
 }  // namespace
