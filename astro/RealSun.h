@@ -17,10 +17,10 @@
 //   eraGst06a does it, by eraGst06 with the eraPnm06a matrix already formed for alpha.
 // - Time scales: the argument is a Julian date in UTC, the scale of the program's Julian
 //   dates (whose calendar is a zone time one hour ahead). TT = UTC + 64.184 s (TAI - UTC
-//   = 32 s throughout 2002, TT - TAI = 32.184 s); UT1 is taken as UTC: UT1 - UTC lay
-//   between -0.1 and -0.3 s in 2002, below what the table shows of the real sun.
-// - ERFA computes in double precision, far finer than the 0.1 ... 0.3 s of time that
-//   the UT1 assumption leaves.
+//   = 32 s throughout 2002, TT - TAI = 32.184 s). UT1 is taken as UTC: they differed by
+//   0.1 to 0.3 s in 2002, and since sidereal time and UT move together, 0.3 s of UT1 - UTC
+//   moves E by less than a millisecond (0.8 ms at most over the year).
+// - ERFA computes in double precision: the rounding of E is far below a microsecond.
 #pragma once
 
 #include "math/Real.h"
