@@ -408,7 +408,7 @@ TEST_F(YearTableTest, ReferenceColumnsOnlyWithTheOption) {
   const std::vector<std::string> withReference = Split(YearTable(true), '\n');
   ASSERT_EQ(plain.size(), withReference.size());
   EXPECT_EQ(plain[0].find("genau"), std::string::npos) << plain[0];
-  const std::string& header = withReference[0] + "\n";
+  const std::string header = withReference[0] + "\n";
   ASSERT_GE(header.size(), ReferenceHeaderFields.size());
   EXPECT_EQ(header.substr(header.size() - ReferenceHeaderFields.size()), ReferenceHeaderFields) << header;
   for (std::size_t i = 0; i + 1 < plain.size(); ++i) {
