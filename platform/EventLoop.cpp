@@ -31,6 +31,9 @@ std::vector<Window*> overlays;
 std::vector<Window*> modalStack;
 // The window that took a mouse press and receives the mouse until the release.
 Window* mouseCapture = nullptr;
+// The window that takes the characters of the last key down, or nullptr when they are
+// dropped (see Dispatch).
+Window* keyCharTarget = nullptr;
 Micros nextTick = 0;
 // Screen areas to present again although the main canvas did not change there.
 Rect exposed;
@@ -111,19 +114,22 @@ void Dispatch(const Event& e) {
     case Event::Type::KeyDown: {
       Window* target = KeyTarget();
       if (!target) return;
+      keyCharTarget = nullptr;
+      if (!target) return;
       bool consumed = true;
       Guarded([&] { consumed = target->KeyDownEvent(e.key, e.shift); });
-      // The handler may have closed or opened windows; the character belongs to the key
-      // and goes to the window that took the key, if it still takes keys.
-      if (!consumed && e.hasChar && KeyTarget() == target) {
-        char ch = e.ch;
-        Guarded([&] { target->CharEvent(ch); });
-      }
+      // The characters of the key belong to it: they go to the window that took the key,
+      // unless it consumed the key (a button pressed with Space, a dialog closed with
+      // Enter) or the key made another window take the keys (closed or opened one).
+      if (!consumed && KeyTarget() == target) keyCharTarget = target;
       return;
     }
     case Event::Type::Char: {
       Window* target = KeyTarget();
       if (!target) return;
+      // A character of a key goes nowhere else than where the key went; also when a tick
+      // between the two opened or closed a window.
+      if (e.ofKey && target != keyCharTarget) return;
       char ch = e.ch;
       Guarded([&] { target->CharEvent(ch); });
       return;
@@ -246,6 +252,7 @@ Window::~Window() {
   RemoveFrom(overlays, this);
   RemoveFrom(modalStack, this);
   if (mouseCapture == this) mouseCapture = nullptr;
+  if (keyCharTarget == this) keyCharTarget = nullptr;
   if (mainWindow == this) mainWindow = nullptr;
 }
 
@@ -312,6 +319,7 @@ void InitScreen(std::unique_ptr<Screen> s) {
   overlays.clear();
   modalStack.clear();
   mouseCapture = nullptr;
+  keyCharTarget = nullptr;
   mainWindow = nullptr;
   exposed = Rect{};
   exitRequested = false;

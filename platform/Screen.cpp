@@ -32,6 +32,7 @@ bool Windows1252Of(char32_t cp, char& out) {
 Key KeyOfChar(char c) {
   if (c >= 'a' && c <= 'z') return static_cast<Key>(c - 'a' + 'A');
   if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Key>(c);
+  if (c == '@' || c == '[' || c == '\\' || c == ']') return static_cast<Key>(c);
   return Key::None;
 }
 
@@ -52,8 +53,19 @@ bool ControlCharOfKey(Key key, ShiftState shift, char& ch) {
       if (ctrl) return false;
       ch = 9;
       return true;
+    case Key::At:
+    case Key::LeftBracket:
+    case Key::BackSlash:
+    case Key::RightBracket:
+      if (!ctrl) return false;
+      ch = static_cast<char>(static_cast<int>(key) - '@');  // 0, 27, 28, 29
+      return true;
     default:
       break;
+  }
+  if (ctrl && (shift & ShiftKey) && key == KeyOfChar('2')) {
+    ch = 0;
+    return true;
   }
   const int k = static_cast<int>(key);
   if (ctrl && k >= 'A' && k <= 'Z') {

@@ -19,7 +19,8 @@ namespace platform {
 class Window;
 
 // Key identifiers. Letters and digits use their upper-case ASCII codes ('A' ... 'Z',
-// '0' ... '9'); see KeyOfChar.
+// '0' ... '9'), the keys of the characters that Ctrl turns into control characters
+// (@ [ \ ]) theirs; see KeyOfChar.
 enum class Key : int {
   None = 0,
   BackSpace = 8,
@@ -27,6 +28,10 @@ enum class Key : int {
   Return = 13,
   Escape = 27,
   Space = 32,
+  At = '@',
+  LeftBracket = '[',
+  BackSlash = '\\',
+  RightBracket = ']',
   Left = 256,
   Right,
   Up,
@@ -52,7 +57,8 @@ enum class Key : int {
   Other = 400,  // any key without an identifier of its own
 };
 
-// The key of a letter (either case) or digit; Key::None for any other character.
+// The key of a letter (either case), a digit or one of @ [ \ ]; Key::None for any
+// other character.
 Key KeyOfChar(char c);
 
 // The function key F1 ... F12 by number 1 ... 12.
@@ -71,8 +77,9 @@ inline constexpr ShiftState MouseButtons = LeftButton | RightButton | MiddleButt
 
 // The control character that a key makes by itself where the keyboard produces no text
 // event for it: Return 13 (Ctrl+Return 10), Escape 27, BackSpace 8 (Ctrl+BackSpace 127),
-// Tab 9, Ctrl+letter 1 ... 26 (with or without Shift). Returns false for every other key
-// and whenever Alt is held.
+// Tab 9, Ctrl+letter 1 ... 26 (with or without Shift), and as on Windows Ctrl+[ 27,
+// Ctrl+\ 28, Ctrl+] 29 and Ctrl+@ 0 (also as Ctrl+Shift+2, where @ lies on a US
+// keyboard). Returns false for every other key and whenever Alt is held.
 bool ControlCharOfKey(Key key, ShiftState shift, char& ch);
 
 // Converts UTF-8 text to Windows-1252. Characters that Windows-1252 cannot hold, and
@@ -93,8 +100,8 @@ std::string Windows1252ToUtf8(const std::string& text);
 // One input event from a backend. Positions are screen pixels.
 struct Event {
   enum class Type {
-    KeyDown,     // key, shift; hasChar and ch when the key types a character by itself
-    Char,        // ch: a typed character (Windows-1252)
+    KeyDown,     // key, shift; the characters the key types follow as Char events
+    Char,        // ch: a typed character (Windows-1252); ofKey when the KeyDown just before typed it
     MouseMove,   // x, y, shift (buttons held)
     MouseDown,   // x, y, button pressed, shift (buttons held, the pressed one included)
     MouseUp,     // x, y, button released, shift (buttons still held after the release)
@@ -106,8 +113,10 @@ struct Event {
   Type type = Type::Quit;
   Key key = Key::None;
   ShiftState shift = 0;
-  bool hasChar = false;
   char ch = 0;
+  // A character typed by the key of the KeyDown event before it, as a keyboard sends it
+  // after the key; false for text that comes by itself (an input method's).
+  bool ofKey = false;
   int x = 0, y = 0;
   ShiftState button = 0;
 };

@@ -60,18 +60,20 @@ struct NamedKey {
   Key key;
 };
 
-constexpr std::array<NamedKey, 20> KeyNames = {{
+constexpr std::array<NamedKey, 24> KeyNames = {{
     {"return", Key::Return},     {"enter", Key::Return},       {"escape", Key::Escape},
     {"esc", Key::Escape},        {"backspace", Key::BackSpace}, {"tab", Key::Tab},
     {"delete", Key::Delete},     {"insert", Key::Insert},      {"home", Key::Home},
     {"end", Key::End},           {"prior", Key::PageUp},       {"pageup", Key::PageUp},
     {"page_up", Key::PageUp},    {"next", Key::PageDown},      {"pagedown", Key::PageDown},
     {"page_down", Key::PageDown}, {"left", Key::Left},         {"right", Key::Right},
-    {"up", Key::Up},             {"down", Key::Down},
+    {"up", Key::Up},             {"down", Key::Down},          {"at", Key::At},
+    {"bracketleft", Key::LeftBracket}, {"backslash", Key::BackSlash},
+    {"bracketright", Key::RightBracket},
 }};
 
-// The character that a letter, digit or the space bar types (US layout for shifted
-// digits); false when the key types nothing with these modifiers.
+// The character that a letter, digit, the space bar or one of @ [ \\ ] types (US layout
+// for the shifted ones); false when the key types nothing with these modifiers.
 bool PrintableOfKey(Key key, ShiftState shift, char& ch) {
   if (shift & (CtrlKey | AltKey)) return false;
   const int k = static_cast<int>(key);
@@ -89,7 +91,13 @@ bool PrintableOfKey(Key key, ShiftState shift, char& ch) {
     ch = ' ';
     return true;
   }
-  return false;
+  switch (key) {
+    case Key::At: ch = '@'; return true;
+    case Key::LeftBracket: ch = shifted ? '{' : '['; return true;
+    case Key::BackSlash: ch = shifted ? '|' : '\\'; return true;
+    case Key::RightBracket: ch = shifted ? '}' : ']'; return true;
+    default: return false;
+  }
 }
 
 }  // namespace
@@ -228,23 +236,35 @@ void TickBeforeFirstInput(std::vector<ScriptAction>& actions) {
 
 std::vector<Event> EventsOfAction(const ScriptAction& action) {
   std::vector<Event> events;
+  // A key goes down, then the character it types follows as an event of its own, as a
+  // real keyboard sends them.
+  auto press = [&events](Key key, ShiftState shift, bool types, char ch) {
+    Event down;
+    down.type = Event::Type::KeyDown;
+    down.key = key;
+    down.shift = shift;
+    events.push_back(down);
+    if (!types) return;
+    Event typed;
+    typed.type = Event::Type::Char;
+    typed.ch = ch;
+    typed.ofKey = true;
+    events.push_back(typed);
+  };
   switch (action.kind) {
     case ScriptAction::Kind::Type:
       for (char c : action.text) {
-        Event e;
-        e.type = Event::Type::Char;
-        e.ch = c;
-        events.push_back(e);
+        Key key = KeyOfChar(c);
+        if (c == ' ') key = Key::Space;
+        if (c == '\t') key = Key::Tab;
+        if (key == Key::None) key = Key::Other;
+        press(key, (c >= 'A' && c <= 'Z') ? ShiftKey : 0, true, c);
       }
       break;
     case ScriptAction::Kind::Key: {
-      Event e;
-      e.type = Event::Type::KeyDown;
-      e.key = action.key;
-      e.shift = action.shift;
-      e.hasChar = ControlCharOfKey(action.key, action.shift, e.ch) ||
-                  PrintableOfKey(action.key, action.shift, e.ch);
-      events.push_back(e);
+      char ch = 0;
+      const bool types = ControlCharOfKey(action.key, action.shift, ch) || PrintableOfKey(action.key, action.shift, ch);
+      press(action.key, action.shift, types, ch);
       break;
     }
     case ScriptAction::Kind::Click: {

@@ -1,10 +1,12 @@
 // Input scripts of the headless screen: one action a line.
 //
-//   type TEXT      the rest of the line after one space, as typed characters
+//   type TEXT      the rest of the line after one space, as typed characters: each one
+//                  its key going down, then the character
 //   key NAME       a key with optional shift+, ctrl+, alt+ prefixes (Return, Escape,
 //                  BackSpace, Tab, Delete, Insert, Home, End, Prior, Next, Left, Right,
-//                  Up, Down, F1 ... F12, space, a letter or a digit); a key that types a
-//                  character types it too, as a real keyboard does
+//                  Up, Down, F1 ... F12, space, at, bracketleft, backslash, bracketright,
+//                  a letter or a digit); a key that types a character types it too, as a
+//                  real keyboard does, in an event of its own after the key's
 //   ticks N        N timer ticks pass
 //   click X Y      press and release of the left button at screen position (X, Y)
 //   # comment      ignored, as are blank lines

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -86,8 +87,29 @@ bool LoadSdl(std::string& error) {
   return true;
 }
 
-Key KeyOfSym(SDL_Keycode sym) {
+// The key of an SDL key symbol. With NumLock off the keypad's digits and point are the
+// navigation keys printed on them, as on Windows.
+Key KeyOfSym(SDL_Keycode sym, Uint16 mod) {
+  if ((mod & KMOD_NUM) == 0) {
+    switch (sym) {
+      case SDLK_KP_4: return Key::Left;
+      case SDLK_KP_6: return Key::Right;
+      case SDLK_KP_8: return Key::Up;
+      case SDLK_KP_2: return Key::Down;
+      case SDLK_KP_7: return Key::Home;
+      case SDLK_KP_1: return Key::End;
+      case SDLK_KP_9: return Key::PageUp;
+      case SDLK_KP_3: return Key::PageDown;
+      case SDLK_KP_0: return Key::Insert;
+      case SDLK_KP_PERIOD: return Key::Delete;
+      default: break;
+    }
+  }
   switch (sym) {
+    case SDLK_AT: return Key::At;
+    case SDLK_LEFTBRACKET: return Key::LeftBracket;
+    case SDLK_BACKSLASH: return Key::BackSlash;
+    case SDLK_RIGHTBRACKET: return Key::RightBracket;
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return Key::Return;
     case SDLK_ESCAPE: return Key::Escape;
@@ -285,7 +307,18 @@ class SdlScreen : public Screen {
     }
   }
 
+  // Whether text is the one character of the last key's symbol (either case): what a key
+  // types with an Alt key that the keyboard gives no third level.
+  bool IsKeysOwnText(const std::string& text) const {
+    if (text.size() != 1) return false;
+    const auto c = static_cast<unsigned char>(text[0]);
+    const auto lower = static_cast<unsigned char>(std::tolower(c));
+    return static_cast<SDL_Keycode>(c) == keySym_ || static_cast<SDL_Keycode>(lower) == keySym_;
+  }
+
   void Translate(const SDL_Event& ev) {
+    // A text event belongs to the key when it comes right after the key's event.
+    if (ev.type != SDL_TEXTINPUT && ev.type != SDL_KEYDOWN) textOfKey_ = false;
     Event e;
     switch (ev.type) {
       case SDL_QUIT:
@@ -305,26 +338,40 @@ class SdlScreen : public Screen {
         Push(e);
         return;
       case SDL_KEYDOWN: {
+        const Uint16 mod = ev.key.keysym.mod;
         e.type = Event::Type::KeyDown;
-        e.key = KeyOfSym(ev.key.keysym.sym);
-        e.shift = ShiftOfMod(ev.key.keysym.mod);
-        e.hasChar = ControlCharOfKey(e.key, e.shift, e.ch);
-        // SDL sends a text event for Alt+letter, which types nothing here; the control
-        // characters made above must not come twice either.
-        dropText_ = (e.shift & (AltKey | CtrlKey)) != 0 && (ev.key.keysym.mod & KMOD_MODE) == 0;
+        e.key = KeyOfSym(ev.key.keysym.sym, mod);
+        e.shift = ShiftOfMod(mod);
         Push(e);
+        // The key's character follows as an event of its own, as SDL sends its text: the
+        // control characters are made here from the key; the text event SDL sends for
+        // Ctrl or Alt with a key types nothing. AltGr is the right Alt key to SDL: its
+        // text is a character of the keyboard's third level (@ on AltGr+Q) and is typed,
+        // unless it is the key's own character, which a right Alt key without a third
+        // level gives (Alt+A typing "a").
+        keySym_ = ev.key.keysym.sym;
+        textOfKey_ = true;
+        altGrText_ = (mod & KMOD_RALT) != 0 && (mod & (KMOD_LALT | KMOD_CTRL)) == 0;
+        dropText_ = (mod & KMOD_MODE) == 0 && (e.shift & (AltKey | CtrlKey)) != 0;
+        Event typed;
+        typed.type = Event::Type::Char;
+        typed.ofKey = true;
+        if (ControlCharOfKey(e.key, e.shift, typed.ch)) Push(typed);
         return;
       }
       case SDL_TEXTINPUT: {
-        if (dropText_) {
-          dropText_ = false;
-          return;
-        }
+        const bool ofKey = textOfKey_;
+        textOfKey_ = false;
         std::string text;
         Utf8ToWindows1252(ev.text.text, text);
+        if (dropText_) {
+          dropText_ = false;
+          if (!altGrText_ || IsKeysOwnText(text)) return;
+        }
         for (char c : text) {
           e.type = Event::Type::Char;
           e.ch = c;
+          e.ofKey = ofKey;
           Push(e);
         }
         return;
@@ -370,7 +417,11 @@ class SdlScreen : public Screen {
   Micros lastLook_ = 0;
   Micros lastNews_ = 0;  // when the display connection last had data
   ShiftState buttons_ = 0;
+  // What the last key down decided for the text that SDL sends after it.
+  SDL_Keycode keySym_ = 0;
+  bool textOfKey_ = false;
   bool dropText_ = false;
+  bool altGrText_ = false;
 };
 
 }  // namespace

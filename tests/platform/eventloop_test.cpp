@@ -167,6 +167,36 @@ TEST_F(EventLoopTest, KeysGoToTheDialogWhileItIsOpen) {
   EXPECT_EQ(main->chars, "after");
 }
 
+// A key that a dialog consumes (Space on its focused button, Return) closes it; its
+// character, which the keyboard sends after the key, reaches neither the dialog opened
+// next nor the main window.
+TEST_F(EventLoopTest, TheCharacterOfAKeyThatClosedADialogGoesNowhere) {
+  struct Case {
+    const char* name;
+    const char* keys;  // typed into the first dialog, which they close
+  };
+  const Case cases[] = {
+      {"space on the focused button", "key Tab\nkey space\n"},
+      {"return in the field", "key Return\n"},
+      {"shift+return in the field", "key shift+Return\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start(std::string("ticks 1\n") + c.keys + "type x\nkey Return\nticks 1\n");
+    ProbeDialog first, second;
+    main->onTick = [&] {
+      if (main->ticks != 1) return;
+      platform::RunModal(first);
+      platform::RunModal(second);
+    };
+    platform::RunLoop();
+    EXPECT_EQ(first.Field.Text(), "");
+    EXPECT_EQ(second.Field.Text(), "x");
+    EXPECT_EQ(main->chars, "");
+    TearDown();
+  }
+}
+
 TEST_F(EventLoopTest, DialogIsComposedOverTheMainCanvasOnlyOnTheScreen) {
   Start("ticks 1\nticks 1\nkey Return\nticks 1\n");
   ProbeDialog dialog;

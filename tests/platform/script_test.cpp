@@ -155,18 +155,29 @@ TEST(ScriptTest, KeyEventsTypeWhatAKeyboardTypes) {
       {"Delete", Key::Delete, 0, false, 0},
       {"F1", Key::F1, 0, false, 0},
       {"shift+F5", Key::F5, S, false, 0},
+      {"ctrl+bracketleft", Key::LeftBracket, C, true, 27},
+      {"ctrl+backslash", Key::BackSlash, C, true, 28},
+      {"ctrl+bracketright", Key::RightBracket, C, true, 29},
+      {"ctrl+at", Key::At, C, true, 0},
+      {"ctrl+shift+2", static_cast<Key>('2'), C | S, true, 0},
+      {"ctrl+2", static_cast<Key>('2'), C, false, 0},
+      {"bracketleft", Key::LeftBracket, 0, true, '['},
+      {"shift+bracketright", Key::RightBracket, S, true, '}'},
+      {"alt+bracketleft", Key::LeftBracket, A, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto actions = platform::ParseScript(std::string("key ") + c.name);
     const auto events = platform::EventsOfAction(actions.at(0));
-    ASSERT_EQ(events.size(), 1u);
+    // The key goes down first; what it types follows as an event of its own.
+    ASSERT_EQ(events.size(), c.hasChar ? 2u : 1u);
     EXPECT_EQ(events[0].type, Event::Type::KeyDown);
     EXPECT_EQ(events[0].key, c.key);
     EXPECT_EQ(events[0].shift, c.shift);
-    EXPECT_EQ(events[0].hasChar, c.hasChar);
     if (c.hasChar) {
-      EXPECT_EQ(events[0].ch, c.ch);
+      EXPECT_EQ(events[1].type, Event::Type::Char);
+      EXPECT_EQ(events[1].ch, c.ch);
+      EXPECT_TRUE(events[1].ofKey);
     }
   }
 }
@@ -174,10 +185,17 @@ TEST(ScriptTest, KeyEventsTypeWhatAKeyboardTypes) {
 TEST(ScriptTest, TypeAndClickEvents) {
   const auto actions = platform::ParseScript("type j\xC3\xA4\nclick 30 40");
   const auto typed = platform::EventsOfAction(actions[0]);
-  ASSERT_EQ(typed.size(), 2u);
-  EXPECT_EQ(typed[0].type, Event::Type::Char);
-  EXPECT_EQ(typed[0].ch, 'j');
-  EXPECT_EQ(typed[1].ch, '\xE4');
+  // Each character: its key down, then the character of that key.
+  ASSERT_EQ(typed.size(), 4u);
+  EXPECT_EQ(typed[0].type, Event::Type::KeyDown);
+  EXPECT_EQ(typed[0].key, static_cast<Key>('J'));
+  EXPECT_EQ(typed[1].type, Event::Type::Char);
+  EXPECT_EQ(typed[1].ch, 'j');
+  EXPECT_TRUE(typed[1].ofKey);
+  EXPECT_EQ(typed[2].type, Event::Type::KeyDown);
+  EXPECT_EQ(typed[2].key, Key::Other);
+  EXPECT_EQ(typed[3].type, Event::Type::Char);
+  EXPECT_EQ(typed[3].ch, '\xE4');
 
   const auto click = platform::EventsOfAction(actions[1]);
   ASSERT_EQ(click.size(), 3u);

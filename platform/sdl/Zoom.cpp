@@ -1,0 +1,209 @@
+// Zoom of the window backend: factors, the desktop's scale, and enlarging the screen.
+#include "platform/sdl/Zoom.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+
+#include "platform/EventLoop.h"
+
+namespace platform {
+
+namespace {
+
+// A decimal number of digits with at most one point between digits; false otherwise.
+bool ParseDecimal(const std::string& text, double& value) {
+  if (text.empty() || text.size() > 12) return false;
+  bool point = false, digitBefore = false, digitAfter = false;
+  value = 0;
+  double unit = 1;
+  for (char c : text) {
+    if (c == '.') {
+      if (point || !digitBefore) return false;
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    if (point) {
+      unit /= 10;
+      value += (c - '0') * unit;
+      digitAfter = true;
+    } else {
+      value = value * 10 + (c - '0');
+      digitBefore = true;
+    }
+  }
+  return digitBefore && (!point || digitAfter);
+}
+
+std::string Trim(const std::string& s) {
+  const auto a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const auto b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+}  // namespace
+
+bool ParseZoom(const std::string& text, double& factor) {
+  double v = 0;
+  if (!ParseDecimal(text, v) || v < MinZoom || v > MaxZoom) return false;
+  factor = v;
+  return true;
+}
+
+double DesktopScale(const char* gdkScale, const std::string& xResources) {
+  double scale = 0;
+  if (gdkScale && *gdkScale) {
+    double v = 0;
+    if (ParseDecimal(gdkScale, v) && v >= 1 && v == std::floor(v)) scale = v;
+  }
+  if (scale == 0) {
+    std::istringstream in(xResources);
+    std::string line;
+    while (std::getline(in, line)) {
+      const auto colon = line.find(':');
+      if (colon == std::string::npos || Trim(line.substr(0, colon)) != "Xft.dpi") continue;
+      double dpi = 0;
+      if (ParseDecimal(Trim(line.substr(colon + 1)), dpi) && dpi > 0) scale = dpi / 96;
+    }
+  }
+  if (scale == 0) return 1;
+  return std::clamp(scale, MinZoom, MaxZoom);
+}
+
+void ComposeScreenRow(const Canvas& main, const std::vector<const Window*>& overlays, int y, int x0, int x1,
+                      ColorRef* out) {
+  std::copy(main.Row(y) + x0, main.Row(y) + x1, out);
+  for (const Window* w : overlays) {
+    const Rect b = w->Bounds();
+    if (y < b.top || y >= b.bottom) continue;
+    const int a = std::max(x0, b.left), e = std::min(x1, b.right);
+    if (a >= e) continue;
+    const ColorRef* src = w->GetCanvas().Row(y - b.top) + (a - b.left);
+    std::copy(src, src + (e - a), out + (a - x0));
+  }
+}
+
+ZoomedScreen::ZoomedScreen(double factor, int physicalWidth, int physicalHeight)
+    : factor_(std::clamp(factor, MinZoom, MaxZoom)),
+      scale_(factor_ == std::floor(factor_) ? static_cast<int>(factor_) : 0),
+      physicalWidth_(physicalWidth),
+      physicalHeight_(physicalHeight),
+      width_(std::max(1, static_cast<int>(std::floor(physicalWidth / factor_)))),
+      height_(std::max(1, static_cast<int>(std::floor(physicalHeight / factor_)))) {}
+
+int ZoomedScreen::LogicalX(int x) const {
+  return std::clamp(static_cast<int>(std::floor(x / factor_)), 0, width_ - 1);
+}
+
+int ZoomedScreen::LogicalY(int y) const {
+  return std::clamp(static_cast<int>(std::floor(y / factor_)), 0, height_ - 1);
+}
+
+Rect ZoomedScreen::PhysicalRect(const Rect& r) const {
+  Rect p;
+  if (scale_) {
+    p = Rect{r.left * scale_, r.top * scale_, r.right * scale_, r.bottom * scale_};
+  } else {
+    // A logical pixel x is blended into the physical pixels whose centres lie within one
+    // logical pixel of its own centre.
+    p = Rect{static_cast<int>(std::floor((r.left - 1) * factor_)), static_cast<int>(std::floor((r.top - 1) * factor_)),
+             static_cast<int>(std::ceil((r.right + 1) * factor_)), static_cast<int>(std::ceil((r.bottom + 1) * factor_))};
+  }
+  // The last logical column and row also cover the strip that is left over.
+  if (r.right >= width_) p.right = physicalWidth_;
+  if (r.bottom >= height_) p.bottom = physicalHeight_;
+  p.left = std::clamp(p.left, 0, physicalWidth_);
+  p.top = std::clamp(p.top, 0, physicalHeight_);
+  p.right = std::clamp(p.right, 0, physicalWidth_);
+  p.bottom = std::clamp(p.bottom, 0, physicalHeight_);
+  return p;
+}
+
+Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& logical,
+                           const RowSink& sink) {
+  const Rect r{std::max(logical.left, 0), std::max(logical.top, 0), std::min(logical.right, width_),
+               std::min(logical.bottom, height_)};
+  if (r.Empty()) return Rect{};
+  const Rect p = PhysicalRect(r);
+  if (p.Empty()) return Rect{};
+  const int pw = p.right - p.left;
+  row_.resize(static_cast<std::size_t>(pw));
+  if (scale_) {
+    // Each logical pixel becomes a block: one row enlarged across, then sent once for
+    // every physical row of the block.
+    const int lw = r.right - r.left;
+    patch_.resize(static_cast<std::size_t>(lw));
+    for (int y = r.top; y < r.bottom; ++y) {
+      ComposeScreenRow(main, overlays, y, r.left, r.right, patch_.data());
+      for (int x = p.left; x < p.right; ++x)
+        row_[static_cast<std::size_t>(x - p.left)] =
+            patch_[static_cast<std::size_t>(std::min(x / scale_, width_ - 1) - r.left)];
+      const int y0 = y * scale_;
+      const int y1 = y + 1 == height_ ? physicalHeight_ : std::min(y0 + scale_, physicalHeight_);
+      for (int py = y0; py < y1; ++py) sink(py, p.left, p.right, row_.data());
+    }
+    return p;
+  }
+  // Smooth scaling: the centre of physical pixel x lies at (x + 0.5) / F - 0.5 in logical
+  // pixels; it is blended from the two logical pixels on either side (in 1/256).
+  auto source = [this](int x, int n, int& i0, int& i1, int& w) {
+    const double s = (x + 0.5) / factor_ - 0.5;
+    const double f = std::floor(s);
+    i0 = static_cast<int>(f);
+    w = static_cast<int>(std::lround((s - f) * 256));
+    i1 = i0 + 1;
+    if (w == 256) {
+      i0 = i1;
+      w = 0;
+    }
+    i0 = std::clamp(i0, 0, n - 1);
+    i1 = std::clamp(i1, 0, n - 1);
+  };
+  x0_.resize(static_cast<std::size_t>(pw));
+  x1_.resize(static_cast<std::size_t>(pw));
+  wx_.resize(static_cast<std::size_t>(pw));
+  int lx0 = width_, lx1 = 0;
+  for (int x = p.left; x < p.right; ++x) {
+    const std::size_t k = static_cast<std::size_t>(x - p.left);
+    source(x, width_, x0_[k], x1_[k], wx_[k]);
+    lx0 = std::min(lx0, x0_[k]);
+    lx1 = std::max(lx1, x1_[k] + 1);
+  }
+  int ly0 = height_, ly1 = 0;
+  for (int y : {p.top, p.bottom - 1}) {
+    int a = 0, b = 0, w = 0;
+    source(y, height_, a, b, w);
+    ly0 = std::min(ly0, a);
+    ly1 = std::max(ly1, b + 1);
+  }
+  const int lw = lx1 - lx0;
+  patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(ly1 - ly0));
+  for (int y = ly0; y < ly1; ++y)
+    ComposeScreenRow(main, overlays, y, lx0, lx1, patch_.data() + static_cast<std::size_t>(y - ly0) * lw);
+  auto blend = [](ColorRef a, ColorRef b, int w) -> ColorRef {
+    // Red and blue together, green apart: two channels a multiplication.
+    const std::uint32_t rb = ((a & 0xFF00FFu) * static_cast<std::uint32_t>(256 - w) +
+                              (b & 0xFF00FFu) * static_cast<std::uint32_t>(w) + 0x800080u) >> 8;
+    const std::uint32_t g = ((a & 0xFF00u) * static_cast<std::uint32_t>(256 - w) +
+                             (b & 0xFF00u) * static_cast<std::uint32_t>(w) + 0x8000u) >> 8;
+    return (rb & 0xFF00FFu) | (g & 0xFF00u);
+  };
+  for (int y = p.top; y < p.bottom; ++y) {
+    int a = 0, b = 0, wy = 0;
+    source(y, height_, a, b, wy);
+    const ColorRef* top = patch_.data() + static_cast<std::size_t>(a - ly0) * lw;
+    const ColorRef* bottom = patch_.data() + static_cast<std::size_t>(b - ly0) * lw;
+    for (int x = p.left; x < p.right; ++x) {
+      const std::size_t k = static_cast<std::size_t>(x - p.left);
+      const int i0 = x0_[k] - lx0, i1 = x1_[k] - lx0, wx = wx_[k];
+      row_[k] = blend(blend(top[i0], top[i1], wx), blend(bottom[i0], bottom[i1], wx), wy);
+    }
+    sink(y, p.left, p.right, row_.data());
+  }
+  return p;
+}
+
+}  // namespace platform

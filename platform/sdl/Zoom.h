@@ -1,0 +1,74 @@
+// Zoom of the window backend: the program's logical screen shown enlarged on the real one.
+//
+// The program draws on a logical screen of (screen / F) pixels; only the window backend
+// knows F. A whole factor shows each logical pixel as an F x F block, any other factor
+// scales smoothly (bilinear). Nothing here needs SDL or a display.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace platform {
+
+class Window;
+
+// The range of zoom factors.
+inline constexpr double MinZoom = 1.0;
+inline constexpr double MaxZoom = 4.0;
+
+// Reads a zoom factor: a decimal number 1 ... 4 with a point, e.g. "2" or "1.5"; false
+// for anything else.
+bool ParseZoom(const std::string& text, double& factor);
+
+// The desktop's scale setting: GDK_SCALE (a whole number) when it is set, else the
+// Xft.dpi value of the X resources over 96; 1 when neither is set. Kept within 1 ... 4.
+// gdkScale is the variable's value or nullptr, xResources the X resource text.
+double DesktopScale(const char* gdkScale, const std::string& xResources);
+
+// Maps a logical screen onto a physical one of the given size at a factor.
+class ZoomedScreen {
+ public:
+  // The logical screen is floor(physical / factor) pixels on each side (at least 1); a
+  // physical strip that is left over repeats the last logical row or column.
+  ZoomedScreen(double factor, int physicalWidth, int physicalHeight);
+
+  double Factor() const { return factor_; }
+  // The logical screen's size.
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
+  // The logical pixel under a physical position (divided by the factor, on the screen).
+  int LogicalX(int x) const;
+  int LogicalY(int y) const;
+
+  // The physical rectangle whose pixels show the logical rectangle r (smooth scaling
+  // blends a logical pixel into its neighbours' physical pixels too).
+  Rect PhysicalRect(const Rect& r) const;
+
+  // Receives one physical row: pixels x0 ... x1-1 of row y.
+  using RowSink = std::function<void(int y, int x0, int x1, const ColorRef* pixels)>;
+
+  // Writes the physical pixels that show the logical rectangle r of the screen, the main
+  // canvas there with the overlay windows (bottom first, at their logical positions)
+  // over it, row by row to sink; returns the physical rectangle written.
+  Rect Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r,
+               const RowSink& sink);
+
+ private:
+  double factor_;
+  int scale_;  // the whole factor, or 0 for smooth scaling
+  int physicalWidth_, physicalHeight_;
+  int width_, height_;
+  std::vector<ColorRef> patch_, row_;
+  std::vector<int> x0_, x1_, wx_;
+};
+
+// Writes pixels x0 ... x1-1 of logical row y of the screen to out: the main canvas with
+// the overlays over it.
+void ComposeScreenRow(const Canvas& main, const std::vector<const Window*>& overlays, int y, int x0, int x1,
+                      ColorRef* out);
+
+}  // namespace platform
