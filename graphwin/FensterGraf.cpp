@@ -181,11 +181,12 @@ void LibraryStart(const std::string& exePath) {
 }
 
 std::vector<std::string> UsageForms = {
-    "[--format png|bmp]",
+    "[--zoom F] [--format png|bmp]",
     "--headless [--size WxH] --script FILE [--format png|bmp]",
 };
 
 std::vector<UsageRow> UsageOptions = {
+    {"--zoom F", "the window enlarges the screen F times, 1 ... 4 (default: the desktop's scale)"},
     {"--headless", "a batch run on an offscreen screen, with the keys of a script"},
     {"--size WxH", "the offscreen screen's size, each side 1 ... 16384 (default 1024x768)"},
     {"--script FILE", "the batch run's script: type, key, ticks, click, one a line"},
@@ -268,14 +269,22 @@ bool InitPlatform(int argc, char** argv) {
   }
   argc = static_cast<int>(rest.size());
   argv = rest.data();
-  if (argc <= 1) {
+  // The window: no arguments, or --zoom F (0: the desktop's scale setting).
+  double zoom = 0;
+  const bool zoomed = argc == 3 && std::strcmp(argv[1], "--zoom") == 0;
+  if (zoomed && !platform::ParseZoom(argv[2], zoom)) {
+    std::fprintf(stderr, "%s: --zoom needs a factor from 1 to 4 (such as 2 or 1.5), not '%s'\n", program, argv[2]);
+    Usage(program);
+    return false;
+  }
+  if (argc <= 1 || zoomed) {
     platform::ScreenFactory factory = platform::WindowScreenFactory();
     if (!factory) {
       std::fprintf(stderr, "%s: this build has no window; run it with --headless --script FILE\n", program);
       return false;
     }
     std::string error;
-    std::unique_ptr<platform::Screen> screen = factory(error);
+    std::unique_ptr<platform::Screen> screen = factory(zoom, error);
     if (!screen) {
       std::fprintf(stderr,
                    "%s: cannot open a window: %s\n"

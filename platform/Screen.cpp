@@ -2,6 +2,7 @@
 #include "platform/Screen.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "platform/Font.h"
 
@@ -210,6 +211,31 @@ std::string Windows1252ToUtf8(const std::string& text) {
     }
   }
   return out;
+}
+
+bool ParseDecimal(const std::string& text, double& value) {
+  if (text.empty() || text.size() > 12) return false;
+  bool point = false, digitBefore = false, digitAfter = false;
+  for (char c : text) {
+    if (c == '.') {
+      if (point || !digitBefore) return false;
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      (point ? digitAfter : digitBefore) = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digitBefore || (point && !digitAfter)) return false;
+  value = std::strtod(text.c_str(), nullptr);  // the nearest double; the C locale's point
+  return true;
+}
+
+bool ParseZoom(const std::string& text, double& factor) {
+  double v = 0;
+  if (!ParseDecimal(text, v) || v < MinZoom || v > MaxZoom) return false;
+  factor = v;
+  return true;
 }
 
 void RegisterWindowScreen(ScreenFactory factory) { windowScreenFactory = factory; }

@@ -152,8 +152,22 @@ class Screen {
   virtual bool HasFocus() const = 0;
 };
 
-// Makes the backend of a real window; on failure returns nullptr and sets error.
-using ScreenFactory = std::unique_ptr<Screen> (*)(std::string& error);
+// The range of zoom factors of a real window.
+inline constexpr double MinZoom = 1.0;
+inline constexpr double MaxZoom = 4.0;
+
+// Reads a zoom factor: a decimal number 1 ... 4 with a point, e.g. "2" or "1.5"; false
+// for anything else.
+bool ParseZoom(const std::string& text, double& factor);
+
+// Reads a decimal number of digits with at most one point between digits (at most 12
+// characters); false for anything else.
+bool ParseDecimal(const std::string& text, double& value);
+
+// Makes the backend of a real window; on failure returns nullptr and sets error. zoom is
+// the factor (1 ... 4) by which the window enlarges the program's screen, or 0 to follow
+// the desktop's scale setting.
+using ScreenFactory = std::unique_ptr<Screen> (*)(double zoom, std::string& error);
 
 // Registers the backend of a real window, for programs that link one.
 void RegisterWindowScreen(ScreenFactory factory);

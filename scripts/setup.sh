@@ -32,6 +32,7 @@ TEST_PACKAGES=(
   xvfb
   xdotool
   imagemagick
+  x11-xkb-utils
   clang
   libclang-rt-14-dev
   desktop-file-utils

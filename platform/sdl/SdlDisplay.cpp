@@ -49,4 +49,24 @@ int X11ConnectionFd(SDL_Window* window, void* getWindowWMInfo) {
   return -1;
 }
 
+std::string X11Resources(SDL_Window* window, void* getWindowWMInfo) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  const auto get = reinterpret_cast<decltype(&SDL_GetWindowWMInfo)>(getWindowWMInfo);
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!get || get(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return "";
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
+  if (xlib == nullptr) return "";
+  const auto resources =
+      reinterpret_cast<decltype(&XResourceManagerString)>(dlsym(xlib, "XResourceManagerString"));
+  dlclose(xlib);  // stays loaded: SDL holds it
+  const char* text = resources ? resources(info.info.x11.display) : nullptr;
+  return text ? std::string(text) : std::string();
+#else
+  (void)window;
+  (void)getWindowWMInfo;
+  return "";
+#endif
+}
+
 }  // namespace platform

@@ -2,6 +2,8 @@
 // backend because the X headers define names (None, Window) that clash with ours.
 #pragma once
 
+#include <string>
+
 struct SDL_Window;
 
 namespace platform {
@@ -9,6 +11,10 @@ namespace platform {
 // The file descriptor of the X display connection that shows window, or -1 when the
 // window is not on X. getWindowWMInfo is SDL's SDL_GetWindowWMInfo.
 int X11ConnectionFd(SDL_Window* window, void* getWindowWMInfo);
+
+// The X resources of the display that shows window (the RESOURCE_MANAGER text, where
+// the desktop keeps Xft.dpi), or "" when there are none or the window is not on X.
+std::string X11Resources(SDL_Window* window, void* getWindowWMInfo);
 
 // Makes X errors about a window that is already gone harmless, once, before SDL starts.
 // SDL wakes its event wait by an event sent to the window over a second connection;

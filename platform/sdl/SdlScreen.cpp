@@ -18,6 +18,7 @@
 
 #include "platform/EventLoop.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/Zoom.h"
 
 namespace platform {
 
@@ -178,8 +179,15 @@ void RowToXrgb(Uint32* dst, const ColorRef* src, int n) {
 
 class SdlScreen : public Screen {
  public:
-  SdlScreen(SDL_Window* window, int width, int height)
+  // A window of the given physical size; the program's screen is that size divided by
+  // the zoom factor.
+  SdlScreen(SDL_Window* window, int width, int height, double zoom)
       : window_(window), width_(width), height_(height), start_(std::chrono::steady_clock::now()) {
+    if (zoom != 1) {
+      zoom_ = std::make_unique<ZoomedScreen>(zoom, width, height);
+      width_ = zoom_->Width();
+      height_ = zoom_->Height();
+    }
     cursor_ = Sdl.CreateSystemCursor(SDL_SYSTEM_CURSOR_CROSSHAIR);
     if (cursor_) Sdl.SetCursor(cursor_);
     Sdl.StartTextInput();
@@ -247,6 +255,18 @@ class SdlScreen : public Screen {
     if (!surface) return;
     if (SDL_MUSTLOCK(surface) && Sdl.LockSurface(surface) != 0) return;
     rects_.clear();
+    if (zoom_) {
+      PresentZoomed(surface, main, dirty, overlays);
+    } else {
+      PresentDirect(surface, main, dirty, overlays);
+    }
+    if (SDL_MUSTLOCK(surface)) Sdl.UnlockSurface(surface);
+    if (!rects_.empty()) Sdl.UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+
+  // The rectangles at one pixel per pixel.
+  void PresentDirect(SDL_Surface* surface, const Canvas& main, std::span<const Rect> dirty,
+                     const std::vector<const Window*>& overlays) {
     for (const Rect& d : dirty) {
       const Rect r{std::max(d.left, 0), std::max(d.top, 0), std::min({d.right, surface->w, main.Width()}),
                    std::min({d.bottom, surface->h, main.Height()})};
@@ -254,8 +274,38 @@ class SdlScreen : public Screen {
       Compose(surface, main, r, overlays);
       rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
-    if (SDL_MUSTLOCK(surface)) Sdl.UnlockSurface(surface);
-    if (!rects_.empty()) Sdl.UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+  }
+
+  // The rectangles enlarged by the zoom factor.
+  void PresentZoomed(SDL_Surface* surface, const Canvas& main, std::span<const Rect> dirty,
+                     const std::vector<const Window*>& overlays) {
+    const bool xrgb = IsXrgb(surface);
+    auto* base = static_cast<Uint8*>(surface->pixels);
+    const ZoomedScreen::RowSink sink = [&](int y, int x0, int x1, const ColorRef* src) {
+      if (y >= surface->h) return;
+      x1 = std::min(x1, surface->w);
+      if (xrgb) {
+        RowToXrgb(reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0, src, x1 - x0);
+        return;
+      }
+      for (int x = x0; x < x1; ++x, ++src) {
+        const Uint32 p = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)), static_cast<Uint8>(GreenOf(*src)),
+                                    static_cast<Uint8>(BlueOf(*src)));
+        std::memcpy(base + static_cast<std::size_t>(y) * surface->pitch +
+                        static_cast<std::size_t>(x) * surface->format->BytesPerPixel,
+                    &p, surface->format->BytesPerPixel);
+      }
+    };
+    for (const Rect& d : dirty) {
+      const Rect p = zoom_->Present(main, overlays, d, sink);
+      const Rect r{p.left, p.top, std::min(p.right, surface->w), std::min(p.bottom, surface->h)};
+      if (!r.Empty()) rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+    }
+  }
+
+  static bool IsXrgb(const SDL_Surface* surface) {
+    return surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
+           surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
   }
 
   void SetCaption(const std::string& caption) override {
@@ -275,12 +325,15 @@ class SdlScreen : public Screen {
  private:
   void Push(const Event& e) { pending_.push_back(e); }
 
+  // A window position on the program's screen: divided by the zoom factor.
+  int ScreenX(int x) const { return zoom_ ? zoom_->LogicalX(x) : x; }
+  int ScreenY(int y) const { return zoom_ ? zoom_->LogicalY(y) : y; }
+
   // Writes the rectangle r of the screen to the surface: the main canvas with the
   // overlays over it, converted to the surface's pixel format.
   static void Compose(SDL_Surface* surface, const Canvas& main, const Rect& r,
                       const std::vector<const Window*>& overlays) {
-    const bool xrgb = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
-                      surface->format->Gmask == 0x0000FF00u && surface->format->Bmask == 0x000000FFu;
+    const bool xrgb = IsXrgb(surface);
     auto* base = static_cast<Uint8*>(surface->pixels);
     for (int y = r.top; y < r.bottom; ++y) {
       auto put = [&](int x0, int x1, const ColorRef* src) {
@@ -378,8 +431,8 @@ class SdlScreen : public Screen {
       }
       case SDL_MOUSEMOTION:
         e.type = Event::Type::MouseMove;
-        e.x = ev.motion.x;
-        e.y = ev.motion.y;
+        e.x = ScreenX(ev.motion.x);
+        e.y = ScreenY(ev.motion.y);
         buttons_ = ButtonsOfMask(ev.motion.state);
         e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(Sdl.GetModState()));
         Push(e);
@@ -392,8 +445,8 @@ class SdlScreen : public Screen {
         buttons_ = down ? (buttons_ | b) : (buttons_ & ~b);
         e.type = down ? Event::Type::MouseDown : Event::Type::MouseUp;
         e.button = b;
-        e.x = ev.button.x;
-        e.y = ev.button.y;
+        e.x = ScreenX(ev.button.x);
+        e.y = ScreenY(ev.button.y);
         e.shift = buttons_ | ShiftOfMod(static_cast<Uint16>(Sdl.GetModState()));
         Push(e);
         return;
@@ -405,7 +458,8 @@ class SdlScreen : public Screen {
 
   SDL_Window* window_;
   SDL_Cursor* cursor_ = nullptr;
-  int width_, height_;
+  int width_, height_;  // the program's screen
+  std::unique_ptr<ZoomedScreen> zoom_;  // none at factor 1
   std::chrono::steady_clock::time_point start_;
   std::deque<Event> pending_;
   std::vector<SDL_Rect> rects_;
@@ -426,7 +480,7 @@ class SdlScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
+std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   if (!LoadSdl(error)) return nullptr;
   IgnoreLateWakeUpErrors();
   Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -457,7 +511,8 @@ std::unique_ptr<Screen> CreateSdlScreen(std::string& error) {
     return nullptr;
   }
   Sdl.RaiseWindow(window);
-  return std::make_unique<SdlScreen>(window, mode.w, mode.h);
+  if (zoom == 0) zoom = DesktopScale(std::getenv("GDK_SCALE"), X11Resources(window, Sdl.GetWindowWMInfo));
+  return std::make_unique<SdlScreen>(window, mode.w, mode.h, zoom);
 }
 
 void RegisterSdlScreen() { RegisterWindowScreen(CreateSdlScreen); }

@@ -12,31 +12,6 @@ namespace platform {
 
 namespace {
 
-// A decimal number of digits with at most one point between digits; false otherwise.
-bool ParseDecimal(const std::string& text, double& value) {
-  if (text.empty() || text.size() > 12) return false;
-  bool point = false, digitBefore = false, digitAfter = false;
-  value = 0;
-  double unit = 1;
-  for (char c : text) {
-    if (c == '.') {
-      if (point || !digitBefore) return false;
-      point = true;
-      continue;
-    }
-    if (c < '0' || c > '9') return false;
-    if (point) {
-      unit /= 10;
-      value += (c - '0') * unit;
-      digitAfter = true;
-    } else {
-      value = value * 10 + (c - '0');
-      digitBefore = true;
-    }
-  }
-  return digitBefore && (!point || digitAfter);
-}
-
 std::string Trim(const std::string& s) {
   const auto a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return "";
@@ -45,13 +20,6 @@ std::string Trim(const std::string& s) {
 }
 
 }  // namespace
-
-bool ParseZoom(const std::string& text, double& factor) {
-  double v = 0;
-  if (!ParseDecimal(text, v) || v < MinZoom || v > MaxZoom) return false;
-  factor = v;
-  return true;
-}
 
 double DesktopScale(const char* gdkScale, const std::string& xResources) {
   double scale = 0;

@@ -10,18 +10,11 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Screen.h"
 
 namespace platform {
 
 class Window;
-
-// The range of zoom factors.
-inline constexpr double MinZoom = 1.0;
-inline constexpr double MaxZoom = 4.0;
-
-// Reads a zoom factor: a decimal number 1 ... 4 with a point, e.g. "2" or "1.5"; false
-// for anything else.
-bool ParseZoom(const std::string& text, double& factor);
 
 // The desktop's scale setting: GDK_SCALE (a whole number) when it is set, else the
 // Xft.dpi value of the X resources over 96; 1 when neither is set. Kept within 1 ... 4.
