@@ -146,6 +146,30 @@ TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
   EXPECT_EQ(DayCount, 1);
 }
 
+// Space on a focused button presses it; the space that the keyboard sends after the key
+// reaches neither the next question (whose default stays) nor the key buffer.
+TEST_F(AppRun, SpaceOnTheOkButtonKeepsTheNextDefaultAnswer) {
+  Start("ticks 1\nkey Tab\nkey space\nkey Tab\nkey space\nkey Return\nticks 1\n");
+  ASSERT_TRUE(StartDone);
+  EXPECT_TRUE(EccentricityOn);
+  EXPECT_TRUE(ObliquityOn) << "the space of the first OK reached the second question";
+  EXPECT_TRUE(InsideView);
+  EXPECT_EQ(AnswerObliquity, 'j');
+  EXPECT_EQ(AnswerInside, 'j');
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_EQ(DayCount, 0) << "a key stepped the run";
+}
+
+TEST_F(AppRun, SpaceClosingTheErrorBoxDoesNoDayStep) {
+  Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
+  ASSERT_TRUE(StartDone);
+  std::filesystem::create_directory(ProgramName + "01.bmp");
+  Play("type s\nticks 1\nkey space\nticks 3\n");
+  EXPECT_FALSE(platform::ErrorBoxOpen());
+  EXPECT_FALSE(KeyAvailable());
+  EXPECT_EQ(DayCount, 0) << "the space that closed the error box stepped a day";
+}
+
 TEST(PictureNames, TwoDigitsThenMore) {
   EXPECT_EQ(PictureName("zeitgleichung", 1), "zeitgleichung01.bmp");
   EXPECT_EQ(PictureName("zeitgleichung", 12), "zeitgleichung12.bmp");

@@ -1,0 +1,181 @@
+// Zoom of the window backend: factors, the desktop's scale, and the enlarged screen.
+#include "platform/sdl/Zoom.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <utility>
+
+#include "platform/EventLoop.h"
+
+using platform::Canvas;
+using platform::ColorRef;
+using platform::MakeColor;
+using platform::Rect;
+using platform::ZoomedScreen;
+
+namespace {
+
+// Fills the whole canvas with one colour.
+void PaintAll(Canvas& c, ColorRef colour) {
+  c.SetBrushColor(colour);
+  c.FillRect(Rect{0, 0, c.Width(), c.Height()});
+}
+
+TEST(ZoomTest, FactorsFromOneToFourWithAPoint) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double factor;
+  };
+  const Case cases[] = {{"1", true, 1},      {"2", true, 2},      {"1.5", true, 1.5}, {"4", true, 4},
+                        {"4.0", true, 4},    {"1.25", true, 1.25}, {"0.5", false, 0}, {"4.01", false, 0},
+                        {"5", false, 0},     {"", false, 0},       {"1,5", false, 0}, {".5", false, 0},
+                        {"2.", false, 0},    {"-2", false, 0},     {"2x", false, 0},  {"1e0", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    double f = -1;
+    EXPECT_EQ(platform::ParseZoom(c.text, f), c.ok);
+    if (c.ok) {
+      EXPECT_EQ(f, c.factor);
+    }
+  }
+}
+
+TEST(ZoomTest, DesktopScaleFromGdkScaleOrXftDpi) {
+  struct Case {
+    const char* name;
+    const char* gdk;
+    const char* resources;
+    double scale;
+  };
+  const Case cases[] = {
+      {"nothing set", nullptr, "", 1},
+      {"Xft.dpi 192", nullptr, "Xcursor.size:\t24\nXft.dpi:\t192\n", 2},
+      {"Xft.dpi 144", nullptr, "Xft.dpi: 144", 1.5},
+      {"Xft.dpi 96", nullptr, "Xft.dpi:\t96\n", 1},
+      {"Xft.dpi below 96", nullptr, "Xft.dpi:\t72\n", 1},
+      {"Xft.dpi beyond four times", nullptr, "Xft.dpi:\t600\n", 4},
+      {"another resource's dpi", nullptr, "Foo.Xft.dpi:\t192\n", 1},
+      {"GDK_SCALE 2", "2", "", 2},
+      {"GDK_SCALE before Xft.dpi", "1", "Xft.dpi:\t192\n", 1},
+      {"GDK_SCALE not a whole number", "1.5", "Xft.dpi:\t144\n", 1.5},
+      {"GDK_SCALE empty", "", "Xft.dpi:\t192\n", 2},
+      {"GDK_SCALE garbage", "x", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(platform::DesktopScale(c.gdk, c.resources), c.scale);
+  }
+}
+
+TEST(ZoomTest, LogicalScreenAndMousePositions) {
+  const ZoomedScreen two(2, 3840, 2160);
+  EXPECT_EQ(two.Width(), 1920);
+  EXPECT_EQ(two.Height(), 1080);
+  EXPECT_EQ(two.LogicalX(0), 0);
+  EXPECT_EQ(two.LogicalX(1), 0);
+  EXPECT_EQ(two.LogicalX(2), 1);
+  EXPECT_EQ(two.LogicalY(2159), 1079);
+  const ZoomedScreen projector(1.5, 1920, 1080);
+  EXPECT_EQ(projector.Width(), 1280);
+  EXPECT_EQ(projector.Height(), 720);
+  EXPECT_EQ(projector.LogicalX(1919), 1279);
+  EXPECT_EQ(projector.LogicalX(3), 2);
+  // A screen that the factor does not divide: the rest is a strip beyond the last pixel.
+  const ZoomedScreen odd(2, 1365, 767);
+  EXPECT_EQ(odd.Width(), 682);
+  EXPECT_EQ(odd.Height(), 383);
+  EXPECT_EQ(odd.LogicalX(1364), 681);
+}
+
+// The physical screen written by Present, pixel by pixel.
+struct Frame {
+  int w, h;
+  std::map<std::pair<int, int>, ColorRef> px;
+  ZoomedScreen::RowSink Sink() {
+    return [this](int y, int x0, int x1, const ColorRef* row) {
+      ASSERT_GE(y, 0);
+      ASSERT_LT(y, h);
+      ASSERT_GE(x0, 0);
+      ASSERT_LE(x1, w);
+      for (int x = x0; x < x1; ++x) px[{x, y}] = row[x - x0];
+    };
+  }
+};
+
+TEST(ZoomTest, WholeFactorMakesBlocksWithTheOverlayOverTheCanvas) {
+  Canvas main(5, 4);
+  PaintAll(main, MakeColor(255, 255, 255));
+  main.SetPixel(1, 1, MakeColor(255, 0, 0));
+  main.SetPixel(4, 3, MakeColor(0, 0, 255));
+  platform::Window dialog(2, 1);
+  PaintAll(dialog.GetCanvas(), MakeColor(0, 255, 0));
+  dialog.SetPosition(2, 2);
+  ZoomedScreen zoom(3, 16, 13);  // 5 x 4 with a strip of one column and one row
+  Frame f{16, 13, {}};
+  const Rect p = zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, f.Sink());
+  EXPECT_EQ(p.left, 0);
+  EXPECT_EQ(p.top, 0);
+  EXPECT_EQ(p.right, 16);
+  EXPECT_EQ(p.bottom, 13);
+  ASSERT_EQ(f.px.size(), 16u * 13u);
+  for (int y = 0; y < 13; ++y)
+    for (int x = 0; x < 16; ++x) {
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      const int lx = std::min(x / 3, 4), ly = std::min(y / 3, 3);
+      ColorRef want = main.GetPixel(lx, ly);
+      if (ly == 2 && (lx == 2 || lx == 3)) want = MakeColor(0, 255, 0);
+      EXPECT_EQ((f.px[{x, y}]), want);
+    }
+  // One changed pixel in the middle: its block only.
+  Frame g{16, 13, {}};
+  const Rect q = zoom.Present(main, {}, Rect{1, 1, 2, 2}, g.Sink());
+  EXPECT_EQ(q.left, 3);
+  EXPECT_EQ(q.top, 3);
+  EXPECT_EQ(q.right, 6);
+  EXPECT_EQ(q.bottom, 6);
+  EXPECT_EQ(g.px.size(), 9u);
+  EXPECT_EQ((g.px[{4, 4}]), MakeColor(255, 0, 0));
+}
+
+TEST(ZoomTest, SmoothFactorBlendsNeighboursAndCoversWhatAChangeReaches) {
+  Canvas main(8, 6);
+  PaintAll(main, MakeColor(0, 0, 0));
+  main.SetPixel(4, 3, MakeColor(200, 100, 40));
+  ZoomedScreen zoom(1.5, 12, 9);
+  ASSERT_EQ(zoom.Width(), 8);
+  ASSERT_EQ(zoom.Height(), 6);
+  Frame all{12, 9, {}};
+  zoom.Present(main, {}, Rect{0, 0, 8, 6}, all.Sink());
+  ASSERT_EQ(all.px.size(), 12u * 9u);
+  // Physical pixel (6, 4) has its centre at logical (6.5 / 1.5 - 0.5, 4.5 / 1.5 - 0.5) =
+  // (3.83, 2.5): 83 % of column 4 and half of row 3, a blend of the pixel and black.
+  const ColorRef c = all.px[{6, 4}];
+  EXPECT_GT(platform::RedOf(c), 0);
+  EXPECT_LT(platform::RedOf(c), 200);
+  EXPECT_NEAR(platform::GreenOf(c) * 2.0, platform::RedOf(c), 2.0);
+  // Far from the pixel the screen stays black; the colour never exceeds the pixel's.
+  EXPECT_EQ((all.px[{0, 0}]), 0u);
+  EXPECT_EQ((all.px[{11, 8}]), 0u);
+  for (const auto& [pos, v] : all.px) {
+    EXPECT_LE(platform::RedOf(v), 200);
+    EXPECT_LE(platform::BlueOf(v), 40);
+  }
+  // Presenting only the changed pixel rewrites every physical pixel that shows any of it.
+  Frame part{12, 9, {}};
+  zoom.Present(main, {}, Rect{4, 3, 5, 4}, part.Sink());
+  for (const auto& [pos, v] : all.px) {
+    if (v == 0) continue;
+    SCOPED_TRACE(testing::Message() << pos.first << "," << pos.second);
+    ASSERT_EQ(part.px.count(pos), 1u);
+    EXPECT_EQ(part.px[pos], v);
+  }
+  // A flat screen stays flat.
+  PaintAll(main, MakeColor(10, 20, 30));
+  Frame flat{12, 9, {}};
+  zoom.Present(main, {}, Rect{0, 0, 8, 6}, flat.Sink());
+  for (const auto& [pos, v] : flat.px) EXPECT_EQ(v, MakeColor(10, 20, 30));
+}
+
+}  // namespace
