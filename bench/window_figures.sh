@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the real window under Xvfb at 1920x1080: start-up time to the title page,
 # processor time while waiting in single-step mode and while stepping continuously,
-# peak resident memory after one and after several years.
+# peak resident memory after one and after several years; then at 3840x2160 with
+# --zoom 2 (the 1920x1080 layout in 2 x 2 blocks): start-up and continuous stepping.
 #
 # Usage: bench/window_figures.sh [BUILD_DIR]      (default: build/release)
 # Settings from the environment: RUNS (start-ups measured, 11), IDLE_S (seconds of
@@ -42,21 +43,33 @@ trap cleanup EXIT
 cc -O2 -Wall -Wextra -o "$work/xwatch" "$here/xwatch.c" -lX11
 cp "$root/share/zeitgleichung.txt" "$work/"
 
-# A black root (nothing counts as the white page before the program draws) and no
-# server reset when the last client goes (a reset delays the next connection).
-Xvfb -displayfd 3 -screen 0 "${width}x${height}x24" -dpi 96 -nolisten tcp -br -noreset \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
+# Starts Xvfb at SIZE: a black root (nothing counts as the white page before the
+# program draws) and no server reset when the last client goes (a reset delays the next
+# connection). Sets xvfb_pid and DISPLAY.
+start_server() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi 96 -nolisten tcp -br -noreset \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+  for _ in $(seq 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+}
+
+stop_server() {
+  kill -TERM "$xvfb_pid" 2>/dev/null
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+}
+
+start_server "${width}x${height}"
 
 clk_tck="$(getconf CLK_TCK)"
 
@@ -71,31 +84,40 @@ echo "machine: $(lscpu | awk -F: '/^Model name/ { gsub(/^ +/, "", $2); print $2;
 echo "screen:  Xvfb ${width}x${height}x24"
 echo
 
-# --- Start-up: from exec to the title page on the screen, seen from outside.
-: >"$work/startup"
-(cd "$work" && "$work/xwatch" 5000 "$prog" >/dev/null 2>&1) || true   # warms the caches
-for _ in $(seq "$runs"); do
-  (cd "$work" && "$work/xwatch" 5000 "$prog") >>"$work/startup" 2>"$work/xwatch.err" ||
-    { echo "start-up run failed: $(cat "$work/xwatch.err")" >&2; exit 1; }
-  sleep 0.2
-done
-for what in mapped white title; do
-  printf 'start-up, %-7s median %6s ms  (%s runs: %s)\n' "$what" \
-    "$(awk -v w="$what" '$1 == w { print $2 }' "$work/startup" | median)" "$runs" \
-    "$(awk -v w="$what" '$1 == w { printf "%s ", $2 }' "$work/startup")"
-done
+# --- Start-up: from exec to the title page on the screen, seen from outside, for the
+# program with the arguments given.
+startup_figures() {
+  : >"$work/startup"
+  (cd "$work" && "$work/xwatch" 5000 "$prog" "$@" >/dev/null 2>&1) || true   # warms the caches
+  for _ in $(seq "$runs"); do
+    (cd "$work" && "$work/xwatch" 5000 "$prog" "$@") >>"$work/startup" 2>"$work/xwatch.err" ||
+      { echo "start-up run failed: $(cat "$work/xwatch.err")" >&2; exit 1; }
+    sleep 0.2
+  done
+  for what in mapped white title; do
+    printf 'start-up, %-7s median %6s ms  (%s runs: %s)\n' "$what" \
+      "$(awk -v w="$what" '$1 == w { print $2 }' "$work/startup" | median)" "$runs" \
+      "$(awk -v w="$what" '$1 == w { printf "%s ", $2 }' "$work/startup")"
+  done
+}
+startup_figures
 echo
 
+# Starts the program with the arguments given and answers the questions (j, j, n).
+start_and_answer() {
+  (cd "$work" && exec "$prog" "$@") >"$work/out" 2>"$work/err" &
+  prog_pid=$!
+  sleep 1
+  for answer in j j n; do
+    xdotool type "$answer"
+    xdotool key Return
+    sleep 0.4
+  done
+  sleep 1
+}
+
 # --- One running program: answer the questions, wait in single step, then run on.
-(cd "$work" && exec "$prog") >"$work/out" 2>"$work/err" &
-prog_pid=$!
-sleep 1
-for answer in j j n; do
-  xdotool type "$answer"
-  xdotool key Return
-  sleep 0.4
-done
-sleep 1
+start_and_answer
 
 # Measures processor time of the program and of the X server over seconds.
 measure() {
@@ -129,10 +151,25 @@ echo "memory after $years years:    peak $((hwmN / 1024)) MB (VmHWM $hwmN kB, Vm
   "anonymous $(status_field "$prog_pid" RssAnon) kB, files $(status_field "$prog_pid" RssFile) kB," \
   "shared with the X server $(status_field "$prog_pid" RssShmem) kB)"
 
-kill -0 "$prog_pid" 2>/dev/null || { echo "the program ended early: $(cat "$work/err")" >&2; exit 1; }
-kill -TERM "$prog_pid"
-wait "$prog_pid" 2>/dev/null || true
-prog_pid=""
+stop_program() {
+  kill -0 "$prog_pid" 2>/dev/null || { echo "the program ended early: $(cat "$work/err")" >&2; exit 1; }
+  kill -TERM "$prog_pid"
+  wait "$prog_pid" 2>/dev/null || true
+  prog_pid=""
+}
+stop_program
+
+# --- 3840x2160 with --zoom 2: the program's screen is 1920x1080, shown in 2 x 2 blocks.
+stop_server
+start_server 3840x2160
+echo
+echo "screen:  Xvfb 3840x2160x24, --zoom 2"
+startup_figures --zoom 2
+start_and_answer --zoom 2
+xdotool type e
+sleep 1
+echo "continuous stepping:     $(measure "$run_s")"
+stop_program
 
 # --- Batch: one year headless as a worksheet picture is made (first screen, 367 day
 # steps, one picture), processor time of the whole process.

@@ -182,7 +182,12 @@ class SdlScreen : public Screen {
   // A window of the given physical size; the program's screen is that size divided by
   // the zoom factor.
   SdlScreen(SDL_Window* window, int width, int height, double zoom)
-      : window_(window), width_(width), height_(height), start_(std::chrono::steady_clock::now()) {
+      : window_(window),
+        width_(width),
+        height_(height),
+        physicalWidth_(width),
+        physicalHeight_(height),
+        start_(std::chrono::steady_clock::now()) {
     if (zoom != 1) {
       zoom_ = std::make_unique<ZoomedScreen>(zoom, width, height);
       width_ = zoom_->Width();
@@ -276,32 +281,42 @@ class SdlScreen : public Screen {
     }
   }
 
-  // The rectangles enlarged by the zoom factor.
+  // The rectangles enlarged by the zoom factor: straight into a surface of XRGB pixels,
+  // else through a frame of its own that is then converted pixel by pixel.
   void PresentZoomed(SDL_Surface* surface, const Canvas& main, std::span<const Rect> dirty,
                      const std::vector<const Window*>& overlays) {
-    const bool xrgb = IsXrgb(surface);
+    const bool xrgb = IsXrgb(surface) && surface->w >= physicalWidth_ && surface->h >= physicalHeight_;
+    // A new surface (SDL makes one when the window's size changes) shows nothing yet.
+    if (surface != lastSurface_ || xrgb != lastXrgb_) zoom_->Invalidate();
+    lastSurface_ = surface;
+    lastXrgb_ = xrgb;
+    ZoomedScreen::Frame frame{};
+    if (xrgb) {
+      frame = {static_cast<Uint32*>(surface->pixels), surface->pitch / 4};
+    } else {
+      frame_.resize(static_cast<std::size_t>(physicalWidth_) * static_cast<std::size_t>(physicalHeight_));
+      frame = {frame_.data(), physicalWidth_};
+    }
     auto* base = static_cast<Uint8*>(surface->pixels);
-    const ZoomedScreen::RowSink sink = [&](int y, int x0, int x1, const ColorRef* src) {
-      if (y >= surface->h) return;
-      x1 = std::min(x1, surface->w);
-      if (xrgb) {
-        RowToXrgb(reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0, src, x1 - x0);
-        return;
-      }
-      for (int x = x0; x < x1; ++x, ++src) {
-        const Uint32 p = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)), static_cast<Uint8>(GreenOf(*src)),
-                                    static_cast<Uint8>(BlueOf(*src)));
-        std::memcpy(base + static_cast<std::size_t>(y) * surface->pitch +
-                        static_cast<std::size_t>(x) * surface->format->BytesPerPixel,
-                    &p, surface->format->BytesPerPixel);
-      }
-    };
+    const std::size_t bpp = surface->format->BytesPerPixel;
     for (const Rect& d : dirty) {
-      const Rect p = zoom_->Present(main, overlays, d, sink);
+      const Rect p = zoom_->Present(main, overlays, d, frame, xrgb ? ToXrgbInPlace : nullptr);
       const Rect r{p.left, p.top, std::min(p.right, surface->w), std::min(p.bottom, surface->h)};
-      if (!r.Empty()) rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
+      if (r.Empty()) continue;
+      if (!xrgb) {
+        for (int y = r.top; y < r.bottom; ++y)
+          for (int x = r.left; x < r.right; ++x) {
+            const ColorRef c = frame_[static_cast<std::size_t>(y) * physicalWidth_ + x];
+            const Uint32 v = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(c)), static_cast<Uint8>(GreenOf(c)),
+                                        static_cast<Uint8>(BlueOf(c)));
+            std::memcpy(base + static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(x) * bpp, &v, bpp);
+          }
+      }
+      rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
     }
   }
+
+  static void ToXrgbInPlace(Uint32* row, int n) { RowToXrgb(row, row, n); }
 
   static bool IsXrgb(const SDL_Surface* surface) {
     return surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000u &&
@@ -384,7 +399,10 @@ class SdlScreen : public Screen {
           case SDL_WINDOWEVENT_FOCUS_LOST: e.type = Event::Type::FocusLost; break;
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_RESTORED: e.type = Event::Type::Expose; break;
+          case SDL_WINDOWEVENT_RESTORED:
+            e.type = Event::Type::Expose;
+            if (zoom_) zoom_->Invalidate();  // the window's contents are presented again
+            break;
           case SDL_WINDOWEVENT_CLOSE: e.type = Event::Type::Quit; break;
           default: return;
         }
@@ -459,7 +477,11 @@ class SdlScreen : public Screen {
   SDL_Window* window_;
   SDL_Cursor* cursor_ = nullptr;
   int width_, height_;  // the program's screen
+  int physicalWidth_, physicalHeight_;  // the window's
   std::unique_ptr<ZoomedScreen> zoom_;  // none at factor 1
+  std::vector<ColorRef> frame_;  // the enlarged screen, for a surface not of XRGB pixels
+  const SDL_Surface* lastSurface_ = nullptr;  // the surface presented to last
+  bool lastXrgb_ = false;
   std::chrono::steady_clock::time_point start_;
   std::deque<Event> pending_;
   std::vector<SDL_Rect> rects_;

@@ -6,11 +6,43 @@
 #include <cstdint>
 #include <sstream>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/EventLoop.h"
 
 namespace platform {
 
 namespace {
+
+// Writes a row of n logical pixels enlarged scale times across to out, and the last one
+// again up to pw pixels. The frame is shared with the display and not read here: at
+// scale 2 the pixels are streamed past the cache, which at four times the pixels of the
+// program's screen costs a fraction of writing them through it.
+void ExpandRow(std::uint32_t* out, const std::uint32_t* row, int n, int scale, int pw) {
+  std::uint32_t* const end = out + pw;
+  int i = 0;
+#if defined(__SSE2__)
+  if (scale == 2) {
+    // Up to a 16-byte boundary one pixel at a time (possible when out is 8-byte aligned).
+    while (i < n && (reinterpret_cast<std::uintptr_t>(out) & 15) == 8) {
+      out[0] = out[1] = row[i++];
+      out += 2;
+    }
+    if ((reinterpret_cast<std::uintptr_t>(out) & 15) == 0) {
+      for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(v, v));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(v, v));
+        out += 8;
+      }
+    }
+  }
+#endif
+  for (; i < n; ++i) out = std::fill_n(out, scale, row[i]);
+  std::fill(out, end, row[n - 1]);
+}
 
 std::string Trim(const std::string& s) {
   const auto a = s.find_first_not_of(" \t\r");
@@ -90,31 +122,61 @@ Rect ZoomedScreen::PhysicalRect(const Rect& r) const {
   return p;
 }
 
+void ZoomedScreen::Invalidate() {
+  shown_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Unknown);
+}
+
 Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& logical,
-                           const RowSink& sink) {
+                           Frame frame, Convert convert) {
   const Rect r{std::max(logical.left, 0), std::max(logical.top, 0), std::min(logical.right, width_),
                std::min(logical.bottom, height_)};
   if (r.Empty()) return Rect{};
+  if (shown_.empty()) Invalidate();
+  // The smallest rectangle around what changed in r since it was last presented; the
+  // rows of r composed into patch_ on the way.
+  const int lw = r.right - r.left;
+  patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(r.bottom - r.top));
+  Rect changed{width_, height_, 0, 0};
+  for (int y = r.top; y < r.bottom; ++y) {
+    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw;
+    ComposeScreenRow(main, overlays, y, r.left, r.right, row);
+    ColorRef* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.left;
+    int a = 0, b = lw;
+    while (a < lw && row[a] == shown[a]) ++a;
+    if (a == lw) continue;
+    while (row[b - 1] == shown[b - 1]) --b;
+    std::copy(row + a, row + b, shown + a);
+    changed = Rect{std::min(changed.left, r.left + a), std::min(changed.top, y), std::max(changed.right, r.left + b),
+                   y + 1};
+  }
+  if (changed.Empty()) return Rect{};
+  if (!scale_) return Draw(main, overlays, changed, frame, convert);
+  // Each logical pixel becomes a block: each changed row is written enlarged across to
+  // every physical row of its blocks.
+  const Rect p = PhysicalRect(changed);
+  if (p.Empty()) return Rect{};
+  const int pw = p.right - p.left, cw = changed.right - changed.left;
+  for (int y = changed.top; y < changed.bottom; ++y) {
+    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw + (changed.left - r.left);
+    if (convert) convert(row, cw);
+    const int y0 = y * scale_;
+    const int y1 = y + 1 == height_ ? physicalHeight_ : std::min(y0 + scale_, physicalHeight_);
+    for (int py = y0; py < y1; ++py)
+      ExpandRow(frame.pixels + static_cast<std::ptrdiff_t>(py) * frame.stride + p.left, row, cw, scale_, pw);
+  }
+#if defined(__SSE2__)
+  _mm_sfence();  // the streamed rows are in memory before the display reads them
+#endif
+  return p;
+}
+
+// Smooth scaling of the logical rectangle r.
+Rect ZoomedScreen::Draw(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r, Frame frame,
+                        Convert convert) {
   const Rect p = PhysicalRect(r);
   if (p.Empty()) return Rect{};
   const int pw = p.right - p.left;
-  row_.resize(static_cast<std::size_t>(pw));
-  if (scale_) {
-    // Each logical pixel becomes a block: one row enlarged across, then sent once for
-    // every physical row of the block.
-    const int lw = r.right - r.left;
-    patch_.resize(static_cast<std::size_t>(lw));
-    for (int y = r.top; y < r.bottom; ++y) {
-      ComposeScreenRow(main, overlays, y, r.left, r.right, patch_.data());
-      for (int x = p.left; x < p.right; ++x)
-        row_[static_cast<std::size_t>(x - p.left)] =
-            patch_[static_cast<std::size_t>(std::min(x / scale_, width_ - 1) - r.left)];
-      const int y0 = y * scale_;
-      const int y1 = y + 1 == height_ ? physicalHeight_ : std::min(y0 + scale_, physicalHeight_);
-      for (int py = y0; py < y1; ++py) sink(py, p.left, p.right, row_.data());
-    }
-    return p;
-  }
+  auto rowOf = [&frame](int y) { return frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.stride; };
   // Smooth scaling: the centre of physical pixel x lies at (x + 0.5) / F - 0.5 in logical
   // pixels; it is blended from the two logical pixels on either side (in 1/256).
   auto source = [this](int x, int n, int& i0, int& i1, int& w) {
@@ -149,27 +211,29 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
   }
   const int lw = lx1 - lx0;
   patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(ly1 - ly0));
-  for (int y = ly0; y < ly1; ++y)
-    ComposeScreenRow(main, overlays, y, lx0, lx1, patch_.data() + static_cast<std::size_t>(y - ly0) * lw);
-  auto blend = [](ColorRef a, ColorRef b, int w) -> ColorRef {
-    // Red and blue together, green apart: two channels a multiplication.
-    const std::uint32_t rb = ((a & 0xFF00FFu) * static_cast<std::uint32_t>(256 - w) +
-                              (b & 0xFF00FFu) * static_cast<std::uint32_t>(w) + 0x800080u) >> 8;
-    const std::uint32_t g = ((a & 0xFF00u) * static_cast<std::uint32_t>(256 - w) +
-                             (b & 0xFF00u) * static_cast<std::uint32_t>(w) + 0x8000u) >> 8;
-    return (rb & 0xFF00FFu) | (g & 0xFF00u);
+  for (int y = ly0; y < ly1; ++y) {
+    std::uint32_t* row = patch_.data() + static_cast<std::size_t>(y - ly0) * lw;
+    ComposeScreenRow(main, overlays, y, lx0, lx1, row);
+    if (convert) convert(row, lw);
+  }
+  // All four bytes blended, two at a time in one multiplication.
+  auto blend = [](std::uint32_t a, std::uint32_t b, int w) -> std::uint32_t {
+    const auto v = static_cast<std::uint32_t>(w), u = 256 - v;
+    const std::uint32_t even = (((a & 0xFF00FFu) * u + (b & 0xFF00FFu) * v + 0x800080u) >> 8) & 0xFF00FFu;
+    const std::uint32_t odd = ((((a >> 8) & 0xFF00FFu) * u + ((b >> 8) & 0xFF00FFu) * v + 0x800080u)) & 0xFF00FF00u;
+    return even | odd;
   };
   for (int y = p.top; y < p.bottom; ++y) {
     int a = 0, b = 0, wy = 0;
     source(y, height_, a, b, wy);
-    const ColorRef* top = patch_.data() + static_cast<std::size_t>(a - ly0) * lw;
-    const ColorRef* bottom = patch_.data() + static_cast<std::size_t>(b - ly0) * lw;
+    const std::uint32_t* top = patch_.data() + static_cast<std::size_t>(a - ly0) * lw;
+    const std::uint32_t* bottom = patch_.data() + static_cast<std::size_t>(b - ly0) * lw;
+    std::uint32_t* out = rowOf(y);
     for (int x = p.left; x < p.right; ++x) {
       const std::size_t k = static_cast<std::size_t>(x - p.left);
       const int i0 = x0_[k] - lx0, i1 = x1_[k] - lx0, wx = wx_[k];
-      row_[k] = blend(blend(top[i0], top[i1], wx), blend(bottom[i0], bottom[i1], wx), wy);
+      out[x] = blend(blend(top[i0], top[i1], wx), blend(bottom[i0], bottom[i1], wx), wy);
     }
-    sink(y, p.left, p.right, row_.data());
   }
   return p;
 }

@@ -5,7 +5,8 @@
 // scales smoothly (bilinear). Nothing here needs SDL or a display.
 #pragma once
 
-#include <functional>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,21 +42,38 @@ class ZoomedScreen {
   // blends a logical pixel into its neighbours' physical pixels too).
   Rect PhysicalRect(const Rect& r) const;
 
-  // Receives one physical row: pixels x0 ... x1-1 of row y.
-  using RowSink = std::function<void(int y, int x0, int x1, const ColorRef* pixels)>;
+  // A physical frame of 32-bit pixels: row y starts at pixels + y * stride.
+  struct Frame {
+    std::uint32_t* pixels;
+    std::ptrdiff_t stride;
+  };
+  // Converts n pixels in place (to the frame's layout), or nullptr to keep them.
+  using Convert = void (*)(std::uint32_t* row, int n);
 
   // Writes the physical pixels that show the logical rectangle r of the screen, the main
   // canvas there with the overlay windows (bottom first, at their logical positions)
-  // over it, row by row to sink; returns the physical rectangle written.
-  Rect Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r,
-               const RowSink& sink);
+  // over it, to frame, converted by convert; returns the physical rectangle written.
+  // Only the part of r that differs from what was presented before is written (a day
+  // step redraws more than it changes, and each logical pixel is many physical ones).
+  Rect Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r, Frame frame,
+               Convert convert = nullptr);
+
+  // Forgets what the frame shows (it lost its contents): the next Present writes all of
+  // its rectangle.
+  void Invalidate();
 
  private:
   double factor_;
   int scale_;  // the whole factor, or 0 for smooth scaling
   int physicalWidth_, physicalHeight_;
   int width_, height_;
-  std::vector<ColorRef> patch_, row_;
+  Rect Draw(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r, Frame frame,
+            Convert convert);
+  std::vector<ColorRef> patch_;
+  // Marks a pixel of shown_ that the frame may not show: no colour of a canvas (their
+  // fourth byte is 0) equals it.
+  static constexpr ColorRef Unknown = 0xFFFFFFFFu;
+  std::vector<ColorRef> shown_;  // the logical screen as presented
   std::vector<int> x0_, x1_, wx_;
 };
 

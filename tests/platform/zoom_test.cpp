@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <utility>
+#include <cstdint>
+#include <vector>
 
 #include "platform/EventLoop.h"
 
@@ -89,18 +89,27 @@ TEST(ZoomTest, LogicalScreenAndMousePositions) {
   EXPECT_EQ(odd.LogicalX(1364), 681);
 }
 
-// The physical screen written by Present, pixel by pixel.
+// A physical screen for Present, with a border of guard pixels around it that must stay
+// untouched; px(x, y) reads it, written() counts the pixels written.
 struct Frame {
+  static constexpr ColorRef Unwritten = 0xDEADBEEFu;
   int w, h;
-  std::map<std::pair<int, int>, ColorRef> px;
-  ZoomedScreen::RowSink Sink() {
-    return [this](int y, int x0, int x1, const ColorRef* row) {
-      ASSERT_GE(y, 0);
-      ASSERT_LT(y, h);
-      ASSERT_GE(x0, 0);
-      ASSERT_LE(x1, w);
-      for (int x = x0; x < x1; ++x) px[{x, y}] = row[x - x0];
-    };
+  std::vector<ColorRef> pixels;
+  Frame(int width, int height)
+      : w(width), h(height), pixels(static_cast<std::size_t>(width + 2) * (height + 2), Unwritten) {}
+  ZoomedScreen::Frame Target() { return {pixels.data() + (w + 2) + 1, w + 2}; }
+  ColorRef px(int x, int y) const { return pixels[static_cast<std::size_t>(y + 1) * (w + 2) + (x + 1)]; }
+  int Written() const {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) n += px(x, y) != Unwritten;
+    return n;
+  }
+  bool GuardsIntact() const {
+    for (int y = -1; y <= h; ++y)
+      for (int x = -1; x <= w; ++x)
+        if ((x < 0 || y < 0 || x == w || y == h) && px(x, y) != Unwritten) return false;
+    return true;
   }
 };
 
@@ -113,30 +122,40 @@ TEST(ZoomTest, WholeFactorMakesBlocksWithTheOverlayOverTheCanvas) {
   PaintAll(dialog.GetCanvas(), MakeColor(0, 255, 0));
   dialog.SetPosition(2, 2);
   ZoomedScreen zoom(3, 16, 13);  // 5 x 4 with a strip of one column and one row
-  Frame f{16, 13, {}};
-  const Rect p = zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, f.Sink());
+  Frame f(16, 13);
+  const Rect p = zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, f.Target());
   EXPECT_EQ(p.left, 0);
   EXPECT_EQ(p.top, 0);
   EXPECT_EQ(p.right, 16);
   EXPECT_EQ(p.bottom, 13);
-  ASSERT_EQ(f.px.size(), 16u * 13u);
+  ASSERT_EQ(f.Written(), 16 * 13);
+  EXPECT_TRUE(f.GuardsIntact());
   for (int y = 0; y < 13; ++y)
     for (int x = 0; x < 16; ++x) {
       SCOPED_TRACE(testing::Message() << x << "," << y);
       const int lx = std::min(x / 3, 4), ly = std::min(y / 3, 3);
       ColorRef want = main.GetPixel(lx, ly);
       if (ly == 2 && (lx == 2 || lx == 3)) want = MakeColor(0, 255, 0);
-      EXPECT_EQ((f.px[{x, y}]), want);
+      EXPECT_EQ(f.px(x, y), want);
     }
-  // One changed pixel in the middle: its block only.
-  Frame g{16, 13, {}};
-  const Rect q = zoom.Present(main, {}, Rect{1, 1, 2, 2}, g.Sink());
+  // Presented again unchanged, nothing is written; one changed pixel in a large dirty
+  // rectangle: its block only.
+  Frame g(16, 13);
+  EXPECT_TRUE(zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, g.Target()).Empty());
+  EXPECT_EQ(g.Written(), 0);
+  main.SetPixel(1, 1, MakeColor(0, 0, 0));
+  const Rect q = zoom.Present(main, {&dialog}, Rect{0, 0, 4, 3}, g.Target());
   EXPECT_EQ(q.left, 3);
   EXPECT_EQ(q.top, 3);
   EXPECT_EQ(q.right, 6);
   EXPECT_EQ(q.bottom, 6);
-  EXPECT_EQ(g.px.size(), 9u);
-  EXPECT_EQ((g.px[{4, 4}]), MakeColor(255, 0, 0));
+  EXPECT_EQ(g.Written(), 9);
+  EXPECT_EQ(g.px(4, 4), MakeColor(0, 0, 0));
+  // After the frame lost its contents, all of the rectangle is written again.
+  zoom.Invalidate();
+  Frame h(16, 13);
+  zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, h.Target());
+  EXPECT_EQ(h.Written(), 16 * 13);
 }
 
 TEST(ZoomTest, SmoothFactorBlendsNeighboursAndCoversWhatAChangeReaches) {
@@ -146,36 +165,45 @@ TEST(ZoomTest, SmoothFactorBlendsNeighboursAndCoversWhatAChangeReaches) {
   ZoomedScreen zoom(1.5, 12, 9);
   ASSERT_EQ(zoom.Width(), 8);
   ASSERT_EQ(zoom.Height(), 6);
-  Frame all{12, 9, {}};
-  zoom.Present(main, {}, Rect{0, 0, 8, 6}, all.Sink());
-  ASSERT_EQ(all.px.size(), 12u * 9u);
+  Frame all(12, 9);
+  zoom.Present(main, {}, Rect{0, 0, 8, 6}, all.Target());
+  ASSERT_EQ(all.Written(), 12 * 9);
+  EXPECT_TRUE(all.GuardsIntact());
   // Physical pixel (6, 4) has its centre at logical (6.5 / 1.5 - 0.5, 4.5 / 1.5 - 0.5) =
   // (3.83, 2.5): 83 % of column 4 and half of row 3, a blend of the pixel and black.
-  const ColorRef c = all.px[{6, 4}];
+  const ColorRef c = all.px(6, 4);
   EXPECT_GT(platform::RedOf(c), 0);
   EXPECT_LT(platform::RedOf(c), 200);
   EXPECT_NEAR(platform::GreenOf(c) * 2.0, platform::RedOf(c), 2.0);
   // Far from the pixel the screen stays black; the colour never exceeds the pixel's.
-  EXPECT_EQ((all.px[{0, 0}]), 0u);
-  EXPECT_EQ((all.px[{11, 8}]), 0u);
-  for (const auto& [pos, v] : all.px) {
-    EXPECT_LE(platform::RedOf(v), 200);
-    EXPECT_LE(platform::BlueOf(v), 40);
-  }
-  // Presenting only the changed pixel rewrites every physical pixel that shows any of it.
-  Frame part{12, 9, {}};
-  zoom.Present(main, {}, Rect{4, 3, 5, 4}, part.Sink());
-  for (const auto& [pos, v] : all.px) {
-    if (v == 0) continue;
-    SCOPED_TRACE(testing::Message() << pos.first << "," << pos.second);
-    ASSERT_EQ(part.px.count(pos), 1u);
-    EXPECT_EQ(part.px[pos], v);
-  }
-  // A flat screen stays flat.
+  EXPECT_EQ(all.px(0, 0), 0u);
+  EXPECT_EQ(all.px(11, 8), 0u);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) {
+      EXPECT_LE(platform::RedOf(all.px(x, y)), 200);
+      EXPECT_LE(platform::BlueOf(all.px(x, y)), 40);
+    }
+  // When the pixel changes, presenting it alone rewrites every physical pixel that
+  // shows any of it, as a fresh picture of the whole screen has them.
+  main.SetPixel(4, 3, MakeColor(0, 0, 0));
+  Frame part(12, 9);
+  zoom.Present(main, {}, Rect{4, 3, 5, 4}, part.Target());
+  EXPECT_TRUE(part.GuardsIntact());
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) {
+      if (all.px(x, y) == 0) continue;
+      SCOPED_TRACE(testing::Message() << x << "," << y);
+      EXPECT_EQ(part.px(x, y), 0u);
+    }
+  // A flat screen stays flat, in all four bytes of a converted pixel too.
   PaintAll(main, MakeColor(10, 20, 30));
-  Frame flat{12, 9, {}};
-  zoom.Present(main, {}, Rect{0, 0, 8, 6}, flat.Sink());
-  for (const auto& [pos, v] : flat.px) EXPECT_EQ(v, MakeColor(10, 20, 30));
+  zoom.Invalidate();
+  Frame flat(12, 9);
+  zoom.Present(main, {}, Rect{0, 0, 8, 6}, flat.Target(), [](std::uint32_t* row, int n) {
+    for (int i = 0; i < n; ++i) row[i] |= 0xFF000000u;
+  });
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) EXPECT_EQ(flat.px(x, y), MakeColor(10, 20, 30) | 0xFF000000u);
 }
 
 }  // namespace
