@@ -367,6 +367,14 @@ TEST_F(FensterGrafTest, CommandLine) {
       {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing"},
       {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
       {{}, false, 0, 0, "--headless"},  // this test program has no window backend
+      {{"--zoom", "2"}, false, 0, 0, "--headless"},
+      {{"--zoom", "1.5"}, false, 0, 0, "--headless"},
+      {{"--zoom", "5"}, false, 0, 0, "--zoom needs", true},
+      {{"--zoom", "0.5"}, false, 0, 0, "--zoom needs", true},
+      {{"--zoom", "2x"}, false, 0, 0, "--zoom needs", true},
+      {{"--zoom"}, false, 0, 0, "usage", true},
+      {{"--zoom", "2", "--headless"}, false, 0, 0, "usage", true},
+      {{"--headless", "--zoom", "2", "--script", scriptName}, false, 0, 0, "usage", true},
   };
   for (const auto& c : cases) {
     std::string joined;
