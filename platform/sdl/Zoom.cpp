@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <sstream>
 
 #if defined(__SSE2__)
@@ -141,9 +142,13 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
     ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw;
     ComposeScreenRow(main, overlays, y, r.left, r.right, row);
     ColorRef* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.left;
+    // Whole rows and runs of eight pixels compared at once (memcmp is vectorised).
+    constexpr std::size_t Run = 8 * sizeof(ColorRef);
+    if (std::memcmp(row, shown, static_cast<std::size_t>(lw) * sizeof(ColorRef)) == 0) continue;
     int a = 0, b = lw;
-    while (a < lw && row[a] == shown[a]) ++a;
-    if (a == lw) continue;
+    while (a + 8 <= lw && std::memcmp(row + a, shown + a, Run) == 0) a += 8;
+    while (row[a] == shown[a]) ++a;
+    while (b - 8 > a && std::memcmp(row + b - 8, shown + b - 8, Run) == 0) b -= 8;
     while (row[b - 1] == shown[b - 1]) --b;
     std::copy(row + a, row + b, shown + a);
     changed = Rect{std::min(changed.left, r.left + a), std::min(changed.top, y), std::max(changed.right, r.left + b),
