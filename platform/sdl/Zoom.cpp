@@ -138,6 +138,7 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
   const int lw = r.right - r.left;
   patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(r.bottom - r.top));
   Rect changed{width_, height_, 0, 0};
+  spans_.assign(static_cast<std::size_t>(r.bottom - r.top), {0, 0});
   for (int y = r.top; y < r.bottom; ++y) {
     ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw;
     ComposeScreenRow(main, overlays, y, r.left, r.right, row);
@@ -151,23 +152,27 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
     while (b - 8 > a && std::memcmp(row + b - 8, shown + b - 8, Run) == 0) b -= 8;
     while (row[b - 1] == shown[b - 1]) --b;
     std::copy(row + a, row + b, shown + a);
+    spans_[static_cast<std::size_t>(y - r.top)] = {a, b};
     changed = Rect{std::min(changed.left, r.left + a), std::min(changed.top, y), std::max(changed.right, r.left + b),
                    y + 1};
   }
   if (changed.Empty()) return Rect{};
   if (!scale_) return Draw(main, overlays, changed, frame, convert);
-  // Each logical pixel becomes a block: each changed row is written enlarged across to
-  // every physical row of its blocks.
+  // Each logical pixel becomes a block: the changed part of each row is written enlarged
+  // across to every physical row of its blocks.
   const Rect p = PhysicalRect(changed);
   if (p.Empty()) return Rect{};
-  const int pw = p.right - p.left, cw = changed.right - changed.left;
   for (int y = changed.top; y < changed.bottom; ++y) {
-    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw + (changed.left - r.left);
-    if (convert) convert(row, cw);
+    const auto [a, b] = spans_[static_cast<std::size_t>(y - r.top)];
+    if (a >= b) continue;
+    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw + a;
+    if (convert) convert(row, b - a);
+    const int x0 = (r.left + a) * scale_;
+    const int x1 = r.left + b == width_ ? physicalWidth_ : (r.left + b) * scale_;
     const int y0 = y * scale_;
     const int y1 = y + 1 == height_ ? physicalHeight_ : std::min(y0 + scale_, physicalHeight_);
     for (int py = y0; py < y1; ++py)
-      ExpandRow(frame.pixels + static_cast<std::ptrdiff_t>(py) * frame.stride + p.left, row, cw, scale_, pw);
+      ExpandRow(frame.pixels + static_cast<std::ptrdiff_t>(py) * frame.stride + x0, row, b - a, scale_, x1 - x0);
   }
 #if defined(__SSE2__)
   _mm_sfence();  // the streamed rows are in memory before the display reads them

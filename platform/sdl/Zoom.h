@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -70,6 +71,7 @@ class ZoomedScreen {
   Rect Draw(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& r, Frame frame,
             Convert convert);
   std::vector<ColorRef> patch_;
+  std::vector<std::pair<int, int>> spans_;  // the changed columns of each row of a rectangle
   // Marks a pixel of shown_ that the frame may not show: no colour of a canvas (their
   // fourth byte is 0) equals it.
   static constexpr ColorRef Unknown = 0xFFFFFFFFu;

@@ -151,6 +151,17 @@ TEST(ZoomTest, WholeFactorMakesBlocksWithTheOverlayOverTheCanvas) {
   EXPECT_EQ(q.bottom, 6);
   EXPECT_EQ(g.Written(), 9);
   EXPECT_EQ(g.px(4, 4), MakeColor(0, 0, 0));
+  // Two changes far apart: the rectangle around both is reported, but only their blocks
+  // are written (the one in the corner with the strip left over).
+  main.SetPixel(0, 0, MakeColor(0, 0, 0));
+  main.SetPixel(4, 3, MakeColor(255, 0, 0));
+  Frame two(16, 13);
+  const Rect both = zoom.Present(main, {&dialog}, Rect{0, 0, 5, 4}, two.Target());
+  EXPECT_EQ(both.right, 16);
+  EXPECT_EQ(both.bottom, 13);
+  EXPECT_EQ(two.Written(), 3 * 3 + 4 * 4);
+  EXPECT_EQ(two.px(15, 12), MakeColor(255, 0, 0));
+  EXPECT_EQ(two.px(2, 2), MakeColor(0, 0, 0));
   // After the frame lost its contents, all of the rectangle is written again.
   zoom.Invalidate();
   Frame h(16, 13);
