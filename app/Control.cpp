@@ -99,7 +99,14 @@ void AppTimerStep() {
     case 's':
       ++PictureCount;
       MakePictureFolder(PictureFolder);
-      SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(), ScreenMaxY());
+      if (BatchRun) {
+        SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(), ScreenMaxY());
+      } else {
+        // A picture saved earlier, by this run or another program, is never replaced:
+        // the picture takes the next number whose file does not exist.
+        PictureCount = SaveNewPicture([](int n) { return PictureName(PictureBaseName, n, PictureExtension); },
+                                      PictureCount, 0, 0, ScreenMaxX(), ScreenMaxY());
+      }
       break;
     default:
       break;

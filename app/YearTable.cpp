@@ -1,8 +1,6 @@
 // The year table: the values of every day of a run, written for a spreadsheet.
 #include "app/YearTable.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -182,25 +180,6 @@ std::string TerminalMessage(const std::string& text) {
          platform::Windows1252ToUtf8(text.substr(tail));
 }
 
-// Where the table goes: a link to a file is followed, so the link stays a link; an
-// existing folder, device or pipe is never replaced by the table.
-std::string TargetOf(const std::string& fileName) {
-  struct stat st {};
-  if (lstat(fileName.c_str(), &st) != 0) return fileName;
-  std::string target = fileName;
-  if (S_ISLNK(st.st_mode)) {
-    char* resolved = realpath(fileName.c_str(), nullptr);
-    // A dangling link: the table is written in place of the link.
-    if (!resolved) return fileName;
-    target = resolved;
-    std::free(resolved);
-    if (stat(target.c_str(), &st) != 0) return target;
-  }
-  if (S_ISDIR(st.st_mode)) CannotWrite(fileName, platform::ErrorReason(EISDIR));
-  if (!S_ISREG(st.st_mode)) CannotWrite(fileName, "keine gew\xF6hnliche Datei");
-  return target;
-}
-
 }  // namespace
 
 std::string YearTable(bool withReference) {
@@ -219,9 +198,12 @@ std::string YearTableOfAllCases(bool withReference) {
 
 void WriteYearTable(const std::string& fileName, bool allCases, bool withReference) {
   if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
-  const std::string target = TargetOf(fileName);
   const std::string text = allCases ? YearTableOfAllCases(withReference) : YearTable(withReference);
-  platform::WriteFileReplacing(target, text.data(), text.size());
+  if (fileName == "-") {
+    platform::WriteStandardOutput(text.data(), text.size());
+    return;
+  }
+  platform::WriteFileReplacing(fileName, text.data(), text.size());
 }
 
 bool IsTableCommand(int argc, char** argv) {

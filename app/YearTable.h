@@ -24,8 +24,9 @@ std::string YearTable(bool withReference = false);
 // difference from it for each case.
 std::string YearTableOfAllCases(bool withReference = false);
 
-// Writes YearTable(withReference) (or YearTableOfAllCases(withReference)) to fileName;
-// the file is replaced only once the whole table is written. Throws
+// Writes YearTable(withReference) (or YearTableOfAllCases(withReference)) to fileName
+// ("-": the standard output) by the rules of the file writer: a file is replaced only
+// once the whole table is written, a pipe or terminal is written to as a stream. Throws
 // platform::PlatformError naming the file and the reason.
 void WriteYearTable(const std::string& fileName, bool allCases = false, bool withReference = false);
 

@@ -176,6 +176,7 @@ void LibraryStart(const std::string& exePath) {
   Language = 1;
   ColorMode = 1;
   PictureExtension = ".bmp";
+  BatchRun = false;
   ResetDrawingState();
   platform::SetApplicationTitle(ProgramName);
 }

@@ -52,6 +52,10 @@ extern std::uint8_t Language;
 extern std::uint8_t ColorMode;
 // The file type of the numbered pictures: ".bmp" (the default) or ".png" (--format png).
 extern std::string PictureExtension;
+// A batch run from the command line (--headless): its pictures are numbered from 01 and
+// replace files of their names, since its script names its outputs; an error opens no
+// box, goes to stderr and makes the exit status 1. False in the window and in tests.
+extern bool BatchRun;
 
 // The main window: it covers the screen, its canvas is GraphCanvas, its timer drives
 // TimerProc, and its key and mouse handlers fill the input state above.

@@ -26,6 +26,7 @@ std::string PictureFileName;
 std::uint8_t Language = 1;
 std::uint8_t ColorMode = 1;
 std::string PictureExtension = ".bmp";
+bool BatchRun = false;
 
 int NextKey() {
   if (KeyBuffer.empty()) return 0;

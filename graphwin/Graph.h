@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graphwin/FensterGraf.h"
@@ -84,6 +85,9 @@ void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, 
 // as a PNG file when the name ends in ".png" (any letter case); throws
 // platform::PlatformError when it cannot be written.
 void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2);
+// The same under the first name nameOf(n), n = first, first + 1, ..., under which no
+// file exists; the name is taken atomically and nothing is replaced. Returns n.
+int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int x1, int y1, int x2, int y2);
 // Draws a BMP file at (x, y), or centred when it is PictureFileName; nothing when unreadable.
 void ShowPicture(const std::string& fileName, int x, int y);
 // Draws a text file as a page of text and sets PageShown; nothing when unreadable.

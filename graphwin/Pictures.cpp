@@ -8,6 +8,7 @@
 #include "platform/Bmp.h"
 #include "platform/Png.h"
 #include "platform/ErrorText.h"
+#include "platform/FileWrite.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -30,13 +31,27 @@ void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, 
 
 void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
   // A one-bit picture keeps white as white and turns every other colour black.
-  const platform::Bitmap bmp =
-      platform::CanvasToBitmap(*GraphCanvas, platform::Rect{x1, y1, x2 + 1, y2 + 1}, ColorMode == 0);
+  const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
   if (IsPngName(fileName)) {
-    platform::SavePng(fileName, bmp);
+    platform::SavePng(fileName, platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
   } else {
-    platform::SaveBmp(fileName, bmp);
+    platform::SaveCanvasBmp(fileName, *GraphCanvas, r, ColorMode == 0);
   }
+}
+
+int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int x1, int y1, int x2, int y2) {
+  const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
+  if (IsPngName(nameOf(first))) {
+    std::vector<unsigned char> data;
+    try {
+      data = platform::EncodePng(platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
+    } catch (const platform::PlatformError& e) {
+      throw platform::PlatformError("Die Datei " + nameOf(first) + " kann nicht geschrieben werden: " + e.what());
+    }
+    return platform::WriteFileUnderFreeName(
+        nameOf, first, [&data](const platform::ContentSink& put) { put(data.data(), data.size()); });
+  }
+  return platform::SaveCanvasBmpUnderFreeName(nameOf, first, *GraphCanvas, r, ColorMode == 0);
 }
 
 void ShowPicture(const std::string& fileName, int x, int y) {

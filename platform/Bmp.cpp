@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace platform {
 
@@ -231,24 +232,36 @@ Bitmap LoadBmp(const std::string& fileName) {
   }
 }
 
-// The bytes of a BMP file for a bitmap: bottom-up rows, 1 or 24 bits per pixel.
-static std::vector<unsigned char> EncodeBmp(const Bitmap& bmp) {
-  const bool mono = bmp.Monochrome();
+namespace {
+
+// A picture to encode: its size, its depth and where its pixels come from.
+struct PictureSource {
+  int width = 0, height = 0;
+  bool mono = false;
+  // The colour of pixel (x, y), x and y inside the picture.
+  std::function<ColorRef(int x, int y)> pixel;
+  // Row y as a run of width colour values, when the pixels lie in memory as rows; may
+  // give nullptr for a row that does not, which then goes through pixel.
+  std::function<const ColorRef*(int y)> row;
+};
+
+// The headers of a BMP file: bottom-up rows, 1 or 24 bits per pixel.
+std::vector<unsigned char> BmpHeaders(int width, int height, bool mono) {
   const unsigned bits = mono ? 1 : 24;
-  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(bmp.Width()), bits);
-  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(bmp.Height());
+  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(width), bits);
+  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(height);
   const std::uint32_t paletteBytes = mono ? 8 : 0;
   const std::uint32_t offBits = 14 + 40 + paletteBytes;
   std::vector<unsigned char> out;
-  out.reserve(offBits + imageBytes);
+  out.reserve(offBits);
   out.push_back('B');
   out.push_back('M');
   Put32(out, static_cast<std::uint32_t>(offBits + imageBytes));
   Put32(out, 0);
   Put32(out, offBits);
   Put32(out, 40);
-  Put32(out, static_cast<std::uint32_t>(bmp.Width()));
-  Put32(out, static_cast<std::uint32_t>(bmp.Height()));  // bottom-up rows
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));  // bottom-up rows
   Put16(out, 1);
   Put16(out, bits);
   Put32(out, kBiRgb);
@@ -261,36 +274,89 @@ static std::vector<unsigned char> EncodeBmp(const Bitmap& bmp) {
     Put32(out, 0x00000000u);  // index 0: black
     Put32(out, 0x00FFFFFFu);  // index 1: white
   }
-  for (int y = bmp.Height() - 1; y >= 0; --y) {
-    const std::size_t rowStart = out.size();
-    if (mono) {
-      for (int x = 0; x < bmp.Width(); x += 8) {
-        unsigned byte = 0;
-        for (int k = 0; k < 8 && x + k < bmp.Width(); ++k) {
-          if ((bmp.Pixel(x + k, y) & 0xFFFFFFu) == kWhite) byte |= 0x80u >> k;
-        }
-        out.push_back(static_cast<unsigned char>(byte));
-      }
-    } else {
-      for (int x = 0; x < bmp.Width(); ++x) {
-        const ColorRef c = bmp.Pixel(x, y);
-        out.push_back(static_cast<unsigned char>(BlueOf(c)));
-        out.push_back(static_cast<unsigned char>(GreenOf(c)));
-        out.push_back(static_cast<unsigned char>(RedOf(c)));
-      }
-    }
-    while (out.size() - rowStart < stride) out.push_back(0);
-  }
   return out;
 }
 
+// Writes the BMP file of the picture through put, one pixel row at a time: the headers,
+// then the rows bottom-up, each converted as it goes out.
+void EncodeBmp(const PictureSource& src, const ContentSink& put) {
+  const std::vector<unsigned char> headers = BmpHeaders(src.width, src.height, src.mono);
+  put(headers.data(), headers.size());
+  const std::size_t stride = static_cast<std::size_t>(RowStride(static_cast<std::uint64_t>(src.width), src.mono ? 1 : 24));
+  std::vector<unsigned char> line(stride, 0);
+  for (int y = src.height - 1; y >= 0; --y) {
+    std::fill(line.begin(), line.end(), 0);
+    const ColorRef* row = src.row ? src.row(y) : nullptr;
+    const auto at = [&](int x) { return row ? row[x] & 0xFFFFFFu : src.pixel(x, y) & 0xFFFFFFu; };
+    if (src.mono) {
+      for (int x = 0; x < src.width; ++x)
+        if (at(x) == kWhite) line[static_cast<std::size_t>(x) / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
+    } else {
+      unsigned char* p = line.data();
+      for (int x = 0; x < src.width; ++x) {
+        const ColorRef c = at(x);
+        *p++ = static_cast<unsigned char>(BlueOf(c));
+        *p++ = static_cast<unsigned char>(GreenOf(c));
+        *p++ = static_cast<unsigned char>(RedOf(c));
+      }
+    }
+    put(line.data(), line.size());
+  }
+}
+
+[[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
+  throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
+}
+
+PictureSource BitmapSource(const Bitmap& bmp) {
+  PictureSource src;
+  src.width = bmp.Width();
+  src.height = bmp.Height();
+  src.mono = bmp.Monochrome();
+  src.pixel = [&bmp](int x, int y) { return bmp.Pixel(x, y); };
+  return src;
+}
+
+// The rectangle r of the canvas as a picture (outside the canvas: black; monochrome
+// keeps white as white and turns every other colour black, which the encoder does).
+PictureSource CanvasSource(const Canvas& canvas, const Rect& r, bool monochrome, const std::string& fileName) {
+  const long long w = static_cast<long long>(r.right) - r.left;
+  const long long h = static_cast<long long>(r.bottom) - r.top;
+  if (w <= 0 || h <= 0) CannotWrite(fileName, "das Bild ist leer");
+  if (w > kMaxSide || h > kMaxSide) {
+    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(w) + " x " + std::to_string(h));
+  }
+  PictureSource src;
+  src.width = static_cast<int>(w);
+  src.height = static_cast<int>(h);
+  src.mono = monochrome;
+  src.pixel = [&canvas, r](int x, int y) { return canvas.GetPixel(r.left + x, r.top + y); };
+  const bool inside = r.left >= 0 && r.top >= 0 && r.right <= canvas.Width() && r.bottom <= canvas.Height();
+  if (inside) src.row = [&canvas, r](int y) { return canvas.Row(r.top + y) + r.left; };
+  return src;
+}
+
+ContentSource Contents(const PictureSource& src) {
+  return [&src](const ContentSink& put) { EncodeBmp(src, put); };
+}
+
+}  // namespace
+
 void SaveBmp(const std::string& fileName, const Bitmap& bmp) {
-  const auto fail = [&fileName](const std::string& reason) {
-    throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
-  };
-  if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
-  const std::vector<unsigned char> data = EncodeBmp(bmp);
-  WriteFileReplacing(fileName, data.data(), data.size());
+  if (bmp.Width() <= 0 || bmp.Height() <= 0) CannotWrite(fileName, "das Bild ist leer");
+  const PictureSource src = BitmapSource(bmp);
+  WriteFileReplacing(fileName, Contents(src));
+}
+
+void SaveCanvasBmp(const std::string& fileName, const Canvas& canvas, const Rect& r, bool monochrome) {
+  const PictureSource src = CanvasSource(canvas, r, monochrome, fileName);
+  WriteFileReplacing(fileName, Contents(src));
+}
+
+int SaveCanvasBmpUnderFreeName(const std::function<std::string(int)>& nameOf, int first, const Canvas& canvas,
+                               const Rect& r, bool monochrome) {
+  const PictureSource src = CanvasSource(canvas, r, monochrome, nameOf(first));
+  return WriteFileUnderFreeName(nameOf, first, Contents(src));
 }
 
 Bitmap CanvasToBitmap(const Canvas& canvas, const Rect& r, bool monochrome) {

@@ -136,11 +136,12 @@ TEST_F(AppRun, PicturesAreNumberedAcrossNewInputs) {
 TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
   Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
   ASSERT_TRUE(StartDone);
-  // A folder in the way of the picture's name makes the write fail.
-  std::filesystem::create_directory(ProgramName + "01.bmp");
+  // A missing folder in the picture's path makes the write fail.
+  PictureBaseName = "fehlt/" + ProgramName;
   Play("type s\nticks 1\nkey Return\nticks 1\n");
   EXPECT_EQ(PictureCount, 1);
   EXPECT_EQ(DayCount, 0) << "the error ends the tick before its day step";
+  PictureBaseName = ProgramName;
   Play("type s\nticks 2\n");
   EXPECT_TRUE(std::filesystem::is_regular_file(ProgramName + "02.bmp"));
   EXPECT_EQ(DayCount, 1);

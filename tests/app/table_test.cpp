@@ -662,7 +662,7 @@ TEST_F(TableFileTest, CommandLine) {
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
       {{"--table", (dir_ / "fehlt" / "Jahres\xC3\xBC" "bersicht.csv").string(), "--answers", "jjn"},
        "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: ", 1},
-      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: keine gew\xC3\xB6hnliche Datei", 1},
+      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: Ger\xC3\xA4t oder Adresse nicht vorhanden (niemand liest aus der Pipe)", 1},
   };
   ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
   const std::string before = ReadFile(file);

@@ -93,8 +93,11 @@ TEST_P(BlockedPicture, ErrorNamesFileAndReasonAndTheRunGoesOn) {
 }
 
 const Blocked kBlocked[] = {
-    {"FolderWhereThePictureGoes",
+    // Only a batch run replaces a picture's name: in the window the folder's number
+    // would just be skipped.
+    {"FolderWhereThePictureGoesInABatchRun",
      [](FaultRun&) {
+       BatchRun = true;
        fs::create_directory(ProgramName + "01.bmp");
        return ProgramName;
      },

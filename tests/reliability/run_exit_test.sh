@@ -39,9 +39,9 @@ new_run() {
   printf 'Die Zeitgleichung\r\nEnde von au\xDFen\r\nText\r\n' >"$run/$name.txt"
 }
 
-# Starts the program in the run's folder with the given arguments.
+# Starts the program in the run's folder (or in $cwd when set) with the given arguments.
 start() {
-  (cd "$run" && exec "$program" "$@" >"$run/out" 2>"$run/err") &
+  (cd "${cwd:-$run}" && exec "$program" "$@" >"$run/out" 2>"$run/err") &
   pid=$!
 }
 
@@ -132,13 +132,17 @@ for how in close term; do
   end_by "$how" "$wid"
   expect_end "window closed or SIGTERM ($how) while the run steps"
 
+  # The picture cannot be written: the program's folder is removed while it runs.
   new_run "errorbox-$how"
-  mkdir "$run/${name}01.bmp"
+  cwd="$run/weg"
+  mkdir "$cwd"
   start
   window_titled "$asking" >/dev/null || fail "errorbox-$how: no window asks its questions"
   sleep 0.3
   xdotool key --delay 150 Return Return Return
   wid="$(window_titled "^$name\$")" || fail "errorbox-$how: the first screen did not come"
+  rmdir "$cwd"
+  cwd=""
   xdotool type --delay 50 s
   stderr_holds "${name}01.bmp" || fail "errorbox-$how: no error was reported"
   sleep 0.3
