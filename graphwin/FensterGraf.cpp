@@ -302,6 +302,7 @@ bool InitPlatform(int argc, char** argv) {
   }
   // SIGTERM ends a batch run like a closed window: at the next wait, with status 0.
   platform::QuitOnTerminationSignals();
+  BatchRun = true;
   int width = 1024, height = 768;
   std::string scriptFile;
   bool haveSize = false, haveScript = false;

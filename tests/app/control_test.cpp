@@ -1,4 +1,6 @@
 // The control loop: start, questions, single step, continuous stepping, pause, new input, pictures.
+#include <sys/wait.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -131,6 +133,44 @@ TEST_F(AppRun, PicturesAreNumberedAcrossNewInputs) {
   const int h = header[22] | header[23] << 8 | header[24] << 16 | header[25] << 24;
   EXPECT_EQ(w, 1024);
   EXPECT_EQ(std::abs(h), 768);
+}
+
+std::string FileBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A picture saved the day before, or by another program, is never replaced in the
+// window: s takes the next number whose file does not exist.
+TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
+  const std::string yesterday = "Bild von gestern, Byte f\xFCr Byte";
+  Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
+  std::ofstream(ProgramName + "01.bmp", std::ios::binary) << yesterday;
+  // A link whose target does not exist takes its number too, and is not followed.
+  std::filesystem::create_symlink("anderswo.bmp", ProgramName + "03.bmp");
+  Play("type s\nticks 1\n");
+  EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
+  EXPECT_EQ(std::filesystem::file_size(ProgramName + "02.bmp"), 54u + 1024 * 3 * 768);
+  EXPECT_EQ(PictureCount, 2);
+  Play("type s\nticks 1\n");
+  EXPECT_EQ(PictureCount, 4);
+  EXPECT_TRUE(std::filesystem::is_regular_file(ProgramName + "04.bmp"));
+  EXPECT_TRUE(std::filesystem::is_symlink(ProgramName + "03.bmp"));
+  EXPECT_FALSE(std::filesystem::exists("anderswo.bmp"));
+  EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
+}
+
+// The batch run's script names its outputs: it numbers from 01 and replaces.
+TEST_F(AppRun, TheBatchRunNumbersFromOneAndReplaces) {
+  std::ofstream("zeitgleichung01.bmp", std::ios::binary) << "Bild von gestern";
+  std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\n";
+  const std::string command =
+      std::string("env -u DISPLAY ") + ZG_PROGRAM + " --headless --size 64x48 --script skript.txt 2>fehler.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
+  EXPECT_EQ(std::filesystem::file_size("zeitgleichung01.bmp"), 54u + 64 * 3 * 48);
+  EXPECT_FALSE(std::filesystem::exists("zeitgleichung02.bmp"));
 }
 
 TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {

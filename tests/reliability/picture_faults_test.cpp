@@ -15,6 +15,7 @@
 #include "platform/Bmp.h"
 #include "platform/ErrorText.h"
 #include "tests/reliability/fault_fixture.h"
+#include "tests/reliability/ordinary_user.h"
 #include "tests/support/file_size_limit.h"
 
 namespace {
@@ -35,24 +36,6 @@ struct Blocked {
 void PrintTo(const Blocked& c, std::ostream* os) { *os << c.name; }
 
 class BlockedPicture : public FaultRun, public ::testing::WithParamInterface<Blocked> {};
-
-// Runs the program as an ordinary user for a while, when it runs as root.
-class OrdinaryUser {
- public:
-  explicit OrdinaryUser(bool wanted) {
-    if (!wanted || geteuid() != 0) return;
-    active_ = seteuid(65534) == 0;
-  }
-  ~OrdinaryUser() {
-    if (active_) {
-      EXPECT_EQ(seteuid(0), 0);
-    }
-  }
-  bool Failed(bool wanted) const { return wanted && geteuid() == 0; }
-
- private:
-  bool active_ = false;
-};
 
 TEST_P(BlockedPicture, ErrorNamesFileAndReasonAndTheRunGoesOn) {
   const Blocked& c = GetParam();
