@@ -201,5 +201,5 @@ int AppMain(int argc, char** argv) {
   StartProc = AskParameters;
   TimerProc = AppTimerStep;
   RunMessageLoop();
-  return 0;
+  return platform::ExitStatus();
 }

@@ -177,6 +177,7 @@ void LibraryStart(const std::string& exePath) {
   ColorMode = 1;
   PictureExtension = ".bmp";
   BatchRun = false;
+  platform::ReportErrorsWithoutBox(false);
   ResetDrawingState();
   platform::SetApplicationTitle(ProgramName);
 }
@@ -303,6 +304,7 @@ bool InitPlatform(int argc, char** argv) {
   // SIGTERM ends a batch run like a closed window: at the next wait, with status 0.
   platform::QuitOnTerminationSignals();
   BatchRun = true;
+  platform::ReportErrorsWithoutBox(true);
   int width = 1024, height = 768;
   std::string scriptFile;
   bool haveSize = false, haveScript = false;

@@ -39,12 +39,14 @@ Micros nextTick = 0;
 Rect exposed;
 std::string applicationTitle;
 bool exitRequested = false;
+bool errorsWithoutBox = false;
+bool errorWithoutBoxReported = false;
 
 void DefaultExit() {
   std::fflush(stdout);
   std::fflush(stderr);
   screen.reset();
-  std::exit(0);
+  std::exit(ExitStatus());
 }
 
 ExitHandler exitHandler = DefaultExit;
@@ -323,6 +325,7 @@ void InitScreen(std::unique_ptr<Screen> s) {
   mainWindow = nullptr;
   exposed = Rect{};
   exitRequested = false;
+  errorWithoutBoxReported = false;
   nextTick = screen ? screen->Now() + TickPeriod : 0;
 }
 
@@ -384,9 +387,17 @@ void ReportError(const std::string& text) {
   // The texts are Windows-1252; a terminal reads UTF-8.
   std::fprintf(stderr, "%s: %s\n", Windows1252ToUtf8(title).c_str(), Windows1252ToUtf8(text).c_str());
   std::fflush(stderr);
+  if (errorsWithoutBox) {
+    errorWithoutBoxReported = true;
+    return;
+  }
   if (ErrorBoxOpen() || !screen || !mainWindow) return;
   ShowErrorBox(text);
 }
+
+void ReportErrorsWithoutBox(bool on) { errorsWithoutBox = on; }
+
+int ExitStatus() { return errorsWithoutBox && errorWithoutBoxReported ? 1 : 0; }
 
 bool ErrorBoxOpen() { return OpenErrorBox() != nullptr; }
 

@@ -145,6 +145,14 @@ bool MainWindowActive();
 // OK button); while an error box is already open, only to stderr.
 void ReportError(const std::string& text);
 
+// In a batch run an error opens no box: ReportError writes it to stderr only, and the
+// run's exit status becomes 1 (ExitStatus). Off at start.
+void ReportErrorsWithoutBox(bool on);
+
+// The status the program ends with: 1 when an error was reported without a box since
+// the last InitScreen, else 0.
+int ExitStatus();
+
 // Whether the error message box is open.
 bool ErrorBoxOpen();
 
@@ -166,7 +174,7 @@ ExitHandler SetExitHandler(ExitHandler handler);
 // An exit handler that throws ProgramExit.
 [[noreturn]] void ThrowProgramExit();
 
-// Ends the program normally (status 0) through the exit handler.
+// Ends the program normally (status ExitStatus()) through the exit handler.
 [[noreturn]] void ExitProgram();
 
 // Whether ExitProgram was called since the last InitScreen.

@@ -1,6 +1,7 @@
 // The control loop: start, questions, single step, continuous stepping, pause, new input, pictures.
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -171,6 +172,32 @@ TEST_F(AppRun, TheBatchRunNumbersFromOneAndReplaces) {
   EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
   EXPECT_EQ(std::filesystem::file_size("zeitgleichung01.bmp"), 54u + 64 * 3 * 48);
   EXPECT_FALSE(std::filesystem::exists("zeitgleichung02.bmp"));
+}
+
+// A failed save in the batch run opens no box that would take the script's next key: the
+// error goes to stderr, the script goes on, and the run ends with status 1.
+TEST_F(AppRun, TheBatchRunReportsAFailedSaveAndGoesOn) {
+  std::filesystem::create_directory("zeitgleichung01.bmp");
+  // The Escape after the failed save starts a new input: its answers (no, no) make the
+  // curves of picture 02 flat, which a box taking the Escape would have prevented.
+  std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\nkey Escape\nticks 1\n" +
+                                     Answers("n", "n", "n") + "ticks 1\ntype s\nticks 1\n";
+  const std::string command =
+      std::string("env -u DISPLAY ") + ZG_PROGRAM + " --headless --size 64x48 --script skript.txt 2>fehler.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const std::string err = FileBytes("fehler.txt");
+  EXPECT_NE(err.find("zeitgleichung01.bmp kann nicht geschrieben werden"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_TRUE(std::filesystem::is_directory("zeitgleichung01.bmp"));
+  ASSERT_TRUE(std::filesystem::is_regular_file("zeitgleichung02.bmp"));
+  // The same script as a run of its own, without the obstacle, gives the same picture 02.
+  std::filesystem::remove("zeitgleichung01.bmp");
+  const std::string failed = FileBytes("zeitgleichung02.bmp");
+  std::filesystem::remove("zeitgleichung02.bmp");
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(FileBytes("zeitgleichung02.bmp") == failed) << "picture 02 shows the second input's case";
 }
 
 TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
