@@ -13,6 +13,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "platform/Process.h"
 #include "platform/TextFile.h"
 
 std::string LibraryText;
@@ -163,6 +164,7 @@ void WriteFileUsage(std::FILE* out) {
 }  // namespace
 
 int AppMain(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   AddAppUsage();
   // --from-menu may stand anywhere, once; the rest of the command line goes on without it.

@@ -12,6 +12,7 @@
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
+#include "platform/Process.h"
 #include "platform/Script.h"
 #include "platform/TextFile.h"
 
@@ -251,6 +252,8 @@ bool InitPlatform(int argc, char** argv) {
   LibraryStart(ExePathOr(argc > 0 ? argv[0] : nullptr));
   platform::SetExitHandler(nullptr);
   commandLineWrong = false;
+  // SIGTERM, SIGINT and SIGHUP end the program in every phase, from here on.
+  platform::WatchTerminationSignals();
   // --format png|bmp, for the window and the batch mode alike: the file type of the
   // numbered pictures. The other arguments go on without it.
   std::vector<char*> rest;
@@ -331,7 +334,11 @@ bool InitPlatform(int argc, char** argv) {
   }
   std::vector<platform::ScriptAction> actions;
   std::string error;
-  if (!platform::LoadScript(scriptFile, actions, error)) {
+  // Reading the script (from a pipe, perhaps) is a wait that no event loop watches.
+  platform::EndAtOnceOnTermination(true);
+  const bool loaded = platform::LoadScript(scriptFile, actions, error);
+  platform::EndAtOnceOnTermination(false);
+  if (!loaded) {
     std::fprintf(stderr, "%s: %s\n", program, error.c_str());
     return false;
   }

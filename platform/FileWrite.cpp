@@ -3,6 +3,7 @@
 #include "platform/FileWrite.h"
 
 #include "platform/ErrorText.h"
+#include "platform/Process.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -282,6 +283,7 @@ void Replace(const std::string& fileName, const ContentSource& contents) {
 }  // namespace
 
 void WriteFileReplacing(const std::string& fileName, const ContentSource& contents) {
+  const FileBeingWritten writing;
   try {
     Replace(fileName, contents);
   } catch (const WriteFailure& f) {
@@ -295,6 +297,7 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
 
 int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first, const ContentSource& contents) {
   const std::string firstName = nameOf(first);
+  const FileBeingWritten writing;
   try {
     if (firstName.empty()) Fail(ENOENT);
     TempFile temp(FolderOf(firstName), NewFileMode());

@@ -3,38 +3,21 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iterator>
 
 #include "platform/EventLoop.h"
+#include "platform/Process.h"
 
 namespace platform {
 
-namespace {
-
-// Set by the termination signals; the screen then reports Quit.
-volatile std::sig_atomic_t quitSignalled = 0;
-
-void OnQuitSignal(int) { quitSignalled = 1; }
-
-}  // namespace
-
-void QuitOnTerminationSignals() {
-  for (const int sig : {SIGTERM, SIGINT}) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
-    struct sigaction sa {};
-    sa.sa_handler = OnQuitSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(sig, &sa, nullptr);
-  }
-}
+void QuitOnTerminationSignals() { WatchTerminationSignals(); }
 
 HeadlessScreen::HeadlessScreen(int width, int height, std::vector<ScriptAction> actions, bool keepFrame)
     : width_(width),
       height_(height),
       keepFrame_(keepFrame),
       frame_(keepFrame ? width : 0, keepFrame ? height : 0),
-      actions_(actions.begin(), actions.end()) {}
+      actions_(std::make_move_iterator(actions.begin()), std::make_move_iterator(actions.end())) {}
 
 void HeadlessScreen::Append(const std::vector<ScriptAction>& actions) {
   actions_.insert(actions_.end(), actions.begin(), actions.end());
@@ -46,7 +29,7 @@ Micros HeadlessScreen::Now() { return ticks_ * TickPeriod; }
 
 bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
   while (true) {
-    if (quitSignalled) {
+    if (TerminationRequested()) {
       event = Event{};
       event.type = Event::Type::Quit;
       return true;

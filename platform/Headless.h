@@ -70,8 +70,9 @@ class HeadlessScreen : public Screen {
   bool focused_ = true;
 };
 
-// Makes SIGTERM and SIGINT end a headless run as a closed window ends a real one: every
-// headless screen reports Quit at its next wait. A signal ignored at start stays ignored.
+// Makes SIGTERM, SIGINT and SIGHUP end a headless run as a closed window ends a real
+// one: every headless screen reports Quit at its next wait (WatchTerminationSignals in
+// Process.h). A signal ignored at start stays ignored.
 void QuitOnTerminationSignals();
 
 // The installed backend when it is a headless screen, else nullptr.

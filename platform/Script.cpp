@@ -1,12 +1,16 @@
 // Parsing input scripts and turning their actions into input events.
 #include "platform/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
-#include <fstream>
 #include <limits>
+#include <new>
 #include <sstream>
 
 #include "platform/ErrorText.h"
@@ -149,9 +153,15 @@ bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
   return false;
 }
 
-std::vector<ScriptAction> ParseScript(const std::string& text) {
+namespace {
+
+// Parses a script; with compact, runs of ticks become one action and "ticks 0" none, so
+// that a long script of ticks takes little memory (the clock runs the same).
+std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
   std::vector<ScriptAction> actions;
-  std::istringstream in(text);
+  // A byte order mark, as some editors write at the start of a UTF-8 file, is skipped.
+  const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  std::istringstream in(text.substr(bom));
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {
@@ -193,29 +203,76 @@ std::vector<ScriptAction> ParseScript(const std::string& text) {
         throw ScriptError(number, "unknown action '" + command + "' (type, key, ticks, click or #)");
       }
     }
+    if (compact && action.kind == ScriptAction::Kind::Ticks) {
+      if (action.count == 0) continue;
+      if (!actions.empty() && actions.back().kind == ScriptAction::Kind::Ticks) {
+        actions.back().count += action.count;
+        continue;
+      }
+    }
     actions.push_back(std::move(action));
   }
   return actions;
 }
 
-bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error) {
-  errno = 0;
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) {
-    // The reason in German, as every message of the program gives it; the terminal reads UTF-8.
-    error = fileName + ": cannot read the script" + (errno != 0 ? ": " + Windows1252ToUtf8(ErrorReason(errno)) : "");
-    return false;
+// Reads the whole script from fd, a regular file or the standard input, up to the
+// cap; false with the error's text on failure.
+bool ReadScriptFrom(int fd, std::string& text, std::string& why) {
+  text.clear();
+  char buf[65536];
+  while (true) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(errno));
+      return false;
+    }
+    if (text.size() + static_cast<std::size_t>(n) > MaxScriptBytes) {
+      why = "the script is longer than " + std::to_string(MaxScriptBytes >> 20) + " MB";
+      return false;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    error = fileName + ": cannot read the script";
+}
+
+}  // namespace
+
+std::vector<ScriptAction> ParseScript(const std::string& text) { return Parse(text, false); }
+
+bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error) {
+  std::string text, why;
+  bool ok = false;
+  if (fileName == "-") {
+    ok = ReadScriptFrom(STDIN_FILENO, text, why);
+  } else {
+    // Opened without blocking, so a named pipe without a writer cannot hold the start up.
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0) {
+      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(errno));
+    } else if (S_ISDIR(st.st_mode)) {
+      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(EISDIR));
+    } else if (!S_ISREG(st.st_mode)) {
+      why = "cannot read the script: " + Windows1252ToUtf8("keine gew\xF6hnliche Datei") + " (a script is a file, or - for the standard input)";
+    } else if (static_cast<std::uint64_t>(st.st_size) > MaxScriptBytes) {
+      why = "the script is longer than " + std::to_string(MaxScriptBytes >> 20) + " MB";
+    } else {
+      ok = ReadScriptFrom(fd, text, why);
+    }
+    if (fd >= 0) close(fd);
+  }
+  if (!ok) {
+    error = fileName + ": " + why;
     return false;
   }
   try {
-    actions = ParseScript(text.str());
+    actions = Parse(text, true);
   } catch (const ScriptError& e) {
     error = fileName + ": " + e.what();
+    return false;
+  } catch (const std::bad_alloc&) {
+    error = fileName + ": the script does not fit into memory";
     return false;
   }
   return true;

@@ -14,6 +14,7 @@
 // Script files are UTF-8; typed text is converted to Windows-1252.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -45,11 +46,17 @@ struct ScriptAction {
   int line = 0;             // where the action stands in its script
 };
 
-// Parses a whole script; throws ScriptError for the first malformed line.
+// Parses a whole script (a byte order mark at its start is skipped); throws
+// ScriptError for the first malformed line.
 std::vector<ScriptAction> ParseScript(const std::string& text);
 
-// Reads and parses a script file; on failure returns false and sets error (with the
-// file name, and the line number for a malformed line).
+// The longest script file that is read: 16 MB.
+inline constexpr std::size_t MaxScriptBytes = std::size_t{16} << 20;
+
+// Reads and parses a script: a regular file, or "-" for the standard input, of at most
+// MaxScriptBytes; a UTF-8 byte order mark at its start is skipped. Runs of ticks are
+// joined into one action (the clock runs the same). On failure returns false and sets
+// error (UTF-8, with the file name, the reason, and the line number for a malformed line).
 bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error);
 
 // Puts one timer tick in front of the script when an input action (type, key, click)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/EventLoop.h"
+#include "platform/Process.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/Zoom.h"
 
@@ -216,6 +217,11 @@ class SdlScreen : public Screen {
 
   bool WaitEvent(Event& event, Micros deadline) override {
     while (true) {
+      if (TerminationRequested()) {
+        event = Event{};
+        event.type = Event::Type::Quit;
+        return true;
+      }
       if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
@@ -249,7 +255,7 @@ class SdlScreen : public Screen {
       if (ready == 0 && Now() >= deadline) return false;
       if (ready > 0) lastNews_ = Now();
       if (ready < 0 && errno != EINTR) displayFd_ = -1;  // from now on SDL waits itself
-      lookDue_ = true;  // data, a signal (SDL turns SIGTERM into Quit) or an early wake
+      lookDue_ = true;  // data, a signal (TerminationRequested) or an early wake
     }
   }
 
