@@ -222,17 +222,19 @@ void Usage(const char* program) {
   WriteUsage(stderr, program);
 }
 
-// Reads "WxH" with both sides 1 ... 16384.
+// Reads "WxH" with both sides 1 ... 16384, written without leading zeros.
 bool ParseSize(const std::string& s, int& w, int& h) {
   const auto x = s.find('x');
   if (x == std::string::npos || x == 0 || x + 1 == s.size() || x > 5 || s.size() - x - 1 > 5) return false;
   int v[2] = {0, 0};
   const std::string parts[2] = {s.substr(0, x), s.substr(x + 1)};
-  for (int i = 0; i < 2; ++i)
+  for (int i = 0; i < 2; ++i) {
+    if (parts[i][0] == '0') return false;
     for (char c : parts[i]) {
       if (c < '0' || c > '9') return false;
       v[i] = v[i] * 10 + (c - '0');
     }
+  }
   if (v[0] < 1 || v[0] > 16384 || v[1] < 1 || v[1] > 16384) return false;
   w = v[0];
   h = v[1];
@@ -315,7 +317,7 @@ bool InitPlatform(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--size" && i + 1 < argc && !haveSize) {
       if (!ParseSize(argv[++i], width, height)) {
-        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384, not '%s'\n", program, argv[i]);
+        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384 (no leading zeros), not '%s'\n", program, argv[i]);
         Usage(program);
         return false;
       }

@@ -4,7 +4,9 @@
 #include <SDL.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -513,7 +515,26 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   IgnoreLateWakeUpErrors();
   Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  if (Sdl.Init(SDL_INIT_VIDEO) != 0) {
+  // Where Wayland cannot work at all (no runtime folder, no socket path), libwayland's
+  // probe would still print "error: XDG_RUNTIME_DIR is invalid or not set" before the
+  // program's own message; SDL's errors come through GetError, so stderr is quiet here.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool quiet = (!runtime || !*runtime) && !(wayland && wayland[0] == '/');
+  const int savedStderr = quiet ? dup(STDERR_FILENO) : -1;
+  if (savedStderr >= 0) {
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) {
+      dup2(null, STDERR_FILENO);
+      close(null);
+    }
+  }
+  const int initResult = Sdl.Init(SDL_INIT_VIDEO);
+  if (savedStderr >= 0) {
+    dup2(savedStderr, STDERR_FILENO);
+    close(savedStderr);
+  }
+  if (initResult != 0) {
     error = Sdl.GetError();
     return nullptr;
   }

@@ -364,7 +364,11 @@ TEST_F(FensterGrafTest, CommandLine) {
       {{"--headless", "--size", "640", "--script", scriptName}, false, 0, 0, "--size", true},
       {{"--headless", "--size", "0x480", "--script", scriptName}, false, 0, 0, "--size", true},
       {{"--headless", "--size", "640x-1", "--script", scriptName}, false, 0, 0, "--size", true},
-      {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing"},
+      {{"--headless", "--size", "000010x10", "--script", scriptName}, false, 0, 0, "--size", true},
+      {{"--headless", "--size", "0640x480", "--script", scriptName}, false, 0, 0, "--size", true},
+      {{"--headless", "--size", "640x0480", "--script", scriptName}, false, 0, 0, "--size", true},
+      {{"--headless", "--size", "16384x16384", "--script", scriptName}, true, 16384, 16384, ""},
+      {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing: cannot read the script: Datei oder Ordner nicht gefunden"},
       {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
       {{}, false, 0, 0, "--headless"},  // this test program has no window backend
       {{"--zoom", "2"}, false, 0, 0, "--headless"},

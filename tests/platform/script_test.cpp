@@ -1,7 +1,9 @@
 // Input scripts: parsing, malformed lines, the events of each action, text conversion.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -273,6 +275,63 @@ TEST(ScriptTest, LoadScriptOfAMissingFileGivesTheGermanReason) {
   std::string error;
   EXPECT_FALSE(platform::LoadScript("/nonexistent-folder/skript.txt", actions, error));
   EXPECT_EQ(error, "/nonexistent-folder/skript.txt: cannot read the script: Datei oder Ordner nicht gefunden");
+}
+
+// Where a script cannot come from: each gives a message with the file name and the
+// reason, at once (a pipe without a writer does not block the start).
+TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
+  const std::string dir = ::testing::TempDir() + "zg_script_sources";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir + "/ordner");
+  ASSERT_EQ(mkfifo((dir + "/rohr").c_str(), 0600), 0);
+  {
+    std::ofstream big(dir + "/gross.txt", std::ios::binary);
+    const std::string line = "ticks 1\n";
+    for (std::size_t n = 0; n <= platform::MaxScriptBytes / line.size(); ++n) big << line;
+  }
+  struct Source {
+    std::string name;
+    const char* reason;
+  };
+  const Source sources[] = {
+      {dir + "/ordner", "cannot read the script: ist ein Ordner"},
+      {dir + "/rohr", "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
+      {"/dev/zero", "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
+      {"/proc/self/mem", "cannot read the script: Ein-/Ausgabefehler"},
+      {dir + "/fehlt.txt", "cannot read the script: Datei oder Ordner nicht gefunden"},
+      {dir + "/gross.txt", "the script is longer than 16 MB"},
+  };
+  for (const Source& src : sources) {
+    SCOPED_TRACE(src.name);
+    std::vector<ScriptAction> actions;
+    std::string error;
+    EXPECT_FALSE(platform::LoadScript(src.name, actions, error));
+    EXPECT_EQ(error, src.name + ": " + src.reason);
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ScriptTest, AByteOrderMarkIsSkippedAndTicksAreJoined) {
+  const std::string name = ::testing::TempDir() + "zg_script_bom.txt";
+  {
+    std::ofstream out(name, std::ios::binary);
+    out << "\xEF\xBB\xBFticks 2\r\nticks 0\nticks 3\n# between\nkey Return\nticks 0\nticks 0\ntype a\nticks 5\n";
+  }
+  std::vector<ScriptAction> actions;
+  std::string error;
+  ASSERT_TRUE(platform::LoadScript(name, actions, error)) << error;
+  ASSERT_EQ(actions.size(), 4u);
+  EXPECT_EQ(actions[0].kind, ScriptAction::Kind::Ticks);
+  EXPECT_EQ(actions[0].count, 5);
+  EXPECT_EQ(actions[0].line, 1);
+  EXPECT_EQ(actions[1].kind, ScriptAction::Kind::Key);
+  EXPECT_EQ(actions[2].kind, ScriptAction::Kind::Type);
+  EXPECT_EQ(actions[2].line, 8);
+  EXPECT_EQ(actions[3].count, 5);
+  // The parser itself keeps every action; a mark in the middle of a line is no mark.
+  EXPECT_EQ(platform::ParseScript("\xEF\xBB\xBFticks 0\nticks 0\n").size(), 2u);
+  EXPECT_THROW(platform::ParseScript("ticks 1\n\xEF\xBB\xBFticks 1\n"), platform::ScriptError);
+  std::remove(name.c_str());
 }
 
 TEST(TextConversionTest, Utf8ToWindows1252) {

@@ -4,12 +4,16 @@
 # steps and while an error box is open. In the headless batch mode: SIGTERM while the
 # questions are open and at several moments of a run that saves a picture every tick.
 # Each time the program must end at once with status 0 and leave no half-written picture.
-# Usage: run_exit_test.sh PROGRAM WM_CLOSE
+# Also: SIGTERM within a second while the display never answers and while a script is
+# read from a pipe, SIGHUP like SIGTERM, and a window started with stderr closed.
+# Usage: run_exit_test.sh PROGRAM WM_CLOSE SILENT_DISPLAY
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 program="$1"
 closer="$2"
+silent="$3"
+silent_pid=""
 name="$(basename "$program")"
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -18,6 +22,7 @@ pid=""
 cleanup() {
   [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+  [ -n "$silent_pid" ] && kill -TERM "$silent_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
@@ -45,17 +50,18 @@ start() {
   pid=$!
 }
 
-# Waits until the program has ended (at most 10 s) and checks that its status is 0. A
-# child that has ended stays a zombie until reaped: look at its state, then wait.
+# Waits until the program has ended (at most 10 s, or the tenths of a second given) and
+# checks that its status is 0. A child that has ended stays a zombie until reaped: look
+# at its state, then wait.
 expect_end() {
-  local what="$1" state=""
-  for _ in $(seq 100); do
+  local what="$1" tenths="${2:-100}" state=""
+  for _ in $(seq "$tenths"); do
     state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
     [ -z "$state" ] || [ "$state" = Z ] && break
     sleep 0.1
   done
   if [ -n "$state" ] && [ "$state" != Z ]; then
-    fail "$what: the program still runs 10 s later"
+    fail "$what: the program still runs $((tenths / 10)).$((tenths % 10)) s later"
   fi
   wait "$pid"
   local status=$?
@@ -103,6 +109,7 @@ end_by() {
   case "$1" in
     close) "$closer" "$2" || fail "cannot send the close message to window $2" ;;
     term) kill -TERM "$pid" ;;
+    hup) kill -HUP "$pid" ;;
   esac
 }
 
@@ -150,6 +157,51 @@ for how in close term; do
   expect_end "window closed or SIGTERM ($how) while the error box is open"
 done
 
+# Started with stderr closed: the display connection must not become descriptor 2, or
+# the first message (here: a picture that cannot be written) goes into it and the window
+# freezes. The window must still take its keys and end on Ctrl+C.
+new_run "stderr-closed"
+cwd="$run/weg"
+mkdir "$cwd"
+(cd "$cwd" && exec "$program" >"$run/out" 2>&-) &
+pid=$!
+window_titled "$asking" >/dev/null || fail "stderr-closed: no window asks its questions"
+sleep 0.3
+xdotool key --delay 150 Return Return Return
+window_titled "^$name\$" >/dev/null || fail "stderr-closed: the first screen did not come"
+rmdir "$cwd"
+cwd=""
+xdotool type --delay 50 s
+sleep 0.5
+xdotool key --delay 150 Return e
+sleep 0.3
+xdotool key ctrl+c
+expect_end "Ctrl+C in a window started with stderr closed, after an error"
+
+# A display that takes the connection and never answers: SIGTERM ends the start-up.
+{ read -r silent_name; } < <("$silent" & echo "$!" >"$work/silent.pid"; wait)
+silent_pid="$(cat "$work/silent.pid")"
+[ -n "$silent_name" ] || fail "silent display did not start"
+new_run "silent-display"
+(cd "$run" && DISPLAY="$silent_name" exec "$program" >"$run/out" 2>"$run/err") &
+pid=$!
+sleep 0.5
+kill -TERM "$pid"
+expect_end "SIGTERM while the display never answers" 15
+kill -TERM "$silent_pid" 2>/dev/null
+silent_pid=""
+
+# A script read from a pipe whose writer never writes: SIGTERM ends the wait at once.
+new_run "script-from-pipe"
+mkfifo "$run/rohr"
+exec 7<>"$run/rohr"
+(cd "$run" && exec "$program" --headless --script - <"$run/rohr" >"$run/out" 2>"$run/err") &
+pid=$!
+sleep 0.5
+kill -TERM "$pid"
+expect_end "SIGTERM while the script is read from a silent pipe" 10
+exec 7>&-
+
 # Headless: the questions stay open over a billion ticks.
 new_run headless-question
 printf 'ticks 1000000000\n' >"$run/script.txt"
@@ -173,8 +225,11 @@ for delay in 0 0.05 0.2 0.5; do
   done
   [ -e "$run/${name}01.bmp" ] || fail "headless-saving-$delay: no picture was saved"
   sleep "$delay"
-  kill -TERM "$pid"
-  expect_end "SIGTERM $delay s into a headless run that saves pictures"
+  # SIGHUP (a closed terminal) ends the run like SIGTERM.
+  sig=TERM
+  [ "$delay" = 0.2 ] && sig=HUP
+  kill -"$sig" "$pid"
+  expect_end "SIG$sig $delay s into a headless run that saves pictures"
   pictures_whole "headless-saving-$delay" $((54 + 320 * 3 * 240))
 done
 echo "exit test passed"
