@@ -1,6 +1,7 @@
 // Program entry and control loop: the start procedure, the timer procedure and the pause.
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -197,8 +198,15 @@ int AppMain(int argc, char** argv) {
   PictureFolder = fromMenu ? MenuPictureFolder() : "";
   if (!InitPlatform(count, args.data())) return CommandLineWrong() ? 2 : 1;
   AppInitDone = false;
-  CreateGrundfenster();
-  CreateEingabeDialog();
+  try {
+    CreateGrundfenster();
+    CreateEingabeDialog();
+  } catch (const std::bad_alloc&) {
+    const platform::Screen* screen = platform::CurrentScreen();
+    std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program, screen ? screen->Width() : 0,
+                 screen ? screen->Height() : 0);
+    return 1;
+  }
   OpenGraphics(false, false, "Courier", 10, 0);
   StartProc = AskParameters;
   TimerProc = AppTimerStep;

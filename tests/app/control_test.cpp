@@ -200,6 +200,22 @@ TEST_F(AppRun, TheBatchRunReportsAFailedSaveAndGoesOn) {
   EXPECT_TRUE(FileBytes("zeitgleichung02.bmp") == failed) << "picture 02 shows the second input's case";
 }
 
+// A screen larger than the memory allowed is a message and status 1, not an abort.
+TEST_F(AppRun, AScreenThatDoesNotFitIntoMemoryIsAClearError) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#else
+  std::ofstream("skript.txt") << "ticks 1\n";
+  const std::string command = std::string("ulimit -v 800000; env -u DISPLAY ") + ZG_PROGRAM +
+                              " --headless --size 16384x16384 --script skript.txt 2>fehler.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_NE(FileBytes("fehler.txt").find("not enough memory for a screen of 16384 x 16384 pixels"), std::string::npos)
+      << FileBytes("fehler.txt");
+#endif
+}
+
 TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
   Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
   ASSERT_TRUE(StartDone);
