@@ -675,6 +675,30 @@ TEST_F(TableFileTest, CommandLine) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"jahr.csv", "rohr"}));
 }
 
+// Standard output, and a link that leads to it as /dev/stdout does (its target,
+// "pipe:[...]", is no path): the table goes down the pipe and the link stays.
+TEST_F(TableFileTest, TheProgramWritesToStandardOutputAndThroughLinksToIt) {
+  const fs::path out = dir_ / "aus.csv";
+  const fs::path link = dir_ / "stdout";
+  fs::create_symlink("/proc/self/fd/1", link);
+  for (const std::string& target : {std::string("-"), link.string()}) {
+    SCOPED_TRACE(target);
+    fs::remove(out);
+    const std::string command =
+        std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + target + " --answers jjn | cat >" + out.string();
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(ReadFile(out) == YearTable());
+    EXPECT_TRUE(fs::is_symlink(link));
+  }
+  // A reader that stops early: the program ends, and nothing replaces the link.
+  const std::string head = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + link.string() +
+                           " --answers jjn | head -c 100 >" + out.string();
+  ASSERT_EQ(std::system(head.c_str()), 0);
+  EXPECT_EQ(ReadFile(out).size(), 100u);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"aus.csv", "stdout"}));
+}
+
 // The built program writes the table without any display.
 TEST_F(TableFileTest, TheProgramNeedsNoDisplay) {
   const fs::path file = dir_ / "jahr.csv";
