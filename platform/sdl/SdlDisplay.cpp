@@ -1,7 +1,13 @@
 // The X display connection under an SDL window.
 #include "platform/sdl/SdlDisplay.h"
 
+// Before the X headers, whose macros (None) clash with the platform's names.
+#include "platform/EventLoop.h"
+
 #include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -12,12 +18,25 @@ namespace platform {
 
 namespace {
 
-XErrorHandler previousErrorHandler = nullptr;
+decltype(&XGetErrorText) getErrorText = nullptr;
 bool errorHandlerInstalled = false;
 
 int OnXError(Display* display, XErrorEvent* error) {
   if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
-  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+  // Any other error ends the program, as Xlib's own handler would, but in one line: the
+  // window was destroyed from outside, or the display refused a request.
+  char text[256] = "";
+  if (getErrorText) getErrorText(display, error->error_code, text, sizeof text);
+  const std::string& title = ApplicationTitle();
+  const std::string program = Windows1252ToUtf8(title.empty() ? std::string("zeitgleichung") : title);
+  if (error->error_code == BadWindow) {
+    std::fprintf(stderr, "%s: the window was destroyed from outside (X error: %s)\n", program.c_str(), text);
+  } else {
+    std::fprintf(stderr, "%s: the display refused a request (X error: %s, request %d)\n", program.c_str(), text,
+                 error->request_code);
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -29,10 +48,11 @@ void IgnoreLateWakeUpErrors() {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL | RTLD_NOLOAD);
   if (xlib == nullptr) return;
   const auto setErrorHandler = reinterpret_cast<decltype(&XSetErrorHandler)>(dlsym(xlib, "XSetErrorHandler"));
+  getErrorText = reinterpret_cast<decltype(&XGetErrorText)>(dlsym(xlib, "XGetErrorText"));
   dlclose(xlib);  // stays loaded: SDL holds it
   if (setErrorHandler == nullptr) return;
   errorHandlerInstalled = true;
-  previousErrorHandler = setErrorHandler(OnXError);
+  setErrorHandler(OnXError);
 }
 
 int X11ConnectionFd(SDL_Window* window, void* getWindowWMInfo) {

@@ -20,8 +20,9 @@ std::string X11Resources(SDL_Window* window, void* getWindowWMInfo);
 // SDL wakes its event wait by an event sent to the window over a second connection;
 // when the window is closed or the program ends right after an input event, the server
 // may see the window destroyed first and report BadWindow for that X_SendEvent, which
-// Xlib's default handler turns into an exit with status 1. Other errors go on to the
-// handler that was there before.
+// Xlib's default handler turns into an exit with status 1. Any other X error ends the
+// program with status 1 and one line on stderr (e.g. a window destroyed from outside),
+// where Xlib's handler would print a block of request numbers.
 void IgnoreLateWakeUpErrors();
 
 }  // namespace platform

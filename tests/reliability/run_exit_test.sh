@@ -178,6 +178,25 @@ sleep 0.3
 xdotool key ctrl+c
 expect_end "Ctrl+C in a window started with stderr closed, after an error"
 
+# The window destroyed from outside: one line says so, status 1.
+new_run "destroyed"
+start
+wid="$(window_titled "$asking")" || fail "destroyed: no window asks its questions"
+sleep 0.3
+"$closer" --destroy "$wid" || fail "cannot destroy window $wid"
+for _ in $(seq 100); do
+  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
+  [ -z "$state" ] || [ "$state" = Z ] && break
+  sleep 0.1
+done
+wait "$pid"
+status=$?
+pid=""
+[ "$status" -eq 1 ] || fail "destroyed: status $status, not 1"
+[ "$(wc -l <"$run/err")" -eq 1 ] && grep -q "^$name: the window was destroyed from outside" "$run/err" ||
+  fail "destroyed: not the one line that says so"
+echo "ok: a window destroyed from outside is one line and status 1"
+
 # A display that takes the connection and never answers: SIGTERM ends the start-up.
 { read -r silent_name; } < <("$silent" & echo "$!" >"$work/silent.pid"; wait)
 silent_pid="$(cat "$work/silent.pid")"

@@ -1,11 +1,19 @@
 // Asks an X window to close as a window manager's close button does: a WM_DELETE_WINDOW
-// message of the WM_PROTOCOLS kind. Usage: wm_close WINDOW-ID (decimal or 0x hex).
+// message of the WM_PROTOCOLS kind; with --destroy, destroys the window from outside
+// instead, as a hostile client could. Usage: wm_close [--destroy] WINDOW-ID (decimal or
+// 0x hex).
 #include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 int main(int argc, char** argv) {
+  const bool destroy = argc == 3 && std::strcmp(argv[1], "--destroy") == 0;
+  if (destroy) {
+    argv[1] = argv[2];
+    argc = 2;
+  }
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
     return 2;
@@ -20,6 +28,12 @@ int main(int argc, char** argv) {
   if (!display) {
     std::fprintf(stderr, "%s: cannot open the display\n", argv[0]);
     return 1;
+  }
+  if (destroy) {
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
   }
   XEvent event{};
   event.xclient.type = ClientMessage;
