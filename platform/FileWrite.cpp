@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace platform {
 
@@ -190,30 +192,72 @@ struct Target {
   struct stat st {};
 };
 
+// Follows every link on the way to fileName as the kernel would, folders included, and
+// applies the rule of shared folders to each; returns the path with its links resolved
+// (its last part need not exist). reached is false when the walk ends at a link that
+// only the kernel can follow (/proc/self/fd/N of a pipe reads "pipe:[...]"); the path is
+// then fileName itself.
+std::string FollowLinks(const std::string& fileName, bool& reached) {
+  std::vector<std::string> todo;  // the parts still to go, the next one last
+  const auto push = [&todo](const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      const std::size_t slash = std::min(path.find('/', start), path.size());
+      parts.push_back(path.substr(start, slash - start));
+      start = slash + 1;
+    }
+    todo.insert(todo.end(), parts.rbegin(), parts.rend());
+  };
+  const bool absolute = !fileName.empty() && fileName[0] == '/';
+  std::string done = absolute ? "" : ".";  // the resolved part, without links
+  push(fileName);
+  reached = true;
+  int links = 0;
+  while (!todo.empty()) {
+    const std::string part = std::move(todo.back());
+    todo.pop_back();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      // The resolved part holds no links, so ".." takes its last folder away.
+      const std::size_t slash = done.rfind('/');
+      if (done == "." || (done.size() >= 2 && done.compare(done.size() - 2, 2, "..") == 0) || slash == std::string::npos)
+        done += "/..";
+      else
+        done.erase(slash);
+      continue;
+    }
+    const std::string candidate = done + "/" + part;
+    struct stat ls {};
+    if (lstat(candidate.c_str(), &ls) != 0) {
+      if (errno != ENOENT) Fail(errno);
+      if (todo.empty()) return candidate;  // a new file, or what a link leads to
+      reached = false;                     // a part only the kernel can resolve
+      return fileName;
+    }
+    if (!S_ISLNK(ls.st_mode)) {
+      done = candidate;
+      continue;
+    }
+    if (++links > kMaxLinks) Fail(ELOOP);
+    CheckMayFollow(candidate, ls);
+    std::string to(static_cast<std::size_t>(ls.st_size > 0 ? ls.st_size : 255) + 1, '\0');
+    const ssize_t n = readlink(candidate.c_str(), to.data(), to.size());
+    if (n < 0) Fail(errno);
+    to.resize(static_cast<std::size_t>(n));
+    if (to.empty()) Fail(ENOENT);
+    if (to[0] == '/') done = "";
+    push(to);
+  }
+  return done.empty() ? "/" : done;
+}
+
 // Where fileName's contents go: its links are followed (by the rule of shared folders)
 // to the file that is replaced, the place of a new file, or a stream.
 Target Resolve(const std::string& fileName) {
   Target t;
-  std::string path = fileName;
-  bool walked = false;  // the links were followed to a name that is not a link
-  for (int links = 0;; ++links) {
-    struct stat ls {};
-    if (lstat(path.c_str(), &ls) != 0) {
-      if (errno != ENOENT) Fail(errno);
-      break;  // nothing there, or a link that only the kernel can follow (/proc/self/fd/N)
-    }
-    if (!S_ISLNK(ls.st_mode)) {
-      walked = true;
-      break;
-    }
-    if (links == kMaxLinks) Fail(ELOOP);
-    CheckMayFollow(path, ls);
-    std::string to(static_cast<std::size_t>(ls.st_size > 0 ? ls.st_size : 255) + 1, '\0');
-    const ssize_t n = readlink(path.c_str(), to.data(), to.size());
-    if (n < 0) Fail(errno);
-    to.resize(static_cast<std::size_t>(n));
-    path = to.empty() || to[0] == '/' ? to : FolderOf(path) + "/" + to;
-  }
+  bool walked = false;  // the links were followed to the end
+  const std::string path = FollowLinks(fileName, walked);
   struct stat st {};
   if (stat(fileName.c_str(), &st) != 0) {
     if (errno != ENOENT) Fail(errno);

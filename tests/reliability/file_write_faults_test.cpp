@@ -168,7 +168,7 @@ const SharedLink kSharedLinks[] = {
 INSTANTIATE_TEST_SUITE_P(Links, SharedFolderLink, ::testing::ValuesIn(kSharedLinks),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FileWriteTest, ALinkInTheChainIsCheckedToo) {
+TEST_F(FileWriteTest, EveryLinkOnTheWayIsCheckedToo) {
   if (geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";
   const fs::path secret = dir_ / "geheim";
   WriteAll(secret, "root's own");
@@ -181,6 +181,28 @@ TEST_F(FileWriteTest, ALinkInTheChainIsCheckedToo) {
   fs::create_symlink(shared / "fremd", dir_ / "meins.csv");
   EXPECT_NE(ErrorOf((dir_ / "meins.csv").string(), "neu"), "");
   EXPECT_EQ(ReadAll(secret), "root's own");
+
+  // Another user's link to a folder, on the way to the file.
+  const fs::path secretFolder = dir_ / "geheimer-ordner";
+  fs::create_directory(secretFolder);
+  WriteAll(secretFolder / "jahr.csv", "root's own");
+  fs::create_symlink(secretFolder, shared / "ordner");
+  ASSERT_EQ(lchown((shared / "ordner").c_str(), kOtherUser, kOtherUser), 0);
+  for (const std::string& name : {std::string("ordner/jahr.csv"), std::string("ordner/neu.csv"),
+                                  std::string("ordner/../gemeinsam/ordner/jahr.csv")}) {
+    SCOPED_TRACE(name);
+    const std::string error = ErrorOf((shared / name).string(), "neu");
+    EXPECT_NE(error.find(platform::ErrorReason(EACCES)), std::string::npos) << error;
+  }
+  EXPECT_EQ(ReadAll(secretFolder / "jahr.csv"), "root's own");
+  EXPECT_FALSE(fs::exists(secretFolder / "neu.csv"));
+  // The user's own link to the folder is followed, and ".." after a link means the
+  // folder above its target, as for the kernel.
+  fs::create_symlink(secretFolder, dir_ / "mein-ordner");
+  EXPECT_EQ(ErrorOf((dir_ / "mein-ordner" / "jahr.csv").string(), "neu"), "");
+  EXPECT_EQ(ReadAll(secretFolder / "jahr.csv"), "neu");
+  EXPECT_EQ(ErrorOf((dir_ / "mein-ordner" / ".." / "geheim").string(), "auch neu"), "");
+  EXPECT_EQ(ReadAll(secret), "auch neu");
 }
 
 TEST_F(FileWriteTest, StreamsAreWrittenToNotReplaced) {
