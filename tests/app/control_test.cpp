@@ -159,6 +159,13 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   EXPECT_TRUE(std::filesystem::is_symlink(ProgramName + "03.bmp"));
   EXPECT_FALSE(std::filesystem::exists("anderswo.bmp"));
   EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
+  // The same for PNG pictures.
+  PictureExtension = ".png";
+  std::ofstream(ProgramName + "05.png", std::ios::binary) << yesterday;
+  Play("type s\nticks 1\n");
+  EXPECT_EQ(PictureCount, 6);
+  EXPECT_TRUE(FileBytes(ProgramName + "05.png") == yesterday);
+  EXPECT_EQ(FileBytes(ProgramName + "06.png").substr(1, 3), "PNG");
 }
 
 // The batch run's script names its outputs: it numbers from 01 and replaces.
