@@ -17,7 +17,7 @@ std::vector<unsigned char> EncodePng(const Bitmap& bmp);
 // channel is composed on black). Throws PlatformError for data that is not a valid PNG.
 Bitmap DecodePng(const std::vector<unsigned char>& data);
 
-// Writes a bitmap as a PNG file, beside the target first and then renamed over it, as
+// Writes a bitmap as a PNG file by the rules of WriteFileReplacing (FileWrite.h), as
 // SaveBmp does; throws PlatformError "Die Datei ... kann nicht geschrieben werden: ...".
 void SavePng(const std::string& fileName, const Bitmap& bmp);
 
