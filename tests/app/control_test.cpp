@@ -254,7 +254,8 @@ TEST_F(AppRun, SpaceOnTheOkButtonKeepsTheNextDefaultAnswer) {
 TEST_F(AppRun, SpaceClosingTheErrorBoxDoesNoDayStep) {
   Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
   ASSERT_TRUE(StartDone);
-  std::filesystem::create_directory(ProgramName + "01.bmp");
+  // A missing folder in the picture's path makes the save fail and open the box.
+  PictureBaseName = "fehlt/" + ProgramName;
   Play("type s\nticks 1\nkey space\nticks 3\n");
   EXPECT_FALSE(platform::ErrorBoxOpen());
   EXPECT_FALSE(KeyAvailable());
