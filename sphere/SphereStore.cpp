@@ -9,7 +9,7 @@
 #include <cstring>
 #include <unordered_map>
 
-#include "sphere/Sphere.h"
+#include "sphere/SphereWalks.h"
 
 bool SphereStoreOn = true;
 

@@ -1,5 +1,6 @@
 // The store of unturned curve points behind the sphere's Draw operations.
 //
+// It fills a curve from the walks of sphere/SphereWalks.h and knows nothing of drawing.
 // A curve is stored under the exact bits of the parameters its unturned points depend on,
 // so a stored curve holds exactly the points its walk computes for those parameters.
 #pragma once
@@ -11,6 +12,29 @@
 
 #include "math/Real.h"
 #include "math/Vector.h"
+
+// Whether the curves take their unturned points from the point store (true, the start
+// value) or compute every point afresh; both ways draw the same pixels.
+extern bool SphereStoreOn;
+
+// Forgets every stored curve.
+void ClearSphereStore();
+
+// The number of unturned points held in the store (at most SphereStoreCapacity).
+std::size_t SphereStorePoints();
+
+// The number of curves held in the store (at most SphereStoreCurveCapacity).
+std::size_t SphereStoreCurves();
+
+// The most points and the most curves the store holds at a time (a point takes 72
+// bytes, so the store stays below 300 kB); the curves used longest ago make way for new
+// ones.
+inline constexpr std::size_t SphereStoreCapacity = 4096;
+inline constexpr std::size_t SphereStoreCurveCapacity = 128;
+
+// The most points of one curve that the store takes; longer curves are computed afresh
+// on every call.
+inline constexpr std::size_t SphereStoreCurveLimit = 2048;
 
 namespace sphere_detail {
 
