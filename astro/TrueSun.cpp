@@ -6,15 +6,22 @@
 #include "app/state/AppState.h"
 #include "math/Scalar.h"
 
-Real KeplerMeanAnomaly = 0.0L;
-Real KeplerEccentricity = 0.0L;
-Real EccentricAnomaly = 0.0L;
-Real SunLongitude = 0.0L;
-Real LambdaRate = 0.0L;
-Real SunRightAscension = 0.0L;
-Real AlphaRate = 0.0L;
-Real SunDeclination = 0.0L;
-std::int32_t LastNewtonSteps = 0;
+// Every variable of the module with its program-start value, written once: the
+// definitions and ResetTrueSun are both made from this list.
+#define ZG_TRUE_SUN_STATE(X)           \
+  X(Real, KeplerMeanAnomaly, 0.0L)     \
+  X(Real, KeplerEccentricity, 0.0L)    \
+  X(Real, EccentricAnomaly, 0.0L)      \
+  X(Real, SunLongitude, 0.0L)          \
+  X(Real, LambdaRate, 0.0L)            \
+  X(Real, SunRightAscension, 0.0L)     \
+  X(Real, AlphaRate, 0.0L)             \
+  X(Real, SunDeclination, 0.0L)        \
+  X(std::int32_t, LastNewtonSteps, 0)
+
+#define ZG_DEFINE(type, name, start) type name = start;
+ZG_TRUE_SUN_STATE(ZG_DEFINE)
+#undef ZG_DEFINE
 
 namespace {
 
@@ -111,7 +118,8 @@ Real TrueSun(Real jd, Real ecc, Real eps) {
 }
 
 void ResetTrueSun() {
-  KeplerMeanAnomaly = KeplerEccentricity = EccentricAnomaly = 0.0L;
-  SunLongitude = LambdaRate = SunRightAscension = AlphaRate = SunDeclination = 0.0L;
-  LastNewtonSteps = 0;
+#define ZG_RESET(type, name, start) name = start;
+  ZG_TRUE_SUN_STATE(ZG_RESET)
+#undef ZG_RESET
 }
+#undef ZG_TRUE_SUN_STATE

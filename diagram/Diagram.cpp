@@ -6,18 +6,25 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 
-std::int32_t PenX = 0;
-std::int32_t PenY = 0;
-std::int32_t ViewX1 = 0;
-std::int32_t ViewX2 = 0;
-std::int32_t ViewY1 = 0;
-std::int32_t ViewY2 = 0;
-Real WorldX1 = 0.0L;
-Real WorldX2 = 0.0L;
-Real WorldY1 = 0.0L;
-Real WorldY2 = 0.0L;
-Real ScaleX = 0.0L;
-Real ScaleY = 0.0L;
+// Every variable of the mapping and the pen with its program-start value, written once:
+// the definitions and ResetDiagram are both made from this list.
+#define ZG_DIAGRAM_STATE(X)      \
+  X(std::int32_t, PenX, 0)       \
+  X(std::int32_t, PenY, 0)       \
+  X(std::int32_t, ViewX1, 0)     \
+  X(std::int32_t, ViewX2, 0)     \
+  X(std::int32_t, ViewY1, 0)     \
+  X(std::int32_t, ViewY2, 0)     \
+  X(Real, WorldX1, 0.0L)         \
+  X(Real, WorldX2, 0.0L)         \
+  X(Real, WorldY1, 0.0L)         \
+  X(Real, WorldY2, 0.0L)         \
+  X(Real, ScaleX, 0.0L)          \
+  X(Real, ScaleY, 0.0L)
+
+#define ZG_DEFINE(type, name, start) type name = start;
+ZG_DIAGRAM_STATE(ZG_DEFINE)
+#undef ZG_DEFINE
 
 namespace {
 
@@ -31,11 +38,11 @@ Real Scale(std::int32_t v1, std::int32_t v2, Real w1, Real w2) {
 }  // namespace
 
 void ResetDiagram() {
-  PenX = PenY = 0;
-  ViewX1 = ViewX2 = ViewY1 = ViewY2 = 0;
-  WorldX1 = WorldX2 = WorldY1 = WorldY2 = 0.0L;
-  ScaleX = ScaleY = 0.0L;
+#define ZG_RESET(type, name, start) name = start;
+  ZG_DIAGRAM_STATE(ZG_RESET)
+#undef ZG_RESET
 }
+#undef ZG_DIAGRAM_STATE
 
 void SetViewport(int x1, int x2, int y1, int y2) {
   ViewX1 = x1;

@@ -9,10 +9,18 @@
 #include "sphere/CurveEstimate.h"
 #include "sphere/SphereStore.h"
 
-bool DrawNear = true;
-bool DrawFar = false;
-bool ThickNear = false;
-bool ThickFar = false;
+// The four flags with their program-start values (draw the near half, thin
+// everywhere), written once: the definitions and ResetSphereFlags are both made from
+// this list.
+#define ZG_SPHERE_FLAGS(X)  \
+  X(bool, DrawNear, true)   \
+  X(bool, DrawFar, false)   \
+  X(bool, ThickNear, false) \
+  X(bool, ThickFar, false)
+
+#define ZG_DEFINE(type, name, start) type name = start;
+ZG_SPHERE_FLAGS(ZG_DEFINE)
+#undef ZG_DEFINE
 
 namespace {
 
@@ -141,11 +149,11 @@ void PlotStored(const Matrix3& m, const sphere_detail::StoredCurve& curve, PlotP
 }  // namespace
 
 void ResetSphereFlags() {
-  DrawNear = true;
-  DrawFar = false;
-  ThickNear = false;
-  ThickFar = false;
+#define ZG_RESET(type, name, start) name = start;
+  ZG_SPHERE_FLAGS(ZG_RESET)
+#undef ZG_RESET
 }
+#undef ZG_SPHERE_FLAGS
 
 void MovePenWorld(Real x, Real y) { MovePen(ScreenX(x), ScreenY(y)); }
 

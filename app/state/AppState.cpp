@@ -1,39 +1,44 @@
 #include "app/state/AppState.h"
 
-bool EccentricityOn = false;
-bool ObliquityOn = false;
-bool InsideView = false;
+// Every variable of the state with its program-start value, written once: the
+// definitions and ResetAppState are both made from this list. The orbit constants start
+// as 0 too; InitOrbitConstants gives them their values.
+#define ZG_APP_STATE(X)                  \
+  X(bool, EccentricityOn, false)         \
+  X(bool, ObliquityOn, false)            \
+  X(bool, InsideView, false)             \
+  X(bool, AppInitDone, false)            \
+  X(bool, RunAborted, false)             \
+  X(bool, Paused, false)                 \
+  X(bool, SingleStep, false)             \
+  X(int, PictureCount, 0)                \
+  X(std::string, TitleFileName, "")      \
+  X(std::string, PictureBaseName, "")    \
+  X(char, AnswerEccentricity, 0)         \
+  X(char, AnswerObliquity, 0)            \
+  X(char, AnswerInside, 0)               \
+  X(int, DayCount, 0)                    \
+  X(Real, StartJD, 0)                    \
+  X(Real, StartAlpha, 0)                 \
+  X(Real, EotOffset, 0)                  \
+  X(Real, PrevEot, 0)                    \
+  X(Real, PrevDayLengthDiff, 0)          \
+  X(Matrix3, SphereMatrix, Matrix3{})    \
+  X(SphCoord, EquinoxPoint, SphCoord{})  \
+  X(SphCoord, SolsticePoint, SphCoord{}) \
+  X(Real, EpochJD, 0)                    \
+  X(Real, OrbitInclination, 0)           \
+  X(Real, AscendingNode, 0)              \
+  X(Real, PerihelionLongitude, 0)        \
+  X(Real, MeanAnomalyAtEpoch, 0)         \
+  X(Real, Eccentricity, 0)               \
+  X(Real, MeanMotion, 0)                 \
+  X(Real, SemiMajorAxis, 0)              \
+  X(Real, SemiLatusRectum, 0)
 
-bool AppInitDone = false;
-bool RunAborted = false;
-bool Paused = false;
-bool SingleStep = false;
-int PictureCount = 0;
-std::string TitleFileName;
-std::string PictureBaseName;
-char AnswerEccentricity = 0;
-char AnswerObliquity = 0;
-char AnswerInside = 0;
-
-int DayCount = 0;
-Real StartJD = 0;
-Real StartAlpha = 0;
-Real EotOffset = 0;
-Real PrevEot = 0;
-Real PrevDayLengthDiff = 0;
-Matrix3 SphereMatrix = {};
-SphCoord EquinoxPoint = {};
-SphCoord SolsticePoint = {};
-
-Real EpochJD = 0;
-Real OrbitInclination = 0;
-Real AscendingNode = 0;
-Real PerihelionLongitude = 0;
-Real MeanAnomalyAtEpoch = 0;
-Real Eccentricity = 0;
-Real MeanMotion = 0;
-Real SemiMajorAxis = 0;
-Real SemiLatusRectum = 0;
+#define ZG_DEFINE(type, name, start) type name = start;
+ZG_APP_STATE(ZG_DEFINE)
+#undef ZG_DEFINE
 
 void InitOrbitConstants() {
   EpochJD = 2447892.0L;
@@ -48,17 +53,8 @@ void InitOrbitConstants() {
 }
 
 void ResetAppState() {
-  EccentricityOn = ObliquityOn = InsideView = false;
-  AppInitDone = RunAborted = Paused = SingleStep = false;
-  PictureCount = 0;
-  TitleFileName.clear();
-  PictureBaseName.clear();
-  AnswerEccentricity = AnswerObliquity = AnswerInside = 0;
-  DayCount = 0;
-  StartJD = StartAlpha = EotOffset = PrevEot = PrevDayLengthDiff = 0;
-  SphereMatrix = {};
-  EquinoxPoint = {};
-  SolsticePoint = {};
-  EpochJD = OrbitInclination = AscendingNode = PerihelionLongitude = 0;
-  MeanAnomalyAtEpoch = Eccentricity = MeanMotion = SemiMajorAxis = SemiLatusRectum = 0;
+#define ZG_RESET(type, name, start) name = start;
+  ZG_APP_STATE(ZG_RESET)
+#undef ZG_RESET
 }
+#undef ZG_APP_STATE
