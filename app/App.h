@@ -18,6 +18,10 @@ extern std::string PictureFolder;
 // The answer rule of the questions: the answer's last character, j or J, is yes.
 bool IsYes(char answer);
 
+// The switches from the last answers: EccentricityOn, ObliquityOn and InsideView are
+// set by the answer rule from AnswerEccentricity, AnswerObliquity and AnswerInside.
+void SetSwitchesFromAnswers();
+
 // One-time set-up: file names, palette, picture counter, default answers, orbit constants.
 void InitAppState();
 
@@ -41,6 +45,13 @@ void DayStep();
 
 // Starts a run: cleared screen, title line, sphere panel for day 0, axes, help line.
 void FirstScreen();
+
+// The two mappings of the diagram, both on its area from x = 250 to ScreenMaxX - 50 and
+// from y = 50 to ScreenMaxY - 50: the equation of time (x 0 ... 366 days, y -20 ... 20
+// minutes, the red curve and the left axis) and the day length (x 0 ... 366 days,
+// y -30 ... 30 seconds, the blue curve and the right axis).
+void SetEotMapping();
+void SetDayLengthMapping();
 
 // Draws again the labels of the minutes axis that reach into the sphere panel's
 // rectangle (on a screen 768 pixels high the minus signs of -10 and -15), as the first

@@ -36,6 +36,12 @@ bool InputRunning = false;
 
 bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
 
+void SetSwitchesFromAnswers() {
+  EccentricityOn = IsYes(AnswerEccentricity);
+  ObliquityOn = IsYes(AnswerObliquity);
+  InsideView = IsYes(AnswerInside);
+}
+
 void InitAppState() {
   TitleFileName = ProgramName + ".txt";
   PictureBaseName = PictureFolder.empty() ? ProgramName : PictureFolder + "/" + ProgramName;
@@ -57,11 +63,9 @@ void AskParameters() {
   StatusText = "  Eingabe der Parameter";
   ShowTitlePage(FindDataFile(TitleFileName, platform::ExecutablePath()), "Courier", VersionText, Black);
   AskChar("Exzentrizit\xE4t<>0 (j/n)?", AnswerEccentricity);
-  EccentricityOn = IsYes(AnswerEccentricity);
   AskChar("Ekliptikschiefe<>0 (j/n)?", AnswerObliquity);
-  ObliquityOn = IsYes(AnswerObliquity);
   AskChar("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?", AnswerInside);
-  InsideView = IsYes(AnswerInside);
+  SetSwitchesFromAnswers();
   FirstScreen();
   StartDone = true;
   RunAborted = false;

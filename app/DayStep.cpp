@@ -29,14 +29,13 @@ void DayStep() {
   ComputeDay(v);
 
   // The sphere panel of the previous step set its own mapping.
-  SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
-  SetWorld(0, 366, -20, 20);
+  SetEotMapping();
   SetPenWidth(3);
   if (v.day > 0) {
     DrawLine(ScreenX(v.day - 1), ScreenY(v.eotFrom), ScreenX(v.day), ScreenY(v.eot), LightRed);
   }
   SetPenWidth(1);
-  SetWorld(0, 366, -30, 30);
+  SetDayLengthMapping();
   if (v.day > 1 && v.day < 366) {
     DrawLine(ScreenX(v.day - 1), ScreenY(v.dayLengthFrom), ScreenX(v.day), ScreenY(v.dayLengthDiff), Blue);
   }

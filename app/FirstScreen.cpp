@@ -15,14 +15,25 @@ namespace {
 // The sphere is tilted by 40 degrees so that the panel's horizontal centre line is the horizon.
 constexpr Real SphereTilt = 40.0L * DegToRad;
 
-// The minutes axis: at day 0, from -20 to 20 minutes, ticks every 2.5 minutes counted
-// from 0, whole-number labels.
-constexpr Real EotAxisX = 0;
-constexpr Real EotAxisAnchor = 0;
-constexpr Real EotAxisFrom = -20;
-constexpr Real EotAxisTo = 20;
-constexpr Real EotAxisStep = 2.5L;
-constexpr Real EotAxisCode = 1;
+// A y axis of the diagram: the day it stands at, the value its ticks are counted from,
+// its range, the tick step and the label code of RealToText.
+struct YAxis {
+  Real x, anchor, from, to, step, code;
+};
+
+// The minutes axis at day 0 and the seconds axis at day 366: from -20 to 20 minutes and
+// from -30 to 30 seconds, ticks every 2.5 counted from 0, whole-number labels.
+constexpr YAxis EotAxis{0, 0, -20, 20, 2.5L, 1};
+constexpr YAxis DayLengthAxis{366, 0, -30, 30, 2.5L, 1};
+
+// Draws the axis with its label, line and labels in one colour.
+void DrawDiagramYAxis(const char* label, int colour, const YAxis& a) {
+  DrawYAxis(label, colour, colour, a.x, a.anchor, a.from, a.to, a.step, a.code);
+}
+
+// The diagram's area: from x = 250 to 50 pixels before the right edge, from y = 50 to
+// 50 pixels above the bottom.
+void SetDiagramViewport() { SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50); }
 
 const char* TitleLine() {
   if (EccentricityOn) {
@@ -35,12 +46,21 @@ const char* TitleLine() {
 
 }  // namespace
 
+void SetEotMapping() {
+  SetDiagramViewport();
+  SetWorld(0, 366, EotAxis.from, EotAxis.to);
+}
+
+void SetDayLengthMapping() {
+  SetDiagramViewport();
+  SetWorld(0, 366, DayLengthAxis.from, DayLengthAxis.to);
+}
+
 void RedrawLabelsOverPanel() {
   const std::int32_t vx1 = ViewX1, vx2 = ViewX2, vy1 = ViewY1, vy2 = ViewY2;
   const Real wx1 = WorldX1, wx2 = WorldX2, wy1 = WorldY1, wy2 = WorldY2;
-  SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
-  SetWorld(0, 366, EotAxisFrom, EotAxisTo);
-  RedrawYAxisLabels(LightRed, EotAxisX, EotAxisAnchor, EotAxisFrom, EotAxisTo, EotAxisStep, EotAxisCode,
+  SetEotMapping();
+  RedrawYAxisLabels(LightRed, EotAxis.x, EotAxis.anchor, EotAxis.from, EotAxis.to, EotAxis.step, EotAxis.code,
                     PanelLeft, PanelTop, PanelRight, PanelBottom);
   SetViewport(vx1, vx2, vy1, vy2);
   SetWorld(wx1, wx2, wy1, wy2);
@@ -71,14 +91,12 @@ void FirstScreen() {
   SolsticePoint = SphCoord{1, 0, ObliquityOn ? ObliquityValue : 0};
   DrawSpherePanel(StartAlpha, SunDeclination);
 
-  SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
-  SetWorld(0, 366, -20, 20);
+  SetEotMapping();
   SetPenWidth(1);
   DrawXAxis("Tage     ", Black, Black, 0, 0, 0, 366, 15, 3);
-  DrawYAxis("Zeitgleichung in min", LightRed, LightRed, EotAxisX, EotAxisAnchor, EotAxisFrom, EotAxisTo,
-            EotAxisStep, EotAxisCode);
-  SetWorld(0, 366, -30, 30);
-  DrawYAxis("(Tagesl\xE4nge-24h) in s", Blue, Blue, 366, 0, -30, 30, 2.5L, 1);
+  DrawDiagramYAxis("Zeitgleichung in min", LightRed, EotAxis);
+  SetDayLengthMapping();
+  DrawDiagramYAxis("(Tagesl\xE4nge-24h) in s", Blue, DayLengthAxis);
 
   SetTextAlign(0, 0);
   DrawText(0, ScreenMaxY() - 5,

@@ -161,23 +161,17 @@ std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std
   return text;
 }
 
-const char* const CannotWriteHead = "Die Datei ";
-const char* const CannotWriteTail = " kann nicht geschrieben werden: ";
-
 [[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
-  throw platform::PlatformError(CannotWriteHead + fileName + CannotWriteTail + reason);
+  throw platform::CannotWriteError(fileName, reason);
 }
 
 // An error message for the terminal: the texts are Windows-1252 and become UTF-8, the
 // file name between them stays as the command line gave it.
-std::string TerminalMessage(const std::string& text) {
-  const std::string head = CannotWriteHead;
-  const std::size_t tail = text.rfind(CannotWriteTail);
-  if (text.compare(0, head.size(), head) != 0 || tail == std::string::npos || tail < head.size()) {
-    return platform::Windows1252ToUtf8(text);
-  }
-  return platform::Windows1252ToUtf8(head) + text.substr(head.size(), tail - head.size()) +
-         platform::Windows1252ToUtf8(text.substr(tail));
+std::string TerminalMessage(const std::exception& e) {
+  const auto* cannotWrite = dynamic_cast<const platform::CannotWriteError*>(&e);
+  if (!cannotWrite) return platform::Windows1252ToUtf8(e.what());
+  return platform::Windows1252ToUtf8(platform::CannotWriteError::Head) + cannotWrite->FileName() +
+         platform::Windows1252ToUtf8(platform::CannotWriteError::Tail + cannotWrite->Reason());
 }
 
 }  // namespace
@@ -248,14 +242,12 @@ int TableMain(int argc, char** argv) {
     AnswerEccentricity = answers[0];
     AnswerObliquity = answers[1];
     AnswerInside = answers[2];
-    EccentricityOn = IsYes(AnswerEccentricity);
-    ObliquityOn = IsYes(AnswerObliquity);
-    InsideView = IsYes(AnswerInside);
+    SetSwitchesFromAnswers();
   }
   try {
     WriteYearTable(fileName, allCases, withReference);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e.what()).c_str());
+    std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
     return 1;
   }
   return 0;

@@ -32,7 +32,7 @@ struct WriteFailure {
 [[noreturn]] void Fail(int err, const std::string& detail = {}) { throw WriteFailure{ErrorReason(err) + detail}; }
 
 [[noreturn]] void Throw(const std::string& fileName, const WriteFailure& f) {
-  throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + f.reason);
+  throw CannotWriteError(fileName, f.reason);
 }
 
 // A descriptor that is closed with its owner.

@@ -8,7 +8,7 @@
 // folder (like /tmp) is followed only when its owner is the user or the folder's owner;
 // a file without write permission is refused. A killed program leaves no temporary file.
 //
-// Every failure throws PlatformError "Die Datei NAME kann nicht geschrieben werden:
+// Every failure throws CannotWriteError, "Die Datei NAME kann nicht geschrieben werden:
 // reason", with NAME as the caller gave it.
 #pragma once
 

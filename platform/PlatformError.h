@@ -12,4 +12,24 @@ class PlatformError : public std::runtime_error {
   explicit PlatformError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A file that cannot be written: the message "Die Datei NAME kann nicht geschrieben
+// werden: REASON" (Windows-1252 texts, the name as the caller gave it), with the name
+// and the reason also kept apart, so that a caller can put the message together in
+// another encoding without taking it apart again.
+class CannotWriteError : public PlatformError {
+ public:
+  static constexpr const char* Head = "Die Datei ";
+  static constexpr const char* Tail = " kann nicht geschrieben werden: ";
+
+  CannotWriteError(const std::string& fileName, const std::string& reason)
+      : PlatformError(Head + fileName + Tail + reason), fileName_(fileName), reason_(reason) {}
+
+  const std::string& FileName() const { return fileName_; }
+  const std::string& Reason() const { return reason_; }
+
+ private:
+  std::string fileName_;
+  std::string reason_;
+};
+
 }  // namespace platform
