@@ -62,10 +62,14 @@
 // PointsWithinRoundingOfHalfwayRoundAsWithoutTheStore (points a few units of roundoff
 // from a pixel boundary), PointsWithinRoundingOfTheOutlinePlaneAreSidedAsWithoutTheStore
 // (depths of a few units of roundoff, or exactly 0) and
-// PanelIsTheSameWithAndWithoutTheStore; in tests/sphere/estimate_test.cpp the estimate's
-// decisions against TurnedComponent and ScreenMapping for points on and near the
-// boundaries; and the whole year's screens in tests/app/fastpath_test.cpp
-// (FastPathYear.IsTheSameWithAndWithoutTheStore).
+// PanelIsTheSameWithAndWithoutTheStore; in tests/sphere/estimate_test.cpp every decision
+// of CurveEstimate against TurnedComponent and ScreenMapping:
+// DecidesAsTheLongDoubleComputationAndDecidesMostPoints,
+// PointsWithinRoundingOfAPixelBoundaryAreLeftToTheExactComputation (notes 6, 7),
+// DepthsWithinRoundingOfTheOutlinePlaneAreLeftToTheExactComputation (note 5),
+// InputsOutsideTheRangeOfTheEstimatesTurnThemOff (note 1) and
+// AnAxisWhoseMarginReachesAQuarterPixelDecidesNothing (note 7); and the whole year's
+// screens in tests/app/fastpath_test.cpp (FastPathYear.IsTheSameWithAndWithoutTheStore).
 #pragma once
 
 #include <cmath>
