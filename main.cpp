@@ -1,8 +1,17 @@
 // Program entry of zeitgleichung: the real window needs the SDL screen, the rest is the application.
+#include <string>
+#include <vector>
+
 #include "app/App.h"
+#include "platform/Files.h"
 #include "platform/sdl/SdlScreen.h"
 
 int main(int argc, char** argv) {
   platform::RegisterSdlScreen();
-  return AppMain(argc, argv);
+  // The arguments as the file functions take them (UTF-8 on Windows).
+  std::vector<std::string> args = platform::CommandLineArguments(argc, argv);
+  std::vector<char*> pointers;
+  for (std::string& a : args) pointers.push_back(a.data());
+  pointers.push_back(nullptr);
+  return AppMain(static_cast<int>(args.size()), pointers.data());
 }

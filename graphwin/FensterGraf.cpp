@@ -11,6 +11,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Process.h"
 #include "platform/Script.h"
@@ -154,7 +155,7 @@ void TGrundfenster::MouseUpEvent(ShiftState button, ShiftState shift, int x, int
 
 void DeriveFileNames(const std::string& exePath, std::string& programName, std::string& textFileName,
                      std::string& pictureFileName) {
-  const auto slash = exePath.rfind('/');
+  const auto slash = exePath.rfind(platform::PathSeparator);
   const std::size_t baseStart = slash == std::string::npos ? 0 : slash + 1;
   const auto dot = exePath.rfind('.');
   // An extension is a dot inside the base name, not at its start (a hidden file's name).

@@ -98,7 +98,8 @@ extern TGrundfenster* Grundfenster;
 int KeyCodeOf(platform::Key key, platform::ShiftState shift);
 
 // Program name and the names of the program's text and picture files, from the path of
-// the executable: the base name without its extension, and the path with the extension
+// the executable (folders separated by platform::PathSeparator): the base name without
+// its extension, and the path with the extension
 // replaced by (or, without one, followed by) ".txt" and ".bmp".
 void DeriveFileNames(const std::string& exePath, std::string& programName,
                      std::string& textFileName, std::string& pictureFileName);

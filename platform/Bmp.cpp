@@ -4,10 +4,8 @@
 
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
+#include "platform/Files.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -190,41 +188,16 @@ Bitmap LoadBmp(const std::string& fileName) {
   const auto fail = [&fileName](const std::string& reason) {
     throw PlatformError("Die Datei " + fileName + " kann nicht gelesen werden: " + reason);
   };
-  // Without blocking, so that a named pipe without a writer cannot stop the program; only
-  // a regular file is read.
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) fail(Describe(errno));
-  struct stat st {};
-  if (fstat(fd, &st) != 0) {
-    const int err = errno;
-    close(fd);
-    fail(Describe(err));
-  }
-  if (!S_ISREG(st.st_mode)) {
-    close(fd);
-    fail(S_ISDIR(st.st_mode) ? Describe(EISDIR) : std::string("keine gew\xF6hnliche Datei"));
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > kMaxFileSize) {
-    close(fd);
-    fail("zu gro\xDF f\xFCr ein Bitmap");
-  }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  // The file's own size, so that reading allocates no more than it holds.
+  // Only a regular file is read, and none longer than any picture can be.
   std::vector<unsigned char> data;
-  data.reserve(static_cast<std::size_t>(st.st_size));
-  unsigned char buffer[65536];
-  for (;;) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      close(fd);
-      fail(Describe(err));
-    }
-    if (n == 0) break;
-    data.insert(data.end(), buffer, buffer + n);
+  std::string reason;
+  switch (ReadRegularFile(fileName, kMaxFileSize, data, reason)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::SystemError: fail(reason); break;
+    case ReadStatus::Directory: fail(Describe(EISDIR)); break;
+    case ReadStatus::NotRegular: fail("keine gew\xF6hnliche Datei"); break;
+    case ReadStatus::TooLarge: fail("zu gro\xDF f\xFCr ein Bitmap"); break;
   }
-  close(fd);
   try {
     return DecodeBmp(data);
   } catch (const PlatformError& e) {

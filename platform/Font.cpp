@@ -1,7 +1,9 @@
-// Fonts: fontconfig finds the file for a family, FreeType renders the glyphs at 96 dpi.
+// Fonts: FontFind gives the file for a family, FreeType renders the glyphs at 96 dpi.
 #include "platform/Font.h"
 
-#include <fontconfig/fontconfig.h>
+#include "platform/FontFind.h"
+#include "platform/Files.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -13,6 +15,8 @@
 #include <memory>
 #include <set>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -45,41 +49,10 @@ void ReportOnce(const std::string& message) {
   }
 }
 
-// A path and face index from fontconfig for a family and weight.
-bool MatchFont(const std::string& family, bool bold, std::string& file, int& index) {
-  static const bool ready = [] {
-    if (FcInit() == FcFalse) return false;
-    std::atexit([] { FcFini(); });  // gives fontconfig's caches back at exit
-    return true;
-  }();
-  if (!ready) return false;
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern == nullptr) return false;
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
-  if (match == nullptr) return false;
-  FcChar8* path = nullptr;
-  bool ok = FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path != nullptr;
-  if (ok) {
-    file = reinterpret_cast<const char*>(path);
-    int i = 0;
-    index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
-  }
-  FcPatternDestroy(match);
-  return ok;
-}
-
 class FreeTypeFace final : public FontFace {
  public:
-  FreeTypeFace(FT_Face face, int ascent, int descent)
-      : face_(face), ascent_(ascent), descent_(descent) {}
+  FreeTypeFace(FT_Face face, std::vector<unsigned char> file, int ascent, int descent)
+      : face_(face), file_(std::move(file)), ascent_(ascent), descent_(descent) {}
   ~FreeTypeFace() override { FT_Done_Face(face_); }
   FreeTypeFace(const FreeTypeFace&) = delete;
   FreeTypeFace& operator=(const FreeTypeFace&) = delete;
@@ -120,6 +93,7 @@ class FreeTypeFace final : public FontFace {
   }
 
   FT_Face face_;
+  std::vector<unsigned char> file_;  // the font file, which FreeType reads from memory
   int ascent_, descent_;
   std::array<Glyph, 256> glyphs_{};
   std::array<bool, 256> loaded_{};
@@ -135,8 +109,13 @@ std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bol
     ReportOnce("no font file found for \"" + family + "\"; text in it is not drawn");
     return nullptr;
   }
+  // The file is read here, through the system's own file functions (wide-character
+  // names on Windows), and handed to FreeType in memory.
+  std::vector<unsigned char> bytes;
+  std::string reason;
   FT_Face face = nullptr;
-  if (FT_New_Face(lib, file.c_str(), index, &face) != 0) {
+  if (ReadRegularFile(file, std::uint64_t{1} << 30, bytes, reason) != ReadStatus::Ok ||
+      FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), index, &face) != 0) {
     ReportOnce("the font file " + file + " cannot be opened; text in it is not drawn");
     return nullptr;
   }
@@ -151,7 +130,7 @@ std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bol
   const FT_Size_Metrics& m = face->size->metrics;
   const int ascent = static_cast<int>((m.ascender + 63) >> 6);
   const int descent = static_cast<int>((-m.descender + 63) >> 6);
-  return std::make_unique<FreeTypeFace>(face, ascent, descent);
+  return std::make_unique<FreeTypeFace>(face, std::move(bytes), ascent, descent);
 }
 
 }  // namespace

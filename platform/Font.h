@@ -1,4 +1,5 @@
-// Fonts for the canvas: fontconfig finds the font file, FreeType renders the glyphs.
+// Fonts for the canvas: fontconfig (on Windows: the files beside the program) finds the
+// font file, FreeType renders the glyphs.
 //
 // Faces and rendered glyphs are cached for the whole run, so drawing a text costs a
 // blit per character and no FreeType call once each character has been seen.

@@ -1,9 +1,7 @@
 // Parsing input scripts and turning their actions into input events.
 #include "platform/Script.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/Files.h"
 
 #include <algorithm>
 #include <array>
@@ -215,27 +213,6 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
   return actions;
 }
 
-// Reads the whole script from fd, a regular file or the standard input, up to the
-// cap; false with the error's text on failure.
-bool ReadScriptFrom(int fd, std::string& text, std::string& why) {
-  text.clear();
-  char buf[65536];
-  while (true) {
-    const ssize_t n = read(fd, buf, sizeof buf);
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(errno));
-      return false;
-    }
-    if (text.size() + static_cast<std::size_t>(n) > MaxScriptBytes) {
-      why = "the script is longer than " + std::to_string(MaxScriptBytes >> 20) + " MB";
-      return false;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-  }
-}
-
 }  // namespace
 
 std::vector<ScriptAction> ParseScript(const std::string& text) { return Parse(text, false); }
@@ -243,24 +220,26 @@ std::vector<ScriptAction> ParseScript(const std::string& text) { return Parse(te
 bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions, std::string& error) {
   std::string text, why;
   bool ok = false;
-  if (fileName == "-") {
-    ok = ReadScriptFrom(STDIN_FILENO, text, why);
-  } else {
-    // Opened without blocking, so a named pipe without a writer cannot hold the start up.
-    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || fstat(fd, &st) != 0) {
-      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(errno));
-    } else if (S_ISDIR(st.st_mode)) {
-      why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(EISDIR));
-    } else if (!S_ISREG(st.st_mode)) {
-      why = "cannot read the script: " + Windows1252ToUtf8("keine gew\xF6hnliche Datei") + " (a script is a file, or - for the standard input)";
-    } else if (static_cast<std::uint64_t>(st.st_size) > MaxScriptBytes) {
+  // A regular file (a named pipe without a writer cannot hold the start up), or the
+  // standard input for "-".
+  std::vector<unsigned char> data;
+  std::string reason;
+  const ReadStatus status = fileName == "-" ? ReadStandardInput(MaxScriptBytes, data, reason)
+                                            : ReadRegularFile(fileName, MaxScriptBytes, data, reason);
+  switch (status) {
+    case ReadStatus::Ok:
+      text.assign(data.begin(), data.end());
+      ok = true;
+      break;
+    case ReadStatus::SystemError: why = "cannot read the script: " + Windows1252ToUtf8(reason); break;
+    case ReadStatus::Directory: why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(EISDIR)); break;
+    case ReadStatus::NotRegular:
+      why = "cannot read the script: " + Windows1252ToUtf8("keine gew\xF6hnliche Datei") +
+            " (a script is a file, or - for the standard input)";
+      break;
+    case ReadStatus::TooLarge:
       why = "the script is longer than " + std::to_string(MaxScriptBytes >> 20) + " MB";
-    } else {
-      ok = ReadScriptFrom(fd, text, why);
-    }
-    if (fd >= 0) close(fd);
+      break;
   }
   if (!ok) {
     error = fileName + ": " + why;

@@ -5,6 +5,9 @@
 #include "platform/EventLoop.h"
 
 #include <dlfcn.h>
+#include <poll.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -87,6 +90,13 @@ std::string X11Resources(SDL_Window* window, void* getWindowWMInfo) {
   (void)getWindowWMInfo;
   return "";
 #endif
+}
+
+int WaitOnDisplay(int fd, int ms) {
+  pollfd p{fd, POLLIN, 0};
+  const int ready = ::poll(&p, 1, ms);
+  if (ready < 0) return errno == EINTR ? 2 : -1;
+  return ready > 0 ? 1 : 0;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The connection to an X display under an SDL window, kept apart from the rest of the
-// backend because the X headers define names (None, Window) that clash with ours.
+// backend because the X headers define names (None, Window) that clash with ours. On
+// Windows (win/SdlDisplay_win.cpp) there is no such connection and SDL waits itself.
 #pragma once
 
 #include <string>
@@ -24,5 +25,10 @@ std::string X11Resources(SDL_Window* window, void* getWindowWMInfo);
 // program with status 1 and one line on stderr (e.g. a window destroyed from outside),
 // where Xlib's handler would print a block of request numbers.
 void IgnoreLateWakeUpErrors();
+
+// Waits up to ms milliseconds for data on the display connection fd: 1 when it has
+// some, 0 when the time ran out, 2 when a signal came, -1 when the connection cannot
+// be waited on.
+int WaitOnDisplay(int fd, int ms);
 
 }  // namespace platform

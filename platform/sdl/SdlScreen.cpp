@@ -1,12 +1,10 @@
 // The SDL2 backend: a borderless window at the desktop's size, drawn through its surface.
 #include "platform/sdl/SdlScreen.h"
 
-#include <SDL.h>
-
-#include <dlfcn.h>
+#ifndef _WIN32
 #include <fcntl.h>
-#include <poll.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -21,75 +19,12 @@
 #include "platform/EventLoop.h"
 #include "platform/Process.h"
 #include "platform/sdl/SdlDisplay.h"
+#include "platform/sdl/SdlFunctions.h"
 #include "platform/sdl/Zoom.h"
 
 namespace platform {
 
 namespace {
-
-// The SDL functions the backend calls. They are looked up in the SDL library when the
-// first window is opened, so that a run without a window (the batch mode) never loads
-// SDL and the many libraries it depends on.
-#define ZG_SDL_FUNCTIONS(F) \
-  F(CreateSystemCursor) \
-  F(CreateWindow) \
-  F(DestroyWindow) \
-  F(FreeCursor) \
-  F(GetCurrentVideoDriver) \
-  F(GetDesktopDisplayMode) \
-  F(GetError) \
-  F(GetModState) \
-  F(GetWindowFlags) \
-  F(GetWindowSurface) \
-  F(Init) \
-  F(LockSurface) \
-  F(MapRGB) \
-  F(PollEvent) \
-  F(PumpEvents) \
-  F(Quit) \
-  F(RaiseWindow) \
-  F(SetCursor) \
-  F(SetHint) \
-  F(SetWindowTitle) \
-  F(StartTextInput) \
-  F(StopTextInput) \
-  F(UnlockSurface) \
-  F(UpdateWindowSurfaceRects) \
-  F(WaitEventTimeout)
-
-struct SdlFunctions {
-#define ZG_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
-  ZG_SDL_FUNCTIONS(ZG_SDL_POINTER)
-#undef ZG_SDL_POINTER
-  // SDL_GetWindowWMInfo, declared with the window system's own headers (SdlDisplay.cpp).
-  void* GetWindowWMInfo = nullptr;
-};
-
-SdlFunctions Sdl;
-
-// Loads the SDL library and looks up its functions, once; on failure sets error.
-bool LoadSdl(std::string& error) {
-  static void* library = nullptr;
-  if (library) return true;
-  void* lib = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
-  if (!lib) {
-    const char* why = dlerror();
-    error = std::string("the SDL2 library cannot be loaded: ") + (why ? why : "unknown reason");
-    return false;
-  }
-#define ZG_SDL_LOAD(name)                                                      \
-  Sdl.name = reinterpret_cast<decltype(Sdl.name)>(dlsym(lib, "SDL_" #name));   \
-  if (!Sdl.name) {                                                             \
-    error = "the SDL2 library has no function SDL_" #name;                     \
-    dlclose(lib);                                                              \
-    return false;                                                              \
-  }
-  ZG_SDL_FUNCTIONS(ZG_SDL_LOAD)
-#undef ZG_SDL_LOAD
-  Sdl.GetWindowWMInfo = dlsym(lib, "SDL_GetWindowWMInfo");
-  library = lib;
-  return true;
-}
 
 // The key of an SDL key symbol. With NumLock off the keypad's digits and point are the
 // navigation keys printed on them, as on Windows.
@@ -252,11 +187,10 @@ class SdlScreen : public Screen {
       }
       // Sleeps on the display connection itself: a timer period that brings no event
       // ends here, without another round through SDL's event sources.
-      pollfd p{displayFd_, POLLIN, 0};
-      const int ready = ::poll(&p, 1, ms);
+      const int ready = WaitOnDisplay(displayFd_, ms);
       if (ready == 0 && Now() >= deadline) return false;
-      if (ready > 0) lastNews_ = Now();
-      if (ready < 0 && errno != EINTR) displayFd_ = -1;  // from now on SDL waits itself
+      if (ready == 1) lastNews_ = Now();
+      if (ready < 0) displayFd_ = -1;  // from now on SDL waits itself
       lookDue_ = true;  // data, a signal (TerminationRequested) or an early wake
     }
   }
@@ -518,6 +452,9 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   // Where Wayland cannot work at all (no runtime folder, no socket path), libwayland's
   // probe would still print "error: XDG_RUNTIME_DIR is invalid or not set" before the
   // program's own message; SDL's errors come through GetError, so stderr is quiet here.
+#ifdef _WIN32
+  const int initResult = Sdl.Init(SDL_INIT_VIDEO);
+#else
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const bool quiet = (!runtime || !*runtime) && !(wayland && wayland[0] == '/');
@@ -534,6 +471,7 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
     dup2(savedStderr, STDERR_FILENO);
     close(savedStderr);
   }
+#endif
   if (initResult != 0) {
     error = Sdl.GetError();
     return nullptr;

@@ -1,0 +1,43 @@
+# The Windows build, cross-compiled with mingw-w64: SDL2, FreeType, ERFA, libpng and zlib come from
+# ZG_THIRD_PARTY, where scripts/windows/third_party.sh builds them from Debian's source
+# packages; no fontconfig (the fonts lie beside the executable).
+set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/windows/third_party" CACHE PATH
+    "Prefix of the Windows builds of SDL2, FreeType and ERFA")
+set(ZG_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
+    "Folder of the Liberation fonts (Debian's fonts-liberation2) copied beside the programs")
+list(APPEND CMAKE_FIND_ROOT_PATH "${ZG_THIRD_PARTY}")
+
+find_package(SDL2 CONFIG REQUIRED)
+find_package(freetype CONFIG REQUIRED)
+find_library(ZG_ERFA_LIBRARY erfa PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
+# ERFA as the target ERFA::erfa, which the Linux build makes from pkg-config's erfa.
+add_library(ERFA::erfa STATIC IMPORTED GLOBAL)
+set_target_properties(ERFA::erfa PROPERTIES IMPORTED_LOCATION "${ZG_ERFA_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include")
+# libpng and zlib, static.
+find_library(ZG_PNG_LIBRARY png16 PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
+find_library(ZG_ZLIB_LIBRARY zlibstatic z PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
+add_library(ZG::zlib STATIC IMPORTED GLOBAL)
+set_target_properties(ZG::zlib PROPERTIES IMPORTED_LOCATION "${ZG_ZLIB_LIBRARY}")
+add_library(ZG::png STATIC IMPORTED GLOBAL)
+set_target_properties(ZG::png PROPERTIES IMPORTED_LOCATION "${ZG_PNG_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include" INTERFACE_LINK_LIBRARIES ZG::zlib)
+
+# 80-bit long double in printf and friends (mingw's own stdio, not msvcrt's); the
+# wide-character system functions; the C and C++ runtimes and winpthread linked in.
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+                        _WIN32_WINNT=0x0601)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+# Every program of the build lies in one folder, with the fonts beside it.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+set(ZG_FONT_FILES LiberationMono-Regular.ttf LiberationMono-Bold.ttf LiberationSans-Regular.ttf
+    LiberationSans-Bold.ttf)
+foreach(font IN LISTS ZG_FONT_FILES)
+  configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${font}" COPYONLY)
+endforeach()
+
+zg_module(zg_platform platform freetype ZG::png)
+target_link_libraries(zg_platform PUBLIC shell32)
+zg_module(zg_platform_sdl platform/sdl zg_platform SDL2::SDL2-static)
+target_compile_definitions(zg_platform_sdl PRIVATE SDL_MAIN_HANDLED)

@@ -1,0 +1,53 @@
+// The process on Windows: the console's Ctrl+C, Ctrl+Break and close events end the
+// program as SIGINT and SIGTERM do on Linux.
+#include "platform/Process.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+std::atomic<bool> terminationRequested{false};
+std::atomic<bool> endAtOnce{false};
+std::atomic<int> filesBeingWritten{0};
+
+// Runs on a thread of its own that the system starts. The first event makes the
+// backends report Quit; should the program still run a second later it ends there with
+// status 0, once no file is being written.
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+      break;
+    default:
+      return FALSE;
+  }
+  if (endAtOnce) std::_Exit(0);
+  if (terminationRequested.exchange(true)) return TRUE;
+  Sleep(900);
+  while (filesBeingWritten > 0) Sleep(50);
+  std::_Exit(0);
+}
+
+}  // namespace
+
+// A program for the window subsystem has no standard streams to fill in; the C runtime
+// gives the missing ones no number that a file could take.
+void OpenClosedStandardDescriptors() {}
+
+void WatchTerminationSignals() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+bool TerminationRequested() { return terminationRequested; }
+
+void EndAtOnceOnTermination(bool on) { endAtOnce = on; }
+
+FileBeingWritten::FileBeingWritten() { ++filesBeingWritten; }
+
+FileBeingWritten::~FileBeingWritten() { --filesBeingWritten; }
+
+}  // namespace platform

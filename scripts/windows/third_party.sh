@@ -1,0 +1,262 @@
+#!/usr/bin/env bash
+# Builds the Windows versions of SDL2, FreeType, ERFA, zlib and libpng from Debian's own
+# source packages, of the same versions as the Linux build uses, with the mingw-w64 toolchain.
+#
+# The sources come through a private apt configuration under build/windows/apt: its own
+# source list with deb-src lines for the archives the machine's apt sources already
+# name (read from them now), its own state and cache. The machine's apt setup is not
+# changed. Each library is installed into build/windows/third_party and remembered by
+# a stamp with its version, so a second run only checks the stamps.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+out="$root/build/windows"
+prefix="$out/third_party"
+src="$out/src"
+apt_dir="$out/apt"
+jobs="${ZG_JOBS:-4}"
+toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+host=x86_64-w64-mingw32
+mkdir -p "$prefix" "$src" "$out/tp-build"
+
+# The version of the source package that the installed binary package was built from.
+installed_version() {
+  dpkg-query -W -f='${source:Version}' "$1" 2>/dev/null || true
+}
+
+# Writes deb-src lines for every deb entry of the machine's apt sources (one-line
+# .list files and deb822 .sources files), keeping their signing keys.
+write_source_list() {
+  local list="$1"
+  : >"$list"
+  local f
+  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] || continue
+    sed -n -E 's/^[[:space:]]*deb[[:space:]]+/deb-src /p' "$f" >>"$list"
+  done
+  for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] || continue
+    awk '
+      function flush() {
+        if (types ~ /(^|[ \t])deb([ \t]|$)/ && uris != "" && suites != "") {
+          n = split(uris, u, /[ \t]+/); m = split(suites, s, /[ \t]+/)
+          opt = signed != "" ? "[signed-by=" signed "] " : ""
+          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) if (u[i] != "" && s[j] != "")
+            print "deb-src " opt u[i] " " s[j] " " comps
+        }
+        types = uris = suites = comps = signed = ""; enabled = 1
+      }
+      /^[ \t]*#/ { next }
+      /^[ \t]*$/ { flush(); next }
+      {
+        key = $0; sub(/:.*/, "", key); val = $0; sub(/^[^:]*:[ \t]*/, "", val)
+        key = tolower(key)
+        if (key == "types") types = val
+        else if (key == "uris") uris = val
+        else if (key == "suites") suites = val
+        else if (key == "components") comps = val
+        else if (key == "signed-by") signed = val
+        else if (key == "enabled" && tolower(val) == "no") types = ""
+      }
+      END { flush() }' "$f" >>"$list"
+  done
+  if [ ! -s "$list" ]; then
+    echo "windows: the machine's apt sources name no Debian archive" >&2
+    exit 1
+  fi
+}
+
+apt_private() {
+  apt-get -q \
+    -o Dir::Etc::SourceList="$apt_dir/sources.list" \
+    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
+    -o Dir::State="$apt_dir/state" \
+    -o Dir::State::status=/var/lib/dpkg/status \
+    -o Dir::Cache="$apt_dir/cache" \
+    -o APT::Sandbox::User=root \
+    -o Debug::NoLocking=1 \
+    "$@"
+}
+
+apt_cache_private() {
+  apt-cache \
+    -o Dir::Etc::SourceList="$apt_dir/sources.list" \
+    -o Dir::Etc::SourceParts="$apt_dir/sources.list.d" \
+    -o Dir::State="$apt_dir/state" \
+    -o Dir::State::status=/var/lib/dpkg/status \
+    -o Dir::Cache="$apt_dir/cache" \
+    "$@"
+}
+
+# Reads the package lists once a run (a stamp with the run's process id).
+prepare_apt() {
+  [ "$(cat "$apt_dir/.updated" 2>/dev/null)" = "$$" ] && return
+  mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
+  write_source_list "$apt_dir/sources.list"
+  echo "windows: reading the source package lists" >&2
+  apt_private update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
+  echo "$$" >"$apt_dir/.updated"
+}
+
+# Fetches and unpacks source package $1 at version $2 into $src; prints its folder.
+fetch_source() {
+  local name="$1" version="$2"
+  local upstream="${version#*:}"
+  upstream="${upstream%-*}"
+  local dir
+  dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "${name}-${upstream}" | head -n 1)"
+  if [ -z "$dir" ]; then
+    prepare_apt
+    echo "windows: fetching the source package $name $version" >&2
+    if ! (cd "$src" && apt_private source "$name=$version" >"$src/$name.log" 2>&1); then
+      # The archive may list a version whose files it no longer holds: then another
+      # Debian revision of the same upstream version, the newest first.
+      local other fetched=""
+      for other in $(apt_cache_private showsrc "$name" 2>/dev/null | sed -n 's/^Version: //p' | sort -r -V); do
+        [ "$other" != "$version" ] || continue
+        local up="${other#*:}"
+        [ "${up%-*}" = "$upstream" ] || continue
+        echo "windows: $name $version cannot be fetched; taking $other" >&2
+        if (cd "$src" && apt_private source "$name=$other" >>"$src/$name.log" 2>&1); then
+          fetched="$other"
+          break
+        fi
+      done
+      [ -n "$fetched" ] || { cat "$src/$name.log" >&2; exit 1; }
+    fi
+    dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "${name}-${upstream}" | head -n 1)"
+  fi
+  [ -n "$dir" ] || { echo "windows: the source of $name $version was not unpacked" >&2; exit 1; }
+  echo "$dir"
+}
+
+# Whether library $1 is built at version $2.
+built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
+mark() { echo "$2" >"$prefix/.stamp-$1"; }
+
+build_sdl2() {
+  local version
+  version="$(installed_version libsdl2-dev)"
+  [ -n "$version" ] || { echo "windows: libsdl2-dev is not installed" >&2; exit 1; }
+  built sdl2 "$version" && return
+  local dir
+  dir="$(fetch_source libsdl2 "$version")"
+  echo "windows: building SDL2 $version"
+  rm -rf "$out/tp-build/sdl2"
+  cmake -S "$dir" -B "$out/tp-build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
+    -DSDL_STATIC_PIC=OFF >"$out/tp-build/sdl2.log" 2>&1 || { tail -n 40 "$out/tp-build/sdl2.log" >&2; exit 1; }
+  cmake --build "$out/tp-build/sdl2" -j "$jobs" >>"$out/tp-build/sdl2.log" 2>&1 &&
+    cmake --install "$out/tp-build/sdl2" >>"$out/tp-build/sdl2.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/sdl2.log" >&2; exit 1; }
+  mark sdl2 "$version"
+}
+
+build_freetype() {
+  local version
+  version="$(installed_version libfreetype-dev)"
+  [ -n "$version" ] || { echo "windows: libfreetype-dev is not installed" >&2; exit 1; }
+  built freetype "$version" && return
+  local dir
+  dir="$(fetch_source freetype "$version")"
+  echo "windows: building FreeType $version"
+  rm -rf "$out/tp-build/freetype"
+  # Only TrueType outlines are drawn: no compressed fonts, no PNG glyphs, no shaping.
+  cmake -S "$dir" -B "$out/tp-build/freetype" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_DISABLE_BROTLI=ON >"$out/tp-build/freetype.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
+  cmake --build "$out/tp-build/freetype" -j "$jobs" >>"$out/tp-build/freetype.log" 2>&1 &&
+    cmake --install "$out/tp-build/freetype" >>"$out/tp-build/freetype.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
+  mark freetype "$version"
+}
+
+build_erfa() {
+  local version
+  version="$(installed_version liberfa-dev)"
+  [ -n "$version" ] || { echo "windows: liberfa-dev is not installed" >&2; exit 1; }
+  built erfa "$version" && return
+  local dir
+  dir="$(fetch_source erfa "$version")"
+  echo "windows: building ERFA $version"
+  # ERFA builds with meson or autotools; its library is its C files without the tests,
+  # compiled here directly.
+  local obj="$out/tp-build/erfa"
+  rm -rf "$obj"
+  mkdir -p "$obj" "$prefix/include" "$prefix/lib"
+  # Its version macros, which its configure script would put into config.h.
+  local ver sofa major minor micro
+  ver="$(sed -n -E 's/^AC_INIT\(\[erfa\],[[:space:]]*\[([0-9.]+)\].*/\1/p' "$dir/configure.ac")"
+  sofa="$(sed -n -E 's/^AC_DEFINE\(\[SOFA_VERSION\],[[:space:]]*\["([0-9]+)"\].*/\1/p' "$dir/configure.ac")"
+  IFS=. read -r major minor micro <<<"$ver"
+  [ -n "$ver" ] && [ -n "$sofa" ] || { echo "windows: ERFA's configure.ac gives no version" >&2; exit 1; }
+  printf '#define PACKAGE_VERSION "%s"\n#define PACKAGE_VERSION_MAJOR %s\n#define PACKAGE_VERSION_MINOR %s\n#define PACKAGE_VERSION_MICRO %s\n#define SOFA_VERSION "%s"\n' \
+    "$ver" "$major" "$minor" "${micro:-0}" "$sofa" >"$obj/config.h"
+  local c
+  for c in "$dir"/src/*.c; do
+    case "$(basename "$c")" in t_*) continue ;; esac
+    echo "$c"
+  done | xargs -P "$jobs" -I{} sh -c \
+    'f="{}"; '"$host"'-gcc-posix -O2 -DHAVE_CONFIG_H -c "$f" -I"'"$obj"'" -I"'"$dir"'/src" -o "'"$obj"'/$(basename "$f" .c).o"'
+  rm -f "$prefix/lib/liberfa.a"
+  "$host"-gcc-ar-posix rcs "$prefix/lib/liberfa.a" "$obj"/*.o
+  cp "$dir/src/erfa.h" "$dir/src/erfam.h" "$prefix/include/"
+  [ -f "$dir/src/erfaextra.h" ] && cp "$dir/src/erfaextra.h" "$prefix/include/"
+  mkdir -p "$prefix/share/licenses/erfa"
+  cp "$dir/LICENSE" "$prefix/share/licenses/erfa/" 2>/dev/null || true
+  mark erfa "$version"
+}
+
+build_zlib() {
+  local version
+  version="$(installed_version zlib1g-dev)"
+  [ -n "$version" ] || { echo "windows: zlib1g-dev is not installed" >&2; exit 1; }
+  built zlib "$version" && return
+  local dir
+  dir="$(fetch_source zlib "$version")"
+  echo "windows: building zlib $version"
+  rm -rf "$out/tp-build/zlib"
+  cmake -S "$dir" -B "$out/tp-build/zlib" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >"$out/tp-build/zlib.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/zlib.log" >&2; exit 1; }
+  # Only the static library: Debian's source has no win32/ folder with the DLL's resources.
+  cmake --build "$out/tp-build/zlib" --target zlibstatic -j "$jobs" >>"$out/tp-build/zlib.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/zlib.log" >&2; exit 1; }
+  mkdir -p "$prefix/lib" "$prefix/include"
+  cp "$out/tp-build/zlib/libzlibstatic.a" "$prefix/lib/"
+  cp "$dir/zlib.h" "$out/tp-build/zlib/zconf.h" "$prefix/include/"
+  mkdir -p "$prefix/share/licenses/zlib"
+  sed -n '/Copyright (C)/,/madler@alumni.caltech.edu/p' "$dir/zlib.h" >"$prefix/share/licenses/zlib/LICENSE"
+  mark zlib "$version"
+}
+
+build_libpng() {
+  local version
+  version="$(installed_version libpng-dev)"
+  [ -n "$version" ] || { echo "windows: libpng-dev is not installed" >&2; exit 1; }
+  built libpng "$version" && return
+  local dir
+  dir="$(fetch_source libpng1.6 "$version")"
+  echo "windows: building libpng $version"
+  rm -rf "$out/tp-build/libpng"
+  cmake -S "$dir" -B "$out/tp-build/libpng" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    >"$out/tp-build/libpng.log" 2>&1 || { tail -n 40 "$out/tp-build/libpng.log" >&2; exit 1; }
+  cmake --build "$out/tp-build/libpng" -j "$jobs" >>"$out/tp-build/libpng.log" 2>&1 &&
+    cmake --install "$out/tp-build/libpng" >>"$out/tp-build/libpng.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/libpng.log" >&2; exit 1; }
+  mkdir -p "$prefix/share/licenses/libpng"
+  cp "$dir/LICENSE" "$prefix/share/licenses/libpng/"
+  mark libpng "$version"
+}
+
+build_sdl2
+build_freetype
+build_erfa
+build_zlib
+build_libpng
+echo "windows: third-party libraries ready in $prefix"
