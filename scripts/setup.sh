@@ -4,6 +4,7 @@
 #   bash scripts/setup.sh test       the same, the test tools and the packaging tools (the test command)
 #   bash scripts/setup.sh package    the same as run, and the Debian packaging tools
 #   bash scripts/setup.sh icons      the same as run, and the SVG renderer for the icons
+#   bash scripts/setup.sh windows    the same as test, and the Windows build's tools (scripts/windows.sh)
 # Does nothing when all of them are present; runs as root or through sudo. Prints one
 # line per step; apt's and dpkg's own output goes to build/setup.log, shown on failure.
 set -euo pipefail
@@ -46,6 +47,20 @@ PACKAGE_PACKAGES=(
   file
 )
 
+# The Windows build (scripts/windows.sh): the cross compiler, Wine for its tests, zip,
+# ninja; apt-get source unpacks with dpkg-source (dpkg-dev); the -dev packages whose
+# versions name the source packages of SDL2, FreeType and ERFA built for Windows.
+WINDOWS_PACKAGES=(
+  g++-mingw-w64-x86-64-posix
+  wine
+  wine64
+  zip
+  xz-utils
+  ninja-build
+  dpkg-dev
+  liberfa-dev
+)
+
 # Rendering the icon's PNG sizes from its SVG (scripts/icons.sh).
 ICON_PACKAGES=(
   librsvg2-bin
@@ -54,10 +69,11 @@ ICON_PACKAGES=(
 PACKAGES=("${RUN_PACKAGES[@]}")
 case "${1:-run}" in
   run) ;;
-  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}") ;;
+  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  windows) PACKAGES+=("${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
   package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
   icons) PACKAGES+=("${ICON_PACKAGES[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [run|test|package|icons]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/setup.sh [run|test|package|icons|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -149,6 +149,8 @@ build_sdl2() {
   cmake --build "$out/tp-build/sdl2" -j "$jobs" >>"$out/tp-build/sdl2.log" 2>&1 &&
     cmake --install "$out/tp-build/sdl2" >>"$out/tp-build/sdl2.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/sdl2.log" >&2; exit 1; }
+  mkdir -p "$prefix/share/licenses/SDL2"
+  cp "$dir/LICENSE.txt" "$prefix/share/licenses/SDL2/"
   mark sdl2 "$version"
 }
 
@@ -170,6 +172,8 @@ build_freetype() {
   cmake --build "$out/tp-build/freetype" -j "$jobs" >>"$out/tp-build/freetype.log" 2>&1 &&
     cmake --install "$out/tp-build/freetype" >>"$out/tp-build/freetype.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
+  mkdir -p "$prefix/share/licenses/freetype"
+  cp "$dir/LICENSE.TXT" "$dir/docs/FTL.TXT" "$prefix/share/licenses/freetype/"
   mark freetype "$version"
 }
 
@@ -205,7 +209,7 @@ build_erfa() {
   cp "$dir/src/erfa.h" "$dir/src/erfam.h" "$prefix/include/"
   [ -f "$dir/src/erfaextra.h" ] && cp "$dir/src/erfaextra.h" "$prefix/include/"
   mkdir -p "$prefix/share/licenses/erfa"
-  cp "$dir/LICENSE" "$prefix/share/licenses/erfa/" 2>/dev/null || true
+  cp "$dir/LICENSE" "$prefix/share/licenses/erfa/"
   mark erfa "$version"
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,15 +15,14 @@
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
+#include "support/temp_dir.h"
 
 // Runs each test in a fresh temporary folder, so pictures and title files stay apart.
 class AppRun : public ::testing::Test {
  protected:
   void SetUp() override {
     oldDir_ = std::filesystem::current_path();
-    char tmpl[] = "/tmp/zg-app-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = MakeTempDir("zg-app-");
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds zeitgleichung for 64-bit Windows on this Debian machine and writes the zip
+# build/windows/zeitgleichung-windows-x64.zip: the program, its fonts, its title page,
+# the example scripts, the licences and a German LIESMICH.txt.
+#
+# Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType and ERFA
+# built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
+# kept under build/windows, so a second run is quick). The runtimes are linked into the
+# program: the zip holds no DLL.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+out="$root/build/windows"
+jobs="${ZG_JOBS:-4}"
+
+# The cross compiler, Wine, zip and the source packages' tools (setup.sh lists them).
+"$root/scripts/setup.sh" windows
+
+ZG_JOBS="$jobs" "$root/scripts/windows/third_party.sh"
+
+echo "windows: building the program"
+cmake --preset windows -DZG_BUILD_TESTS="${ZG_WINDOWS_TESTS:-OFF}" >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log" >&2; exit 1; }
+cmake --build --preset windows -j "$jobs"
+
+bin="$out/program/bin"
+stage="$out/zip/zeitgleichung"
+rm -rf "$out/zip"
+mkdir -p "$stage/examples" "$stage/Lizenzen"
+x86_64-w64-mingw32-strip -o "$stage/zeitgleichung.exe" "$bin/zeitgleichung.exe"
+cp "$bin"/Liberation*.ttf "$stage/"
+cp "$root/share/zeitgleichung.txt" "$stage/"
+# The example scripts with Windows line ends, so that Notepad shows them as lines.
+for f in "$root"/examples/*.txt; do
+  sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
+done
+{ printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$root/scripts/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+# LICENSE: the terms of the libraries and fonts that the zip carries, each in full.
+{
+  printf 'zeitgleichung for Windows carries these libraries and fonts:\n\n'
+  printf '  SDL2 %s (zlib licence), FreeType %s (FreeType licence), ERFA %s (BSD 3-clause),\n' \
+    "$(dpkg-query -W -f='${source:Version}' libsdl2-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' libfreetype-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' liberfa-dev)"
+  printf '  built from Debian'"'"'s source packages and linked into zeitgleichung.exe;\n'
+  printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), the .ttf files.\n'
+  printf '\nThe full texts follow and lie in the folder Lizenzen.\n'
+} >"$stage/LICENSE"
+prefix="$out/third_party"
+cp "$prefix/share/licenses/SDL2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
+cp "$prefix/share/licenses/freetype/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
+cp "$prefix/share/licenses/erfa/LICENSE" "$stage/Lizenzen/ERFA.txt"
+cp /usr/share/doc/fonts-liberation2/copyright "$stage/Lizenzen/Liberation-Fonts-OFL.txt"
+for f in "$stage"/Lizenzen/*.txt; do
+  { printf '\n==== %s ====\n\n' "$(basename "$f" .txt)"; cat "$f"; } >>"$stage/LICENSE"
+done
+for f in "$stage/LICENSE" "$stage"/Lizenzen/*.txt; do sed -i 's/\r$//; s/$/\r/' "$f"; done
+
+zipfile="$out/zeitgleichung-windows-x64.zip"
+rm -f "$zipfile"
+(cd "$out/zip" && zip -q -r -X "$zipfile" zeitgleichung)
+echo "windows: wrote $zipfile ($(stat -c %s "$zipfile") bytes)"

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The Windows part of the test command: builds the Windows program and its test suites
+# (scripts/windows.sh), then under Wine
+#   1. the test suites that need no window (CTest with Wine as the emulator),
+#   2. the batch pictures of examples/alle-vier-faelle.txt against the Linux build's,
+#      pixel by pixel (no pixel may differ),
+#   3. the year tables of four answer sets against the Linux build's, value by value,
+#   4. a real window on Xvfb: answers, e, s, Ctrl+C.
+# Needs the Linux release build (build/release) for the comparisons.
+# ZG_WINE_SHOTS=FOLDER keeps screenshots of the window run there.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+cd "$root"
+out="$root/build/windows"
+linux="$root/build/release"
+wine="$root/scripts/windows/wine.sh"
+for f in "$linux/zeitgleichung" "$linux/tests/table_compare" "$linux/tests/e2e_check"; do
+  [ -x "$f" ] || { echo "windows tests: $f is missing; build the release preset first" >&2; exit 1; }
+done
+
+start=$(date +%s)
+ZG_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
+built=$(date +%s)
+exe="$out/program/bin/zeitgleichung.exe"
+export WINEPREFIX="$out/wine" WINEDEBUG=-all
+# Wine's first start in a fresh prefix sets the prefix up; done once, before the tests.
+"$wine" cmd /c exit >/dev/null 2>&1 || true
+
+echo "== windows tests under Wine"
+ctest --preset windows
+
+work="$out/test"
+rm -rf "$work"
+mkdir -p "$work/linux" "$work/windows"
+
+echo "== windows batch pictures against the Linux build's"
+for side in linux windows; do
+  cp "$root/share/zeitgleichung.txt" "$work/$side/"
+done
+(cd "$work/linux" && "$linux/zeitgleichung" --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt")
+(cd "$work/windows" && "$wine" "$exe" --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt")
+differing=0
+for f in "$work"/linux/zeitgleichung0*.bmp; do
+  name="$(basename "$f")"
+  [ -s "$work/windows/$name" ] || { echo "FAIL: the Windows build wrote no $name" >&2; exit 1; }
+  n="$(compare -metric AE "$f" "$work/windows/$name" null: 2>&1 || true)"
+  echo "$name: $n pixels differ"
+  case "$n" in '' | *[!0-9]*) echo "FAIL: cannot compare $name: $n" >&2; exit 1 ;; esac
+  differing=$((differing + n))
+done
+[ "$(ls "$work"/linux/zeitgleichung0*.bmp | wc -l)" -eq 4 ] || { echo "FAIL: not four pictures" >&2; exit 1; }
+[ "$differing" -eq 0 ] || { echo "FAIL: $differing pixels differ from the Linux pictures" >&2; exit 1; }
+
+echo "== windows year tables against the Linux build's"
+# The maths libraries (glibc, mingw-w64) differ in the last bit of some long double sines
+# and cosines; 1e-12 in the columns' own units is far below the 21 digits written and
+# far above those last bits.
+for answers in jjn jnn njn nnn; do
+  "$linux/zeitgleichung" --table "$work/linux/$answers.csv" --answers "$answers"
+  (cd "$work/windows" && "$wine" "$exe" --table "$answers.csv" --answers "$answers")
+  echo "answers $answers:"
+  "$linux/tests/table_compare" "$work/linux/$answers.csv" "$work/windows/$answers.csv" 1e-12
+done
+
+echo "== windows program in a window under Wine on Xvfb"
+"$root/tests/windows/run_wine_window_test.sh" "$exe" "$linux/tests/e2e_check" "$root/share/zeitgleichung.txt" \
+  ${ZG_WINE_SHOTS:+"$ZG_WINE_SHOTS"}
+
+# The prefix's Wine server, started by these runs, ends with them.
+wineserver -k 2>/dev/null || true
+end=$(date +%s)
+echo "windows: build $((built - start)) s, tests under Wine $((end - built)) s"

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The Windows program in a real window under Wine on Xvfb: answer the questions, run a
+# year, save the screen with s, end with Ctrl+C. The picture has the screen's size and
+# its curves lie where the astronomy puts them; optionally a screenshot of the screen
+# with the title page, the dialog and the run is kept.
+# Usage: run_wine_window_test.sh PROGRAM.exe CHECKER TITLEFILE [SHOTS_FOLDER]
+set -uo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+. "$here/../support/xvfb.sh"
+
+program="$1"
+checker="$2"
+titlefile="$3"
+shots="${4:-}"
+wine="$here/../../scripts/windows/wine.sh"
+work="$(mktemp -d)"
+xvfb_pid=""
+prog_pid=""
+
+cleanup() {
+  [ -n "$prog_pid" ] && kill -TERM "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$work"/run/out "$work"/run/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
+  exit 1
+}
+
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  import -window root "$shots/$1.png" 2>/dev/null || true
+}
+
+start_xvfb "$work" 1024x768
+
+mkdir -p "$work/run"
+cp "$titlefile" "$work/run/zeitgleichung.txt"
+(cd "$work/run" && exec "$wine" "$program" >"$work/run/out" 2>"$work/run/err") &
+prog_pid=$!
+# The caption shows the status once the first question's dialog is open (Wine's first
+# start in a fresh prefix takes a few seconds).
+for _ in $(seq 600); do
+  xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && break
+  kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
+  sleep 0.05
+done
+xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 || fail "no question was asked"
+sleep 0.5
+shot title-and-dialog
+# The window has the focus already when there is no window manager; Wine's window is
+# made the active one for certain.
+win="$(xdotool search --name '^zeitgleichung' | head -n1)"
+[ -n "$win" ] && xdotool windowfocus "$win" 2>/dev/null
+for a in j j n; do
+  xdotool type --delay 60 "$a"; xdotool key Return; sleep 0.4
+done
+xdotool type e
+sleep 12
+shot run
+xdotool type s
+for _ in $(seq 200); do
+  [ -s "$work/run/zeitgleichung01.bmp" ] && break
+  sleep 0.1
+done
+[ -s "$work/run/zeitgleichung01.bmp" ] || fail "no picture zeitgleichung01.bmp"
+sleep 0.5
+xdotool key ctrl+c
+status=0
+for _ in $(seq 100); do
+  kill -0 "$prog_pid" 2>/dev/null || break
+  sleep 0.1
+done
+wait "$prog_pid"; status=$?
+prog_pid=""
+[ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
+head -c 26 "$work/run/zeitgleichung01.bmp" | od -An -tu4 -j18 -N8 | grep -q '1024 *768' \
+  || fail "the picture is not 1024x768 (the screen's size)"
+"$checker" curves "$work/run/zeitgleichung01.bmp" j j || fail "the curves are not where the astronomy puts them"
+[ -n "$shots" ] && cp "$work/run/zeitgleichung01.bmp" "$shots/"
+echo "Windows window under Wine: pass"
