@@ -25,7 +25,7 @@ set_target_properties(ZG::png PROPERTIES IMPORTED_LOCATION "${ZG_PNG_LIBRARY}"
 
 # 80-bit long double in printf and friends (mingw's own stdio, not msvcrt's); the
 # wide-character system functions; the C and C++ runtimes and winpthread linked in.
-add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
+add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 _USE_MATH_DEFINES UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                         _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
 

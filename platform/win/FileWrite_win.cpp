@@ -58,6 +58,9 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
       return;
     }
   }
+  // A read-only file is not replaced: Windows refuses the move over it, Wine would not.
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) fail(ERROR_ACCESS_DENIED);
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (unsigned attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
@@ -71,8 +74,6 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
   // On the disk before it gets its name: a file reported as written is complete.
   if (err == 0 && !FlushFileBuffers(h)) err = GetLastError();
   if (!CloseHandle(h) && err == 0) err = GetLastError();
-  // A read-only target is refused here (access denied), as a file without write
-  // permission is on Linux.
   if (err == 0 && !MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     err = GetLastError();
   if (err != 0) {

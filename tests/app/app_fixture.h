@@ -15,7 +15,7 @@
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
-#include "support/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 // Runs each test in a fresh temporary folder, so pictures and title files stay apart.
 class AppRun : public ::testing::Test {

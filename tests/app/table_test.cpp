@@ -1,10 +1,12 @@
 // The year table: the same values as a year of day steps on the screen, the worked
 // values of the four cases, the spreadsheet format, and a file that is either whole or
 // left as it was.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +25,9 @@
 #include "math/Scalar.h"
 #include "platform/PlatformError.h"
 #include "tests/app/app_fixture.h"
+#ifndef _WIN32
 #include "tests/support/file_size_limit.h"
+#endif
 
 namespace {
 
@@ -107,12 +111,12 @@ std::vector<Row> ParseTable(const std::string& text, int columns = kColumns) {
   return rows;
 }
 
-std::string ReadFile(const fs::path& p) {
+[[maybe_unused]] std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteFile(const fs::path& p, const std::string& text) {
+[[maybe_unused]] void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
   out << text;
 }
@@ -513,7 +517,9 @@ TEST_F(YearTableTest, ModelAgainstTheRealSun) {
 }
 
 // ---------------------------------------------------------------------------------
-// The file and the command line.
+// The file and the command line (POSIX files: pipes, links, a full disk; the Windows
+// build's file behaviour is tested in tests/platform/files_test.cpp).
+#ifndef _WIN32
 
 class TableFileTest : public YearTableTest {
  protected:
@@ -718,5 +724,7 @@ TEST_F(TableFileTest, TheProgramNeedsNoDisplay) {
   EXPECT_EQ(WEXITSTATUS(badStatus), 1);
   EXPECT_NE(ReadFile(log).find("kann nicht geschrieben werden"), std::string::npos) << ReadFile(log);
 }
+
+#endif  // _WIN32
 
 }  // namespace

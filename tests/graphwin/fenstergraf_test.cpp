@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphwin/FensterGraf.h"
+#include "platform/Files.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
@@ -295,7 +296,8 @@ TEST_F(FensterGrafTest, LibraryStartSetsTheStartValues) {
   ColorMode = 0;
   MouseX = 5;
   TextAlignH = 2;
-  LibraryStart("/opt/lehre/Demo.exe");
+  const std::string sep(1, platform::PathSeparator);
+  LibraryStart(sep + "opt" + sep + "lehre" + sep + "Demo.exe");
   EXPECT_EQ(StartProc, &EmptyProc);
   EXPECT_EQ(TimerProc, &EmptyProc);
   EXPECT_TRUE(KeyBuffer.empty());
@@ -307,8 +309,8 @@ TEST_F(FensterGrafTest, LibraryStartSetsTheStartValues) {
   EXPECT_EQ(MouseX, 0);
   EXPECT_EQ(TextAlignH, 0);
   EXPECT_EQ(ProgramName, "Demo");
-  EXPECT_EQ(TextFileName, "/opt/lehre/Demo.txt");
-  EXPECT_EQ(PictureFileName, "/opt/lehre/Demo.bmp");
+  EXPECT_EQ(TextFileName, sep + "opt" + sep + "lehre" + sep + "Demo.txt");
+  EXPECT_EQ(PictureFileName, sep + "opt" + sep + "lehre" + sep + "Demo.bmp");
 }
 
 TEST(FileNamesTest, FromTheExecutablePath) {
@@ -329,14 +331,28 @@ TEST(FileNamesTest, FromTheExecutablePath) {
       {"prog", "prog", "prog.txt", "prog.bmp"},
       {"./prog.bin", "prog", "./prog.txt", "./prog.bmp"},
   };
+  // The same paths with the system's own separator ("\\" on Windows, where a "/" is
+  // part of no folder name the rule knows).
+  const auto sys = [](std::string p) {
+    for (char& ch : p) if (ch == '/') ch = platform::PathSeparator;
+    return p;
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     std::string program, text, picture;
-    DeriveFileNames(c.path, program, text, picture);
+    DeriveFileNames(sys(c.path), program, text, picture);
     EXPECT_EQ(program, c.program);
-    EXPECT_EQ(text, c.text);
-    EXPECT_EQ(picture, c.picture);
+    EXPECT_EQ(text, sys(c.text));
+    EXPECT_EQ(picture, sys(c.picture));
   }
+#ifdef _WIN32
+  // The rule's own example.
+  std::string program, text, picture;
+  DeriveFileNames("C:\\Lehre\\Demo.exe", program, text, picture);
+  EXPECT_EQ(program, "Demo");
+  EXPECT_EQ(text, "C:\\Lehre\\Demo.txt");
+  EXPECT_EQ(picture, "C:\\Lehre\\Demo.bmp");
+#endif
 }
 
 TEST_F(FensterGrafTest, CommandLine) {

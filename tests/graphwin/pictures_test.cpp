@@ -189,7 +189,9 @@ TEST_F(PicturesTest, ShowPictureCentresOnlyTheProgramsOwnPicture) {
   // ScreenMaxX 201 and ScreenMaxY 151: the centred corner is (191 div 2, 145 div 2).
   Attach(202, 152);
   const std::string own = MakePicture("bild.bmp");
-  fs::copy_file(own, Dir() / "BILD.BMP");
+  // On a file system that tells letter cases apart the other name is a copy; on one
+  // that does not (Windows) it names the same file.
+  if (!fs::exists(Dir() / "BILD.BMP")) fs::copy_file(own, Dir() / "BILD.BMP");
   PictureFileName = own;
   struct Case {
     std::string name;

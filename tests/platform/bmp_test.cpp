@@ -2,6 +2,7 @@
 // colour and monochrome pictures safely.
 #include "platform/Bmp.h"
 #include "platform/ErrorText.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -131,9 +132,7 @@ BmpFile Sample(int bits) {
 class TempDir {
  public:
   TempDir() {
-    std::string t = (fs::temp_directory_path() / "zg-bmp-XXXXXX").string();
-    if (mkdtemp(t.data()) == nullptr) ADD_FAILURE() << "mkdtemp";
-    path_ = t;
+    path_ = MakeTempDir("zg-bmp-");
   }
   ~TempDir() {
     std::error_code ec;

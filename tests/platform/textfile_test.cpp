@@ -1,5 +1,6 @@
 // Text files read line by line, testing files for reading, the executable's path.
 #include "platform/TextFile.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -20,9 +21,7 @@ using Lines = std::vector<std::string>;
 class TextFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string t = (fs::temp_directory_path() / "zg-text-XXXXXX").string();
-    ASSERT_NE(mkdtemp(t.data()), nullptr);
-    dir_ = t;
+    dir_ = MakeTempDir("zg-text-");
   }
   void TearDown() override {
     std::error_code ec;
@@ -89,7 +88,9 @@ TEST_F(TextFileTest, CanOpenForReading) {
   const std::string file = Write("da.txt", "x");
   const std::string empty = Write("leer.txt", "");
   const std::string locked = Write("gesperrt.txt", "x");
+#ifndef _WIN32
   chmod(locked.c_str(), 0);
+#endif
   struct Case { std::string name; bool readable; };
   const Case cases[] = {
       {file, true},
@@ -103,18 +104,27 @@ TEST_F(TextFileTest, CanOpenForReading) {
     SCOPED_TRACE(k.name);
     EXPECT_EQ(CanOpenForReading(k.name), k.readable);
   }
+#ifndef _WIN32
   // Root reads every file; the permission test means something only for other users.
   if (geteuid() != 0) {
     EXPECT_FALSE(CanOpenForReading(locked));
   }
+#endif
 }
 
 TEST(ExecutablePathTest, IsTheRunningTestProgram) {
   const std::string path = ExecutablePath();
   ASSERT_FALSE(path.empty());
+#ifdef _WIN32
+  // A drive letter and backslashes, C:\...\test_platform.exe.
+  ASSERT_GT(path.size(), 3u);
+  EXPECT_EQ(path.substr(1, 2), ":\\");
+  EXPECT_EQ(path.substr(path.rfind('\\') + 1), "test_platform.exe");
+#else
   EXPECT_EQ(path.front(), '/');
-  EXPECT_TRUE(fs::is_regular_file(path)) << path;
   EXPECT_EQ(fs::path(path).filename(), "test_platform");
+#endif
+  EXPECT_TRUE(fs::is_regular_file(PathOfUtf8(path))) << path;
 }
 
 }  // namespace

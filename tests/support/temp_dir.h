@@ -6,6 +6,15 @@
 #include <random>
 #include <string>
 
+// A path from UTF-8 text, and the UTF-8 text of a path (file names as the program takes them).
+inline std::filesystem::path PathOfUtf8(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+inline std::string Utf8OfPath(const std::filesystem::path& path) {
+  const std::u8string s = path.u8string();
+  return std::string(s.begin(), s.end());
+}
+
 // Creates and returns a new, empty folder named prefix plus a random part.
 inline std::filesystem::path MakeTempDir(const std::string& prefix) {
   static std::mt19937_64 random(static_cast<std::uint64_t>(
