@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the optimised build, the Debian package and its
-# check, a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
+# check, the Windows build under Wine against the optimised build (scripts/windows/test.sh),
+# a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
 # finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
 # report fails its test).
 set -euo pipefail
@@ -25,6 +26,8 @@ echo "== package"
 ZG_JOBS="$jobs" "$root/scripts/package.sh"
 version="$(sed -n 's/^project(zeitgleichung VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")"
 "$root/tests/install/check_package.sh" "$root/build/package/zeitgleichung_${version}_amd64.deb" "$version"
+echo "== windows"
+ZG_JOBS="$jobs" "$root/scripts/windows/test.sh"
 echo "== fuzz"
 "$root/scripts/fuzz.sh" "${ZG_FUZZ_SECONDS:-30}"
 run_preset asan

@@ -19,7 +19,7 @@ for f in "$linux/zeitgleichung" "$linux/tests/table_compare" "$linux/tests/e2e_c
 done
 
 start=$(date +%s)
-ZG_WINDOWS_TESTS=ON bash "$root/scripts/windows.sh"
+ZG_WINDOWS_TESTS=ON ZG_JOBS="${ZG_JOBS:-4}" bash "$root/scripts/windows.sh"
 built=$(date +%s)
 exe="$out/program/bin/zeitgleichung.exe"
 export WINEPREFIX="$out/wine" WINEDEBUG=-all

@@ -19,6 +19,8 @@ prog_pid=""
 
 cleanup() {
   [ -n "$prog_pid" ] && kill -TERM "$prog_pid" 2>/dev/null
+  # The Wine server of this run, with the display that goes away now.
+  wineserver -k 2>/dev/null
   [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -38,6 +40,11 @@ shot() {
 }
 
 start_xvfb "$work" 1024x768
+# Wine's desktop belongs to the prefix's Wine server and takes the display that server
+# was started with: a server left from runs without a display is ended first.
+export WINEPREFIX="${WINEPREFIX:-$here/../../build/windows/wine}"
+wineserver -k 2>/dev/null
+wineserver -w 2>/dev/null
 
 mkdir -p "$work/run"
 cp "$titlefile" "$work/run/zeitgleichung.txt"
