@@ -28,6 +28,9 @@ set_target_properties(ZG::png PROPERTIES IMPORTED_LOCATION "${ZG_PNG_LIBRARY}"
 add_compile_definitions(__USE_MINGW_ANSI_STDIO=1 _USE_MATH_DEFINES UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                         _WIN32_WINNT=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# GCC 12 warns falsely about overlapping copies in libstdc++'s string concatenation when
+# it inlines it for this target (GCC bug 105329).
+add_compile_options(-Wno-restrict)
 
 # Every program of the build lies in one folder, with the fonts beside it.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
@@ -38,6 +41,6 @@ foreach(font IN LISTS ZG_FONT_FILES)
 endforeach()
 
 zg_module(zg_platform platform freetype ZG::png)
-target_link_libraries(zg_platform PUBLIC shell32)
+target_link_libraries(zg_platform PUBLIC shell32 ole32 uuid)
 zg_module(zg_platform_sdl platform/sdl zg_platform SDL2::SDL2-static)
 target_compile_definitions(zg_platform_sdl PRIVATE SDL_MAIN_HANDLED)

@@ -1,5 +1,8 @@
 // Data files found wherever the program starts, the pictures folder of a start from the
 // menu, and the command line as the built program answers it.
+// The program is run through a POSIX shell, so these tests are for the Linux build; the
+// Windows build's program is run by scripts/windows/test.sh.
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,3 +174,5 @@ TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
 }
 
 }  // namespace
+
+#endif  // _WIN32
