@@ -35,16 +35,18 @@ for f in "$root"/examples/*.txt; do
   sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
 done
 { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$root/scripts/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
-# LICENSE: the terms of the libraries and fonts that the zip carries, each in full.
+# LICENSE: the program's own licence, then the terms of the libraries and fonts that the
+# zip carries, each in full.
 {
-  printf 'zeitgleichung for Windows carries these libraries and fonts:\n\n'
+  cat "$root/LICENSE"
+  printf '\n\nzeitgleichung for Windows carries these libraries and fonts:\n\n'
   printf '  SDL2 %s (zlib licence), FreeType %s (FreeType licence), ERFA %s (BSD 3-clause),\n' \
     "$(dpkg-query -W -f='${source:Version}' libsdl2-dev)" \
     "$(dpkg-query -W -f='${source:Version}' libfreetype-dev)" \
     "$(dpkg-query -W -f='${source:Version}' liberfa-dev)"
   printf '  built from Debian'"'"'s source packages and linked into zeitgleichung.exe;\n'
   printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), the .ttf files.\n'
-  printf '\nThe full texts follow and lie in the folder Lizenzen.\n'
+  printf '\nTheir full texts follow; they lie in the folder Lizenzen as well.\n'
 } >"$stage/LICENSE"
 prefix="$out/third_party"
 cp "$prefix/share/licenses/SDL2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
