@@ -42,15 +42,17 @@ void SetViewport(int x1, int x2, int y1, int y2);
 // axis with equal bounds gets the scale 0, so all its values map to ViewX1 or ViewY1.
 void SetWorld(Real x1, Real x2, Real y1, Real y2);
 
-// a rounded to an integer in the current rounding mode, as std::lrint does; on x86-64
-// the one instruction that the library's lrint executes, without the call.
-inline long RoundInCurrentMode(Real a) {
+// a rounded to an integer in the current rounding mode, as std::llrint does; on x86-64
+// the one instruction that the library's llrint executes, without the call.
+// The result is 64 bits wide on every system, as fistpll stores it (long has 32 bits on
+// Windows).
+inline long long RoundInCurrentMode(Real a) {
 #if defined(__x86_64__) && defined(__GNUC__)
-  long r;
+  long long r;
   __asm__("fistpll %0" : "=m"(r) : "t"(a) : "st");
   return r;
 #else
-  return std::lrint(a);
+  return std::llrint(a);
 #endif
 }
 

@@ -49,7 +49,7 @@ PACKAGE_PACKAGES=(
 
 # The Windows build (scripts/windows.sh): the cross compiler, Wine for its tests, zip,
 # ninja; apt-get source unpacks with dpkg-source (dpkg-dev); the -dev packages whose
-# versions name the source packages of SDL2, FreeType and ERFA built for Windows.
+# versions name the source packages built for Windows are in the run set.
 WINDOWS_PACKAGES=(
   g++-mingw-w64-x86-64-posix
   wine
@@ -58,7 +58,6 @@ WINDOWS_PACKAGES=(
   xz-utils
   ninja-build
   dpkg-dev
-  liberfa-dev
 )
 
 # Rendering the icon's PNG sizes from its SVG (scripts/icons.sh).

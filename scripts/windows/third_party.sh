@@ -158,15 +158,18 @@ build_freetype() {
   local version
   version="$(installed_version libfreetype-dev)"
   [ -n "$version" ] || { echo "windows: libfreetype-dev is not installed" >&2; exit 1; }
+  version="$version+zlib"  # the recipe: built with the zlib of this step
   built freetype "$version" && return
   local dir
-  dir="$(fetch_source freetype "$version")"
+  dir="$(fetch_source freetype "${version%+zlib}")"
   echo "windows: building FreeType $version"
   rm -rf "$out/tp-build/freetype"
-  # Only TrueType outlines are drawn: no compressed fonts, no PNG glyphs, no shaping.
+  # Only TrueType outlines are drawn: no PNG glyphs, no shaping, no bzip2 or brotli; the
+  # gzip module uses the zlib built here (its own copy would clash with it in the link).
   cmake -S "$dir" -B "$out/tp-build/freetype" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON >"$out/tp-build/freetype.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
   cmake --build "$out/tp-build/freetype" -j "$jobs" >>"$out/tp-build/freetype.log" 2>&1 &&
@@ -259,8 +262,8 @@ build_libpng() {
 }
 
 build_sdl2
+build_zlib
 build_freetype
 build_erfa
-build_zlib
 build_libpng
 echo "windows: third-party libraries ready in $prefix"
