@@ -3,8 +3,8 @@
 # build/windows/zeitgleichung-windows-x64.zip: the program, its fonts, its title page,
 # the example scripts, the licences and a German LIESMICH.txt.
 #
-# Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType and ERFA
-# built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
+# Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType, ERFA,
+# libpng and zlib built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
 # kept under build/windows, so a second run is quick). The runtimes are linked into the
 # program: the zip holds no DLL.
 set -euo pipefail
@@ -44,6 +44,9 @@ done
     "$(dpkg-query -W -f='${source:Version}' libsdl2-dev)" \
     "$(dpkg-query -W -f='${source:Version}' libfreetype-dev)" \
     "$(dpkg-query -W -f='${source:Version}' liberfa-dev)"
+  printf '  libpng %s (libpng licence), zlib %s (zlib licence),\n' \
+    "$(dpkg-query -W -f='${source:Version}' libpng-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' zlib1g-dev)"
   printf '  built from Debian'"'"'s source packages and linked into zeitgleichung.exe;\n'
   printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), the .ttf files.\n'
   printf '\nTheir full texts follow; they lie in the folder Lizenzen as well.\n'
@@ -52,6 +55,8 @@ prefix="$out/third_party"
 cp "$prefix/share/licenses/SDL2/LICENSE.txt" "$stage/Lizenzen/SDL2.txt"
 cp "$prefix/share/licenses/freetype/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
 cp "$prefix/share/licenses/erfa/LICENSE" "$stage/Lizenzen/ERFA.txt"
+cp "$prefix/share/licenses/libpng/LICENSE" "$stage/Lizenzen/libpng.txt"
+cp "$prefix/share/licenses/zlib/LICENSE" "$stage/Lizenzen/zlib.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$stage/Lizenzen/Liberation-Fonts-OFL.txt"
 for f in "$stage"/Lizenzen/*.txt; do
   { printf '\n==== %s ====\n\n' "$(basename "$f" .txt)"; cat "$f"; } >>"$stage/LICENSE"

@@ -3,8 +3,9 @@
 # (scripts/windows.sh), then under Wine
 #   1. the test suites that need no window (CTest with Wine as the emulator),
 #   2. the batch pictures of examples/alle-vier-faelle.txt against the Linux build's,
-#      pixel by pixel (no pixel may differ),
+#      pixel by pixel (no pixel may differ), and one picture as PNG,
 #   3. the year tables of four answer sets against the Linux build's, value by value,
+#      and one with the real sun's columns (--reference),
 #   4. a real window on Xvfb: answers, e, s, Ctrl+C.
 # Needs the Linux release build (build/release) for the comparisons.
 # ZG_WINE_SHOTS=FOLDER keeps screenshots of the window run there.
@@ -50,6 +51,16 @@ for f in "$work"/linux/zeitgleichung0*.bmp; do
 done
 [ "$(ls "$work"/linux/zeitgleichung0*.bmp | wc -l)" -eq 4 ] || { echo "FAIL: not four pictures" >&2; exit 1; }
 [ "$differing" -eq 0 ] || { echo "FAIL: $differing pixels differ from the Linux pictures" >&2; exit 1; }
+# The same pictures as PNG files (libpng built for Windows here).
+mkdir -p "$work/linux/png" "$work/windows/png"
+cp "$root/share/zeitgleichung.txt" "$work/linux/png/"
+cp "$root/share/zeitgleichung.txt" "$work/windows/png/"
+(cd "$work/linux/png" && "$linux/zeitgleichung" --headless --size 1024x768 --format png --script "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt")
+(cd "$work/windows/png" && "$wine" "$exe" --headless --size 1024x768 --format png --script "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt")
+[ -s "$work/windows/png/zeitgleichung01.png" ] || { echo "FAIL: the Windows build wrote no PNG picture" >&2; exit 1; }
+n="$(compare -metric AE "$work/linux/png/zeitgleichung01.png" "$work/windows/png/zeitgleichung01.png" null: 2>&1 || true)"
+echo "zeitgleichung01.png: $n pixels differ"
+[ "$n" = 0 ] || { echo "FAIL: the PNG pictures differ: $n" >&2; exit 1; }
 
 echo "== windows year tables against the Linux build's"
 # The maths libraries (glibc, mingw-w64) differ in the last bit of some long double sines
@@ -61,6 +72,11 @@ for answers in jjn jnn njn nnn; do
   echo "answers $answers:"
   "$linux/tests/table_compare" "$work/linux/$answers.csv" "$work/windows/$answers.csv" 1e-12
 done
+# With the real sun's columns (ERFA built for Windows here).
+"$linux/zeitgleichung" --table "$work/linux/reference.csv" --answers jjn --reference
+(cd "$work/windows" && "$wine" "$exe" --table reference.csv --answers jjn --reference)
+echo "answers jjn with --reference:"
+"$linux/tests/table_compare" "$work/linux/reference.csv" "$work/windows/reference.csv" 1e-12
 
 echo "== windows program in a window under Wine on Xvfb"
 "$root/tests/windows/run_wine_window_test.sh" "$exe" "$linux/tests/e2e_check" "$root/share/zeitgleichung.txt" \
