@@ -1,5 +1,7 @@
 // The control loop: start, questions, single step, continuous stepping, pause, new input, pictures.
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -147,8 +149,13 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   const std::string yesterday = "Bild von gestern, Byte f\xFCr Byte";
   Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");
   std::ofstream(ProgramName + "01.bmp", std::ios::binary) << yesterday;
+#ifdef _WIN32
+  // Without links (Windows): another file takes its number too.
+  std::ofstream(ProgramName + "03.bmp", std::ios::binary) << yesterday;
+#else
   // A link whose target does not exist takes its number too, and is not followed.
   std::filesystem::create_symlink("anderswo.bmp", ProgramName + "03.bmp");
+#endif
   Play("type s\nticks 1\n");
   EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
   EXPECT_EQ(std::filesystem::file_size(ProgramName + "02.bmp"), 54u + 1024 * 3 * 768);
@@ -156,8 +163,12 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   Play("type s\nticks 1\n");
   EXPECT_EQ(PictureCount, 4);
   EXPECT_TRUE(std::filesystem::is_regular_file(ProgramName + "04.bmp"));
+#ifdef _WIN32
+  EXPECT_TRUE(FileBytes(ProgramName + "03.bmp") == yesterday);
+#else
   EXPECT_TRUE(std::filesystem::is_symlink(ProgramName + "03.bmp"));
   EXPECT_FALSE(std::filesystem::exists("anderswo.bmp"));
+#endif
   EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
   // The same for PNG pictures.
   PictureExtension = ".png";
@@ -168,6 +179,8 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   EXPECT_EQ(FileBytes(ProgramName + "06.png").substr(1, 3), "PNG");
 }
 
+// The built program run through a POSIX shell (the Windows build: scripts/windows/test.sh).
+#ifndef _WIN32
 // The batch run's script names its outputs: it numbers from 01 and replaces.
 TEST_F(AppRun, TheBatchRunNumbersFromOneAndReplaces) {
   std::ofstream("zeitgleichung01.bmp", std::ios::binary) << "Bild von gestern";
@@ -222,6 +235,8 @@ TEST_F(AppRun, AScreenThatDoesNotFitIntoMemoryIsAClearError) {
       << FileBytes("fehler.txt");
 #endif
 }
+
+#endif  // _WIN32
 
 TEST_F(AppRun, FailedPictureSkipsItsNumberAndTheDayStep) {
   Start("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");

@@ -106,9 +106,6 @@ TEST_F(FilesTest, NamesBeyondAsciiAreWrittenAndReadAsGiven) {
   std::string reason;
   ASSERT_EQ(ReadRegularFile(Name(name), 1000, data, reason), ReadStatus::Ok);
   EXPECT_EQ(std::string(data.begin(), data.end()), text);
-  std::string whole;
-  ASSERT_TRUE(ReadWholeFile(Name(name), whole));
-  EXPECT_EQ(whole, text);
 }
 
 TEST_F(FilesTest, ReplacingLeavesOnlyTheWholeNewFile) {

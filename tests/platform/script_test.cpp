@@ -277,6 +277,7 @@ TEST(ScriptTest, LoadScriptOfAMissingFileGivesTheGermanReason) {
   EXPECT_EQ(error, "/nonexistent-folder/skript.txt: cannot read the script: Datei oder Ordner nicht gefunden");
 }
 
+#ifndef _WIN32  // named pipes, /dev and /proc
 // Where a script cannot come from: each gives a message with the file name and the
 // reason, at once (a pipe without a writer does not block the start).
 TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
@@ -310,6 +311,7 @@ TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
   }
   std::filesystem::remove_all(dir);
 }
+#endif  // _WIN32
 
 TEST(ScriptTest, AByteOrderMarkIsSkippedAndTicksAreJoined) {
   const std::string name = ::testing::TempDir() + "zg_script_bom.txt";
