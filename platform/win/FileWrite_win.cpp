@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 [[noreturn]] void Fail(const std::string& fileName, DWORD err) {
-  throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + WindowsErrorReason(err));
+  throw CannotWriteError(fileName, WindowsErrorReason(err));
 }
 
 // Writes all of size bytes to h; false with GetLastError set when that fails.
