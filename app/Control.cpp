@@ -43,8 +43,10 @@ void SetSwitchesFromAnswers() {
 }
 
 void InitAppState() {
-  TitleFileName = ProgramName + ".txt";
-  PictureBaseName = PictureFolder.empty() ? ProgramName : PictureFolder + "/" + ProgramName;
+  // File names from the name as the file system spells it, so that a program renamed
+  // with non-ASCII letters finds its title page and names its pictures alike.
+  TitleFileName = ProgramFileStem + ".txt";
+  PictureBaseName = PictureFolder.empty() ? ProgramFileStem : PictureFolder + "/" + ProgramFileStem;
   InitPalette();
   AppInitDone = true;
   PictureCount = 0;

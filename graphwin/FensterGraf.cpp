@@ -11,6 +11,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "platform/Screen.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Process.h"
@@ -173,7 +174,9 @@ void LibraryStart(const std::string& exePath) {
   StartDone = false;
   PageShown = false;
   MouseX = MouseY = MouseButtons = 0;
-  DeriveFileNames(exePath, ProgramName, TextFileName, PictureFileName);
+  DeriveFileNames(exePath, ProgramFileStem, TextFileName, PictureFileName);
+  ProgramName = platform::IsValidUtf8(ProgramFileStem) ? platform::Utf8ToWindows1252Replacing(ProgramFileStem)
+                                                       : ProgramFileStem;
   StatusText.clear();
   Language = 1;
   ColorMode = 1;

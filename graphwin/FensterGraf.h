@@ -44,7 +44,12 @@ extern std::int32_t CharHeight;
 // The surface that every drawing operation paints on.
 extern platform::Canvas* GraphCanvas;
 
+// The program's name as text (Windows-1252), for the caption and the messages.
 extern std::string ProgramName;
+// The same name as the file system spells it (the bytes of the executable's name, UTF-8
+// on Linux), for the names of the program's own files: the title page and the pictures.
+// It differs from ProgramName only when the executable's name holds non-ASCII letters.
+extern std::string ProgramFileStem;
 extern std::string StatusText;
 extern std::string TextFileName;
 extern std::string PictureFileName;
@@ -106,6 +111,8 @@ void DeriveFileNames(const std::string& exePath, std::string& programName,
 
 // The library start: procedure hooks, input state, file names and program name, status
 // text, language, colour mode and the drawing state take their start values.
+// ProgramFileStem is the base name as derived; ProgramName is it read as UTF-8 when it is
+// valid UTF-8 (a letter Windows-1252 lacks becomes "?"), otherwise the same bytes.
 void LibraryStart(const std::string& exePath);
 
 // One option of the usage text and what it does.

@@ -20,6 +20,7 @@ std::int32_t CharHeight = 0;
 platform::Canvas* GraphCanvas = nullptr;
 
 std::string ProgramName;
+std::string ProgramFileStem;
 std::string StatusText;
 std::string TextFileName;
 std::string PictureFileName;

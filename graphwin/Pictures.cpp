@@ -46,7 +46,7 @@ int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int
     try {
       data = platform::EncodePng(platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
     } catch (const platform::PlatformError& e) {
-      throw platform::PlatformError("Die Datei " + nameOf(first) + " kann nicht geschrieben werden: " + e.what());
+      throw platform::CannotWriteError(nameOf(first), e.what());
     }
     return platform::WriteFileUnderFreeName(
         nameOf, first, [&data](const platform::ContentSink& put) { put(data.data(), data.size()); });

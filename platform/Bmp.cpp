@@ -186,7 +186,7 @@ Bitmap DecodeBmp(const std::vector<unsigned char>& data) {
 
 Bitmap LoadBmp(const std::string& fileName) {
   const auto fail = [&fileName](const std::string& reason) {
-    throw PlatformError("Die Datei " + fileName + " kann nicht gelesen werden: " + reason);
+    throw PlatformError("Die Datei " + FileNameText(fileName) + " kann nicht gelesen werden: " + reason);
   };
   // Only a regular file is read, and none longer than any picture can be.
   std::vector<unsigned char> data;
@@ -278,7 +278,7 @@ void EncodeBmp(const PictureSource& src, const ContentSink& put) {
 }
 
 [[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
-  throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
+  throw CannotWriteError(fileName, reason);
 }
 
 PictureSource BitmapSource(const Bitmap& bmp) {

@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include "platform/Screen.h"
+
 namespace platform {
 
 std::string ErrorReason(int err) {
@@ -43,8 +45,12 @@ std::string ErrorReason(int err) {
   }
 }
 
+std::string FileNameText(const std::string& fileName) {
+  return IsValidUtf8(fileName) ? Utf8ToWindows1252Replacing(fileName) : fileName;
+}
+
 std::string CannotReadMessage(const std::string& fileName, int err) {
-  return "Die Datei " + fileName + " kann nicht gelesen werden: " +
+  return "Die Datei " + FileNameText(fileName) + " kann nicht gelesen werden: " +
          (err == 0 ? std::string("keine gew\xF6hnliche Datei") : ErrorReason(err));
 }
 

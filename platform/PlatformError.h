@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/ErrorText.h"
+
 namespace platform {
 
 // A platform failure: a file that cannot be read or written, a broken picture.
@@ -22,7 +24,7 @@ class CannotWriteError : public PlatformError {
   static constexpr const char* Tail = " kann nicht geschrieben werden: ";
 
   CannotWriteError(const std::string& fileName, const std::string& reason)
-      : PlatformError(Head + fileName + Tail + reason), fileName_(fileName), reason_(reason) {}
+      : PlatformError(Head + FileNameText(fileName) + Tail + reason), fileName_(fileName), reason_(reason) {}
 
   const std::string& FileName() const { return fileName_; }
   const std::string& Reason() const { return reason_; }

@@ -81,7 +81,7 @@ Bitmap DecodePng(const std::vector<unsigned char>& data) {
 
 void SavePng(const std::string& fileName, const Bitmap& bmp) {
   const auto fail = [&fileName](const std::string& reason) {
-    throw PlatformError("Die Datei " + fileName + " kann nicht geschrieben werden: " + reason);
+    throw CannotWriteError(fileName, reason);
   };
   if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
   std::vector<unsigned char> data;

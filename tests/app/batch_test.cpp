@@ -154,6 +154,26 @@ TEST_F(BatchRun, AnUnreadableScriptGivesTheReasonInGerman) {
       << ReadFile(dir_ / "err.txt");
 }
 
+// A copy of the program renamed with non-ASCII letters names its pictures and finds its
+// title page under its own name as the file system spells it, and says that name in
+// its messages as the terminal spells it (UTF-8), not letter by letter as Windows-1252.
+TEST_F(BatchRun, ARenamedProgramKeepsItsNameInFilesAndMessages) {
+  const std::string name = "zeitgleichung-\xC3\xA4";  // UTF-8 a umlaut
+  fs::copy_file(ZG_PROGRAM, dir_ / name);
+  fs::rename(dir_ / "zeitgleichung.txt", dir_ / (name + ".txt"));
+  // Picture 01 meets a folder in its way; picture 02 is written.
+  fs::create_directory(dir_ / (name + "01.bmp"));
+  WriteFile(dir_ / "skript.txt", "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype s\nticks 1\ntype s\nticks 1\n");
+  const std::string command = "cd " + dir_.string() + " && env -u DISPLAY './" + name +
+                              "' --headless --size 320x240 --script skript.txt 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  const std::string err = ReadFile(dir_ / "stderr.txt");
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;  // the failed save
+  EXPECT_TRUE(fs::is_regular_file(dir_ / (name + "02.bmp"))) << err;
+  EXPECT_EQ(err.rfind(name + ": Die Datei " + name + "01.bmp", 0), 0u) << err;
+  EXPECT_EQ(err.find("\xC3\x83"), std::string::npos) << "a UTF-8 byte read as Windows-1252: " << err;
+}
+
 }  // namespace
 
 #endif  // _WIN32

@@ -313,6 +313,30 @@ TEST_F(FensterGrafTest, LibraryStartSetsTheStartValues) {
   EXPECT_EQ(PictureFileName, sep + "opt" + sep + "lehre" + sep + "Demo.bmp");
 }
 
+// A program renamed with non-ASCII letters: the caption and messages show them as text,
+// its own files keep the name the file system gives it.
+TEST_F(FensterGrafTest, ProgramNameIsTextTheFileStemKeepsTheBytes) {
+  Start("");
+  const std::string sep(1, platform::PathSeparator);
+  const struct {
+    const char* base;  // the executable's base name, as the file system spells it
+    const char* name;  // ProgramName, Windows-1252
+  } cases[] = {
+      {"zeitgleichung", "zeitgleichung"},
+      {"zeitgleichung-\xC3\xA4", "zeitgleichung-\xE4"},             // UTF-8 a umlaut
+      {"Zeit\xE2\x82\xAC", "Zeit\x80"},                            // the euro sign
+      {"Zeit\xE6\x97\xA5", "Zeit?"},                                // a letter Windows-1252 lacks
+      {"Zeit\xE4", "Zeit\xE4"},                                      // not UTF-8: the bytes as they are
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    LibraryStart(sep + "opt" + sep + c.base);
+    EXPECT_EQ(ProgramName, c.name);
+    EXPECT_EQ(ProgramFileStem, c.base);
+    EXPECT_EQ(TextFileName, sep + "opt" + sep + c.base + ".txt");
+  }
+}
+
 TEST(FileNamesTest, FromTheExecutablePath) {
   struct Case {
     const char* path;
