@@ -8,7 +8,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
-#include "platform/Screen.h"
+#include "platform/Cp1252.h"
 #include "platform/ErrorText.h"
 #include "platform/TextFile.h"
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "graphwin/FensterGraf.h"
+#include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
 

@@ -10,6 +10,7 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
+#include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 #include "platform/Screen.h"
 #include "platform/Files.h"

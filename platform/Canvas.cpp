@@ -235,35 +235,15 @@ FontFace* Canvas::Face() {
 }
 
 void Canvas::MarkDirty(const Rect& r) {
-  const Rect c{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_),
-               std::min(r.bottom, height_)};
+  const Rect c = Intersect(r, Rect{0, 0, width_, height_});
   if (c.Empty()) return;
   AddDirty(c);
 }
 
-namespace {
-
-long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
-
-Rect Union(const Rect& a, const Rect& b) {
-  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-// Pixels that one rectangle around both covers beyond the two: what joining them costs.
-long long JoinCost(const Rect& a, const Rect& b) { return Area(Union(a, b)) - Area(a) - Area(b); }
-
-// Two changes are kept as one rectangle when that covers at most this many pixels more
-// (a 64 x 64 block): a few neighbouring text lines become one block, far apart changes
-// stay apart.
-constexpr long long JoinSlack = 64 * 64;
-
-}  // namespace
-
 void Canvas::AddDirtyPart(const Rect& r) {
   int into = -1;
   for (int i = 0; i < partCount_ && into < 0; ++i)
-    if (JoinCost(parts_[i], r) <= JoinSlack) into = i;
+    if (Joinable(parts_[i], r)) into = i;
   if (into < 0 && partCount_ < MaxDirtyParts) {
     parts_[partCount_] = r;
     lastPart_ = partCount_++;
@@ -284,7 +264,7 @@ void Canvas::AddDirtyPart(const Rect& r) {
   parts_[into] = Union(parts_[into], r);
   // The grown part may now reach others; they join it.
   for (int j = 0; j < partCount_;) {
-    if (j != into && JoinCost(parts_[into], parts_[j]) <= JoinSlack) {
+    if (j != into && Joinable(parts_[into], parts_[j])) {
       parts_[into] = Union(parts_[into], parts_[j]);
       parts_[j] = parts_[--partCount_];
       if (into == partCount_) into = j;

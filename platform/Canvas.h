@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Rect.h"
+
 namespace platform {
 
 using ColorRef = std::uint32_t;
@@ -25,12 +27,6 @@ constexpr ColorRef MakeColor(int r, int g, int b) {
 constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 255); }
 constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 255); }
 constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 255); }
-
-// A rectangle of pixels: columns left ... right-1, rows top ... bottom-1.
-struct Rect {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool Empty() const { return right <= left || bottom <= top; }
-};
 
 enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear };

@@ -3,7 +3,7 @@
 
 #include <cerrno>
 
-#include "platform/Screen.h"
+#include "platform/Cp1252.h"
 
 namespace platform {
 

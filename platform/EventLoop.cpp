@@ -11,8 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/Cp1252.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
+#include "platform/Rect.h"
 #include "platform/Screen.h"
 
 namespace platform {
@@ -50,19 +52,6 @@ void DefaultExit() {
 }
 
 ExitHandler exitHandler = DefaultExit;
-
-Rect Union(const Rect& a, const Rect& b) {
-  if (a.Empty()) return b;
-  if (b.Empty()) return a;
-  return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-              std::max(a.bottom, b.bottom)};
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-         std::min(a.bottom, b.bottom)};
-  return r.Empty() ? Rect{} : r;
-}
 
 void Expose(const Rect& r) { exposed = Union(exposed, r); }
 
@@ -171,16 +160,6 @@ void Dispatch(const Event& e) {
     case Event::Type::Quit:
       return;
   }
-}
-
-long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
-
-// Rectangles to present are joined when one around both covers at most this many pixels
-// more than the two (a 64 x 64 block), as the canvas joins its dirty parts.
-constexpr long long JoinSlack = 64 * 64;
-
-bool Joinable(const Rect& a, const Rect& b) {
-  return Area(Union(a, b)) - Area(a) - Area(b) <= JoinSlack;
 }
 
 // Adds the part of r that lies on the screen to the rectangles to present.

@@ -1,6 +1,8 @@
 // Fonts: FontFind gives the file for a family, FreeType renders the glyphs at 96 dpi.
 #include "platform/Font.h"
 
+#include "platform/Cp1252.h"
+
 #include "platform/FontFind.h"
 #include "platform/Files.h"
 
@@ -21,13 +23,6 @@
 namespace platform {
 
 namespace {
-
-// Unicode code points of the Windows-1252 bytes 0x80 ... 0x9F; 0 marks the unassigned ones.
-constexpr std::array<std::uint32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 FT_Library Library() {
   static FT_Library lib = [] {
@@ -134,11 +129,6 @@ std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bol
 }
 
 }  // namespace
-
-std::uint32_t Cp1252ToUnicode(unsigned char c) {
-  if (c >= 0x80 && c <= 0x9F) return kCp1252High[c - 0x80];
-  return c;
-}
 
 int FontPixelSize(int points) {
   const long long p = std::llabs(static_cast<long long>(points));

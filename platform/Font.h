@@ -47,7 +47,4 @@ std::string MappedFontFamily(const std::string& name);
 // The path of the font file that serves a family name and weight ("" when none).
 std::string FontFilePath(const std::string& name, bool bold);
 
-// The Unicode code point of a Windows-1252 byte (0 for the five unassigned bytes).
-std::uint32_t Cp1252ToUnicode(unsigned char c);
-
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Parsing input scripts and turning their actions into input events.
 #include "platform/Script.h"
 
+#include "platform/Cp1252.h"
 #include "platform/Files.h"
 
 #include <algorithm>

@@ -2,6 +2,7 @@
 #include "platform/sdl/SdlDisplay.h"
 
 // Before the X headers, whose macros (None) clash with the platform's names.
+#include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 
 #include <dlfcn.h>

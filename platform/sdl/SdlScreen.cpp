@@ -16,6 +16,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 #include "platform/Process.h"
 #include "platform/sdl/SdlDisplay.h"

@@ -12,6 +12,7 @@
 #endif
 
 #include "platform/EventLoop.h"
+#include "platform/Rect.h"
 
 namespace platform {
 
@@ -129,15 +130,14 @@ void ZoomedScreen::Invalidate() {
 
 Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>& overlays, const Rect& logical,
                            Frame frame, Convert convert) {
-  const Rect r{std::max(logical.left, 0), std::max(logical.top, 0), std::min(logical.right, width_),
-               std::min(logical.bottom, height_)};
+  const Rect r = Intersect(logical, Rect{0, 0, width_, height_});
   if (r.Empty()) return Rect{};
   if (shown_.empty()) Invalidate();
   // The smallest rectangle around what changed in r since it was last presented; the
   // rows of r composed into patch_ on the way.
   const int lw = r.right - r.left;
   patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(r.bottom - r.top));
-  Rect changed{width_, height_, 0, 0};
+  Rect changed;
   spans_.assign(static_cast<std::size_t>(r.bottom - r.top), {0, 0});
   for (int y = r.top; y < r.bottom; ++y) {
     ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw;
@@ -153,8 +153,7 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
     while (row[b - 1] == shown[b - 1]) --b;
     std::copy(row + a, row + b, shown + a);
     spans_[static_cast<std::size_t>(y - r.top)] = {a, b};
-    changed = Rect{std::min(changed.left, r.left + a), std::min(changed.top, y), std::max(changed.right, r.left + b),
-                   y + 1};
+    changed = Union(changed, Rect{r.left + a, y, r.left + b, y + 1});
   }
   if (changed.Empty()) return Rect{};
   if (!scale_) return Draw(main, overlays, changed, frame, convert);

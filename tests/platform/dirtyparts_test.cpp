@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/Rect.h"
 
 namespace platform {
 namespace {
-
-long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
 
 bool Inside(const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/Canvas.h"
+#include "platform/Cp1252.h"
 
 namespace platform {
 namespace {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Script.h"
+#include "platform/Cp1252.h"
 
 using platform::Event;
 using platform::Key;
