@@ -85,103 +85,151 @@ Bitmap::Bitmap(int width, int height) {
   pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite);
 }
 
-Bitmap DecodeBmp(const std::vector<unsigned char>& data) {
+namespace {
+
+// What the file header and the information header say, checked.
+struct BmpHeader {
+  std::uint64_t offBits = 0;     // where the pixel rows start
+  std::uint64_t headerSize = 0;  // of the information header
+  int width = 0, height = 0;
+  bool topDown = false;          // rows stored from the top (a negative height)
+  unsigned bits = 0;             // per pixel: 1, 4, 8, 24 or 32
+  std::uint32_t compression = kBiRgb;
+  std::uint32_t colorsUsed = 0;  // entries of the colour table, 0 for all
+};
+
+// The colour masks of a 32-bit picture, BI_RGB's when the file gives none.
+struct BmpMasks {
+  Channel red{0x00FF0000u}, green{0x0000FF00u}, blue{0x000000FFu};
+};
+
+BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   const std::uint64_t size = data.size();
   const unsigned char* d = data.data();
   if (size < 2 || d[0] != 'B' || d[1] != 'M') Broken("Kennung BM fehlt");
   if (size < 18) Broken("Dateikopf abgeschnitten");
-  const std::uint64_t offBits = U32(d + 10);
-  const std::uint64_t headerSize = U32(d + 14);
-  if (headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-      headerSize != 124) {
-    Broken("unbekannte Kopfgr\xF6\xDF" "e " + std::to_string(headerSize));
+  BmpHeader head;
+  head.offBits = U32(d + 10);
+  head.headerSize = U32(d + 14);
+  if (head.headerSize != 40 && head.headerSize != 52 && head.headerSize != 56 &&
+      head.headerSize != 108 && head.headerSize != 124) {
+    Broken("unbekannte Kopfgr\xF6\xDF" "e " + std::to_string(head.headerSize));
   }
-  if (size < 14 + headerSize) Broken("Informationskopf abgeschnitten");
+  if (size < 14 + head.headerSize) Broken("Informationskopf abgeschnitten");
   const unsigned char* h = d + 14;
   const std::int32_t width = I32(h + 4);
   const std::int32_t rawHeight = I32(h + 8);
   const unsigned planes = U16(h + 12);
-  const unsigned bits = U16(h + 14);
-  const std::uint32_t compression = U32(h + 16);
-  const std::uint32_t colorsUsed = U32(h + 32);
+  head.bits = U16(h + 14);
+  head.compression = U32(h + 16);
+  head.colorsUsed = U32(h + 32);
   if (width <= 0 || rawHeight == 0) Broken("Breite oder H\xF6he ist null oder negativ");
-  const bool topDown = rawHeight < 0;
-  const std::int64_t height = topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
+  head.topDown = rawHeight < 0;
+  const std::int64_t height = head.topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
   if (width > kMaxSide || height > kMaxSide) {
     Broken("zu gro\xDF (" + std::to_string(width) + " x " + std::to_string(height) + ")");
   }
+  head.width = width;
+  head.height = static_cast<int>(height);
   if (planes != 1) Broken("Ebenenzahl " + std::to_string(planes) + " statt 1");
+  const unsigned bits = head.bits;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
     Broken(std::to_string(bits) + " Bit pro Pixel werden nicht unterst\xFCtzt");
   }
-  if (compression != kBiRgb && !(compression == kBiBitfields && bits == 32)) {
-    Broken("Kompression " + std::to_string(compression) + " wird nicht unterst\xFCtzt");
+  if (head.compression != kBiRgb && !(head.compression == kBiBitfields && bits == 32)) {
+    Broken("Kompression " + std::to_string(head.compression) + " wird nicht unterst\xFCtzt");
   }
+  return head;
+}
 
-  // The colour masks of BI_BITFIELDS follow a 40-byte header or sit inside a larger one.
-  std::uint64_t tableStart = 14 + headerSize;
-  Channel red(0x00FF0000u), green(0x0000FF00u), blue(0x000000FFu);
-  if (compression == kBiBitfields) {
-    const unsigned char* masks = h + 40;
-    if (headerSize == 40) {
-      if (size < tableStart + 12) Broken("Farbmasken abgeschnitten");
-      masks = d + tableStart;
-      tableStart += 12;
-    }
-    red = Channel(U32(masks));
-    green = Channel(U32(masks + 4));
-    blue = Channel(U32(masks + 8));
+// The colour masks of BI_BITFIELDS: they follow a 40-byte header (tableStart, where the
+// colour table would start, moves past them) or sit inside a larger one.
+BmpMasks ReadMasks(const std::vector<unsigned char>& data, const BmpHeader& head,
+                   std::uint64_t& tableStart) {
+  BmpMasks masks;
+  if (head.compression != kBiBitfields) return masks;
+  const unsigned char* at = data.data() + 14 + 40;
+  if (head.headerSize == 40) {
+    if (data.size() < tableStart + 12) Broken("Farbmasken abgeschnitten");
+    at = data.data() + tableStart;
+    tableStart += 12;
   }
+  masks.red = Channel(U32(at));
+  masks.green = Channel(U32(at + 4));
+  masks.blue = Channel(U32(at + 8));
+  return masks;
+}
 
+// The colour table of a picture of at most 8 bits per pixel (empty for the others),
+// which must end before the pixel rows start.
+std::vector<ColorRef> ReadPalette(const std::vector<unsigned char>& data, const BmpHeader& head,
+                                  std::uint64_t tableStart) {
   std::vector<ColorRef> palette;
-  if (bits <= 8) {
-    const std::uint64_t maxColors = std::uint64_t{1} << bits;
-    const std::uint64_t count = colorsUsed == 0 ? maxColors : colorsUsed;
-    if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
-    if (size < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
-    if (offBits < tableStart + 4 * count) Broken("Bilddaten \xFC" "berdecken die Farbtabelle");
-    palette.resize(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const unsigned char* e = d + tableStart + 4 * i;
-      palette[i] = MakeColor(e[2], e[1], e[0]);
-    }
-  } else if (offBits < tableStart) {
-    Broken("Bilddaten \xFC" "berdecken den Kopf");
+  if (head.bits > 8) {
+    if (head.offBits < tableStart) Broken("Bilddaten \xFC" "berdecken den Kopf");
+    return palette;
   }
+  const std::uint64_t maxColors = std::uint64_t{1} << head.bits;
+  const std::uint64_t count = head.colorsUsed == 0 ? maxColors : head.colorsUsed;
+  if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
+  if (data.size() < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
+  if (head.offBits < tableStart + 4 * count) Broken("Bilddaten \xFC" "berdecken die Farbtabelle");
+  palette.resize(count);
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const unsigned char* e = data.data() + tableStart + 4 * i;
+    palette[i] = MakeColor(e[2], e[1], e[0]);
+  }
+  return palette;
+}
 
-  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(width), bits);
-  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(height);
-  if (offBits > size || size - offBits < imageBytes) Broken("Bilddaten abgeschnitten");
-
-  Bitmap bmp(width, static_cast<int>(height));
-  bmp.SetMonochrome(bits == 1);
-  for (std::int64_t row = 0; row < height; ++row) {
-    const unsigned char* src = d + offBits + stride * static_cast<std::uint64_t>(row);
-    const int y = static_cast<int>(topDown ? row : height - 1 - row);
-    for (int x = 0; x < width; ++x) {
-      ColorRef c = kBlack;
-      if (bits <= 8) {
-        unsigned index = 0;
-        if (bits == 8) {
-          index = src[x];
-        } else if (bits == 4) {
-          index = (src[x / 2] >> ((x % 2) == 0 ? 4 : 0)) & 15u;
-        } else {
-          index = (src[x / 8] >> (7 - x % 8)) & 1u;
-        }
-        if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\xDF" "erhalb der Farbtabelle");
-        c = palette[index];
-      } else if (bits == 24) {
-        const unsigned char* p = src + 3 * static_cast<std::size_t>(x);
-        c = MakeColor(p[2], p[1], p[0]);
-      } else {
-        const std::uint32_t v = U32(src + 4 * static_cast<std::size_t>(x));
-        c = MakeColor(red.Of(v), green.Of(v), blue.Of(v));
-      }
-      bmp.SetPixel(x, y, c);
+// The colour of pixel x of a stored row.
+ColorRef PixelOf(const unsigned char* src, int x, const BmpHeader& head,
+                 const std::vector<ColorRef>& palette, const BmpMasks& masks) {
+  if (head.bits <= 8) {
+    unsigned index = 0;
+    if (head.bits == 8) {
+      index = src[x];
+    } else if (head.bits == 4) {
+      index = (src[x / 2] >> ((x % 2) == 0 ? 4 : 0)) & 15u;
+    } else {
+      index = (src[x / 8] >> (7 - x % 8)) & 1u;
     }
+    if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\xDF" "erhalb der Farbtabelle");
+    return palette[index];
+  }
+  if (head.bits == 24) {
+    const unsigned char* p = src + 3 * static_cast<std::size_t>(x);
+    return MakeColor(p[2], p[1], p[0]);
+  }
+  const std::uint32_t v = U32(src + 4 * static_cast<std::size_t>(x));
+  return MakeColor(masks.red.Of(v), masks.green.Of(v), masks.blue.Of(v));
+}
+
+// The pixel rows, bottom-up unless the header says top-down, which must all be there.
+Bitmap ReadRows(const std::vector<unsigned char>& data, const BmpHeader& head,
+                const std::vector<ColorRef>& palette, const BmpMasks& masks) {
+  const std::uint64_t size = data.size();
+  const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(head.width), head.bits);
+  const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(head.height);
+  if (head.offBits > size || size - head.offBits < imageBytes) Broken("Bilddaten abgeschnitten");
+  Bitmap bmp(head.width, head.height);
+  bmp.SetMonochrome(head.bits == 1);
+  for (int row = 0; row < head.height; ++row) {
+    const unsigned char* src = data.data() + head.offBits + stride * static_cast<std::uint64_t>(row);
+    const int y = head.topDown ? row : head.height - 1 - row;
+    for (int x = 0; x < head.width; ++x) bmp.SetPixel(x, y, PixelOf(src, x, head, palette, masks));
   }
   return bmp;
+}
+
+}  // namespace
+
+Bitmap DecodeBmp(const std::vector<unsigned char>& data) {
+  const BmpHeader head = ReadHeader(data);
+  std::uint64_t tableStart = 14 + head.headerSize;
+  const BmpMasks masks = ReadMasks(data, head, tableStart);
+  const std::vector<ColorRef> palette = ReadPalette(data, head, tableStart);
+  return ReadRows(data, head, palette, masks);
 }
 
 Bitmap LoadBmp(const std::string& fileName) {
