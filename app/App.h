@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "graphwin/FensterGraf.h"
+
 // Texts for the moments of a run (a pause begins, Esc starts a new input, a pause
 // ends); kept in the library text, which nothing displays.
 extern std::string LibraryText;
@@ -58,6 +60,18 @@ void SetDayLengthMapping();
 // screen drew them; the day step calls it after each new panel. The panel's mapping
 // stays in force.
 void RedrawLabelsOverPanel();
+
+// The program's start on the screen that InitPlatform or InitHeadless made: the state
+// at its start values, the main window and the question dialog, the start screen's font
+// (Courier 10), AskParameters as the start procedure and timer as the timer procedure;
+// RunMessageLoop then runs the program. Throws std::bad_alloc when the screen's memory
+// cannot be had.
+void StartApp(Proc timer = AppTimerStep);
+
+// The first screen of a run with the given switches on the screen that InitHeadless
+// made, without the questions and the dialog: the state at its start values, the main
+// window, the start screen's font, InitAppState, the switches and FirstScreen.
+void StartRunWithSwitches(bool eccentricity, bool obliquity, bool inside);
 
 // The program entry: --help, --version and the table mode; otherwise the windows, start
 // screen, procedure hooks and message loop. Exit status 0, 1 on a failure, 2 on a wrong

@@ -9,6 +9,7 @@
 #include "app/Files.h"
 #include "app/YearTable.h"
 #include "app/state/AppState.h"
+#include "astro/TrueSun.h"
 #include "diagram/TitlePage.h"
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
@@ -170,6 +171,35 @@ void WriteFileUsage(std::FILE* out) {
 
 }  // namespace
 
+namespace {
+
+// The state at its start values and the main window; the question dialog when asked.
+void OpenAppWindows(bool withDialog) {
+  ResetAppState();
+  ResetTrueSun();
+  CreateGrundfenster();
+  if (withDialog) CreateEingabeDialog();
+}
+
+}  // namespace
+
+void StartApp(Proc timer) {
+  OpenAppWindows(true);
+  OpenGraphics(false, false, "Courier", 10, 0);
+  StartProc = AskParameters;
+  TimerProc = timer;
+}
+
+void StartRunWithSwitches(bool eccentricity, bool obliquity, bool inside) {
+  OpenAppWindows(false);
+  OpenGraphics(false, false, "Courier", 10, 0);
+  InitAppState();
+  EccentricityOn = eccentricity;
+  ObliquityOn = obliquity;
+  InsideView = inside;
+  FirstScreen();
+}
+
 int AppMain(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
@@ -203,19 +233,14 @@ int AppMain(int argc, char** argv) {
   if (IsTableCommand(count, args.data())) return TableMain(count, args.data());
   PictureFolder = fromMenu ? MenuPictureFolder() : "";
   if (!InitPlatform(count, args.data())) return CommandLineWrong() ? 2 : 1;
-  AppInitDone = false;
   try {
-    CreateGrundfenster();
-    CreateEingabeDialog();
+    StartApp();
   } catch (const std::bad_alloc&) {
     const platform::Screen* screen = platform::CurrentScreen();
     std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program, screen ? screen->Width() : 0,
                  screen ? screen->Height() : 0);
     return 1;
   }
-  OpenGraphics(false, false, "Courier", 10, 0);
-  StartProc = AskParameters;
-  TimerProc = AppTimerStep;
   RunMessageLoop();
   return platform::ExitStatus();
 }

@@ -20,15 +20,7 @@ namespace {
 // A headless screen with the first screen of the case with eccentricity and obliquity.
 void PrepareRun(bool inside, int width = 1024, int height = 768) {
   InitHeadless(width, height, "");
-  ResetAppState();
-  ResetTrueSun();
-  CreateGrundfenster();
-  OpenGraphics(false, false, "Courier", 10, 0);
-  InitAppState();
-  EccentricityOn = true;
-  ObliquityOn = true;
-  InsideView = inside;
-  FirstScreen();
+  StartRunWithSwitches(true, true, inside);
 }
 
 // One day step, cycling through the year (the wrap included).

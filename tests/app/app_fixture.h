@@ -34,13 +34,7 @@ class AppRun : public ::testing::Test {
   // test may put its own procedure in the timer hook in place of AppTimerStep.
   void Start(const std::string& script, int w = 1024, int h = 768, Proc timer = AppTimerStep) {
     InitHeadless(w, h, script);
-    ResetAppState();
-    ResetTrueSun();
-    CreateGrundfenster();
-    CreateEingabeDialog();
-    OpenGraphics(false, false, "Courier", 10, 0);
-    StartProc = AskParameters;
-    TimerProc = timer;
+    StartApp(timer);
     RunMessageLoop();
   }
 

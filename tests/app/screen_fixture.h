@@ -14,27 +14,17 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "tests/support/canvas_check.h"
 
 class AppScreen : public ::testing::Test {
  protected:
   // A 1024x768 screen with the start screen's font and the palette, then the first screen.
   void Begin(bool ecc, bool obl, bool inside, int w = 1024, int h = 768) {
     InitHeadless(w, h, "");
-    ResetAppState();
-    ResetTrueSun();
-    CreateGrundfenster();
-    OpenGraphics(false, false, "Courier", 10, 0);
-    InitAppState();
-    EccentricityOn = ecc;
-    ObliquityOn = obl;
-    InsideView = inside;
-    FirstScreen();
+    StartRunWithSwitches(ecc, obl, inside);
   }
 
-  std::vector<platform::ColorRef> Snapshot() const {
-    const platform::Canvas& c = *GraphCanvas;
-    return std::vector<platform::ColorRef>(c.Pixels(), c.Pixels() + c.Width() * c.Height());
-  }
+  std::vector<platform::ColorRef> Snapshot() const { return testsupport::Snapshot(*GraphCanvas); }
 
   // The bounding box of the pixels that differ from the snapshot within x0 <= x < x1.
   struct Changes {
@@ -69,18 +59,8 @@ class AppScreen : public ::testing::Test {
   // Whether drawing text at (x, y) with the current font and alignment leaves the screen
   // as it is, that is whether exactly this text stands there already.
   bool TextStandsThere(int x, int y, const std::string& text, int colour) {
-    const auto before = Snapshot();
-    DrawText(x, y, text, colour);
-    const bool same = Snapshot() == before;
-    Restore(before);
-    return same;
+    return testsupport::LeavesCanvasUnchanged(*GraphCanvas, [&] { DrawText(x, y, text, colour); });
   }
 
-  void Restore(const std::vector<platform::ColorRef>& before) {
-    platform::Canvas& c = *GraphCanvas;
-    for (int y = 0; y < c.Height(); ++y)
-      for (int x = 0; x < c.Width(); ++x)
-        if (c.GetPixel(x, y) != before[static_cast<std::size_t>(y) * c.Width() + x])
-          c.SetPixel(x, y, before[static_cast<std::size_t>(y) * c.Width() + x]);
-  }
+  void Restore(const std::vector<platform::ColorRef>& before) { testsupport::Restore(*GraphCanvas, before); }
 };

@@ -16,6 +16,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/Canvas.h"
+#include "tests/support/canvas_check.h"
 
 namespace kerneltest {
 
@@ -39,14 +40,7 @@ constexpr ColorRef kWhite = MakeColor(255, 255, 255);
 class KernelTest : public ::testing::Test {
  protected:
   void Attach(int w, int h) {
-    canvas_ = std::make_unique<platform::Canvas>(w, h);
-    GraphCanvas = canvas_.get();
-    ScreenWidth = w;
-    ScreenHeight = h;
-    ColorMode = 1;
-    PageShown = false;
-    StatusText.clear();
-    ResetDrawingState();
+    canvas_ = testsupport::AttachMainCanvas(w, h);
     canvas_->SetFontName("System");
     canvas_->SetFontSize(10);
     canvas_->SetFontBold(false);
@@ -88,14 +82,8 @@ class KernelTest : public ::testing::Test {
     return r.Empty() ? platform::Rect{} : r;
   }
 
-  // Counts the pixels of colour c inside r.
-  int CountIn(const platform::Rect& r, ColorRef c) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x)
-        if (canvas_->GetPixel(x, y) == c) ++n;
-    return n;
-  }
+  // Counts the pixels of colour c inside r (clipped to the canvas).
+  int CountIn(const platform::Rect& r, ColorRef c) const { return testsupport::CountIn(*canvas_, r, c); }
 
   // A folder of its own for this test's files, removed afterwards.
   std::filesystem::path Dir() {
