@@ -12,6 +12,7 @@ set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
+. "$root/tests/support/xvfb.sh"
 build="$(cd "${1:-$root/build/release}" && pwd)"
 prog="$build/zeitgleichung"
 runs="${RUNS:-11}"
@@ -20,56 +21,26 @@ run_s="${RUN_S:-10}"
 years="${YEARS:-5}"
 width=1920 height=1080
 
-[ -x "$prog" ] || { echo "no program at $prog (build it first: cmake --preset release && cmake --build --preset release)" >&2; exit 1; }
-for tool in Xvfb xdotool cc; do
-  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 1; }
-done
+[ -x "$prog" ] || fail "no program at $prog (build it first: cmake --preset release && cmake --build --preset release)"
+require_tools Xvfb xdotool cc
 
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 prog_pid=""
-cleanup() {
-  # The program first, while its display is still there.
+# The program first, while its display is still there.
+stop_script_processes() {
   if [ -n "$prog_pid" ]; then
     kill -TERM "$prog_pid" 2>/dev/null
-    wait "$prog_pid" 2>/dev/null
+    wait "$prog_pid" 2>/dev/null || true
   fi
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+  return 0
 }
-trap cleanup EXIT
 
 cc -O2 -Wall -Wextra -o "$work/xwatch" "$here/xwatch.c" -lX11
 cp "$root/share/zeitgleichung.txt" "$work/"
 
-# Starts Xvfb at SIZE: a black root (nothing counts as the white page before the
-# program draws) and no server reset when the last client goes (a reset delays the next
-# connection). Sets xvfb_pid and DISPLAY.
-start_server() {
-  : >"$work/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -dpi 96 -nolisten tcp -br -noreset \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-  for _ in $(seq 50); do
-    xdotool getdisplaygeometry >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-}
-
-stop_server() {
-  kill -TERM "$xvfb_pid" 2>/dev/null
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
-}
-
-start_server "${width}x${height}"
+# The server with a black root (-br): nothing counts as the white page before the
+# program draws.
+start_xvfb "$work" "${width}x${height}" -br
 
 clk_tck="$(getconf CLK_TCK)"
 
@@ -160,8 +131,8 @@ stop_program() {
 stop_program
 
 # --- 3840x2160 with --zoom 2: the program's screen is 1920x1080, shown in 2 x 2 blocks.
-stop_server
-start_server 3840x2160
+stop_xvfb
+start_xvfb "$work" 3840x2160 -br
 echo
 echo "screen:  Xvfb 3840x2160x24, --zoom 2"
 startup_figures --zoom 2

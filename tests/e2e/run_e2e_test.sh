@@ -10,22 +10,11 @@ set -uo pipefail
 program="$1"
 checker="$2"
 titlefile="$3"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 prog_pid=""
-
-cleanup() {
-  [ -n "$prog_pid" ] && kill -TERM "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+stop_script_processes() { if [ -n "$prog_pid" ]; then kill -TERM "$prog_pid" 2>/dev/null; fi; }
+show_script_output() {
   for f in "$work"/*/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
 }
 
 start_xvfb "$work"

@@ -15,26 +15,17 @@ closer="$2"
 silent="$3"
 silent_pid=""
 name="$(basename "$program")"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 pid=""
-
-cleanup() {
-  [ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  [ -n "$silent_pid" ] && kill -TERM "$silent_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
+stop_script_processes() {
+  if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+  if [ -n "$silent_pid" ]; then kill -TERM "$silent_pid" 2>/dev/null; fi
 }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+show_script_output() {
   if [ -n "${run:-}" ]; then
     echo "--- program stdout" >&2; cat "$run/out" >&2 2>/dev/null
     echo "--- program stderr" >&2; cat "$run/err" >&2 2>/dev/null
   fi
-  exit 1
 }
 
 # A fresh folder for the next run, with the title page file.

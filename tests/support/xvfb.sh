@@ -1,14 +1,63 @@
-# Sourced by the real-window tests: starts a virtual X server for them.
+# Sourced by the real-window tests and the window figures: the scratch folder, the
+# clean-up on exit, the failure report and a virtual X server. Safe under set -e.
 #
-# start_xvfb WORK [SIZE]: starts Xvfb at SIZE (default 1024x768) on a free display that
-# it picks itself and writes to a descriptor, sets xvfb_pid and exports DISPLAY, and waits
-# until the server answers. WORK is the test's scratch folder (for the server's log).
-# Calls the test's own fail function when the server does not come up. -noreset keeps
-# the server from resetting when its last client leaves, so a program started in that
-# moment still finds its display.
+# begin_window_script: makes the scratch folder $work, sets xvfb_pid empty and on exit
+# runs, in this order, the script's own stop_script_processes (when it defines one), the
+# server's end, a wait for every child and the folder's removal.
+begin_window_script() {
+  work="$(mktemp -d)"
+  xvfb_pid=""
+  trap end_window_script EXIT
+}
+
+end_window_script() {
+  if declare -F stop_script_processes >/dev/null; then stop_script_processes; fi
+  stop_xvfb
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+
+# fail MESSAGE...: reports "FAIL: MESSAGE" on stderr, then the script's own
+# show_script_output (when it defines one, for the logs of its programs), and exits 1.
+fail() {
+  echo "FAIL: $*" >&2
+  if declare -F show_script_output >/dev/null; then show_script_output; fi
+  exit 1
+}
+
+# require_tools TOOL...: fails unless every tool is on the PATH.
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed"
+  done
+}
+
+# stop_process PID [TENTHS]: asks the process to end (SIGTERM), gives it TENTHS tenths
+# of a second (default 20) and then kills it. Nothing when PID is empty.
+stop_process() {
+  local pid="$1" tenths="${2:-20}"
+  [ -n "$pid" ] || return 0
+  kill -TERM "$pid" 2>/dev/null || true
+  for _ in $(seq "$tenths"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  return 0
+}
+
+# start_xvfb WORK [SIZE [OPTION...]]: starts Xvfb at SIZE (default 1024x768), with the
+# further server options given, on a free display that it picks itself and writes to a
+# descriptor, sets xvfb_pid and exports DISPLAY, and waits until the server answers.
+# WORK is the script's scratch folder (for the server's log). Calls fail when the server
+# does not come up. -noreset keeps the server from resetting when its last client
+# leaves, so a program started in that moment still finds its display.
 start_xvfb() {
   local work="$1" size="${2:-1024x768}"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  shift $(($# < 2 ? $# : 2))
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp "$@" -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -20,4 +69,14 @@ start_xvfb() {
     xdotool getdisplaygeometry >/dev/null 2>&1 && break
     sleep 0.1
   done
+}
+
+# stop_xvfb: ends the server that start_xvfb started, waits for it and sets xvfb_pid
+# empty. Nothing when no server runs.
+stop_xvfb() {
+  [ -n "${xvfb_pid:-}" ] || return 0
+  kill -TERM "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  return 0
 }

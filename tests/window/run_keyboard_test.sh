@@ -8,32 +8,15 @@ set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
 
 probe="$1"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 probe_pid=""
-
-cleanup() {
-  if [ -n "$probe_pid" ]; then
-    kill -TERM "$probe_pid" 2>/dev/null
-    for _ in $(seq 20); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$probe_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+stop_script_processes() { stop_process "$probe_pid"; }
+show_script_output() {
   echo "--- probe stdout" >&2; cat "$work/out" >&2 2>/dev/null
   echo "--- probe stderr" >&2; cat "$work/err" >&2 2>/dev/null
-  exit 1
 }
 
-for tool in Xvfb xdotool setxkbmap; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+require_tools Xvfb xdotool setxkbmap
 
 start_xvfb "$work"
 

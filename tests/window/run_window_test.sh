@@ -8,33 +8,16 @@ set -uo pipefail
 probe="$1"
 shot="${2:-${ZG_WINDOW_SHOT:-}}"
 name="$(basename "$probe")"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 probe_pid=""
-
-cleanup() {
-  if [ -n "$probe_pid" ]; then
-    kill -TERM "$probe_pid" 2>/dev/null
-    # A probe that hangs does not leave this test behind it.
-    for _ in $(seq 20); do kill -0 "$probe_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$probe_pid" 2>/dev/null
-  fi
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+# A probe that hangs does not leave this test behind it.
+stop_script_processes() { stop_process "$probe_pid"; }
+show_script_output() {
   echo "--- probe stdout" >&2; cat "$work/out" >&2 2>/dev/null
   echo "--- probe stderr" >&2; cat "$work/err" >&2 2>/dev/null
-  exit 1
 }
 
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+require_tools Xvfb xdotool
 
 # Without a display: a message that suggests --headless, status 1.
 env -u DISPLAY -u WAYLAND_DISPLAY "$probe" >"$work/out" 2>"$work/err"
@@ -103,9 +86,7 @@ keys="$(grep '^key ' "$work/out" | tr '\n' ' ')"
 "$probe" >"$work/out" 2>"$work/err" &
 probe_pid=$!
 wait_for '^dialog$'
-kill -TERM "$xvfb_pid"
-wait "$xvfb_pid" 2>/dev/null
-xvfb_pid=""
+stop_xvfb
 for _ in $(seq 100); do
   state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$probe_pid/status" 2>/dev/null)"
   [ -z "$state" ] || [ "$state" = Z ] && break

@@ -8,27 +8,14 @@ set -uo pipefail
 
 program="$1"
 titlefile="$2"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 prog_pid=""
-
-cleanup() {
-  [ -n "$prog_pid" ] && kill -TERM "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+stop_script_processes() { if [ -n "$prog_pid" ]; then kill -TERM "$prog_pid" 2>/dev/null; fi; }
+show_script_output() {
   for f in "$work"/*/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
 }
 
-for tool in Xvfb xdotool import compare convert identify; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
+require_tools Xvfb xdotool import compare convert identify
 
 start_xvfb "$work" 2048x1536
 

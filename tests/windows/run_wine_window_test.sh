@@ -13,24 +13,15 @@ checker="$2"
 titlefile="$3"
 shots="${4:-}"
 wine="$here/../../scripts/windows/wine.sh"
-work="$(mktemp -d)"
-xvfb_pid=""
+begin_window_script
 prog_pid=""
-
-cleanup() {
-  [ -n "$prog_pid" ] && kill -TERM "$prog_pid" 2>/dev/null
+stop_script_processes() {
+  if [ -n "$prog_pid" ]; then kill -TERM "$prog_pid" 2>/dev/null; fi
   # The Wine server of this run, with the display that goes away now.
   wineserver -k 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill -TERM "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
 }
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
+show_script_output() {
   for f in "$work"/run/out "$work"/run/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-  exit 1
 }
 
 shot() {
