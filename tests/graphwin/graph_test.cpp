@@ -569,5 +569,21 @@ TEST(RealToText, FormatsByWidthAndDecimalsCode) {
   }
 }
 
+// The shared pixel helpers count only what lies on the canvas: a rectangle that reaches
+// past the edges counts its part on the canvas, also for black, the colour GetPixel gives
+// outside; the unchanged check puts the canvas back after a drawing that changed it.
+TEST_F(KernelTest, PixelHelpersCountOnTheCanvasOnlyAndPutTheCanvasBack) {
+  Attach(10, 8);
+  const ColorRef black = MakeColor(0, 0, 0);
+  Paint(black);
+  EXPECT_EQ(CountIn(Rect{-5, -5, 15, 13}, black), 80);
+  EXPECT_EQ(CountIn(Rect{10, 0, 20, 8}, black), 0);
+  EXPECT_EQ(testsupport::CountOtherThan(C(), Rect{-3, -3, 4, 4}, kWhite), 16);
+  const auto before = testsupport::Snapshot(C());
+  EXPECT_TRUE(testsupport::LeavesCanvasUnchanged(C(), [] {}));
+  EXPECT_FALSE(testsupport::LeavesCanvasUnchanged(C(), [this] { C().SetPixel(3, 2, kWhite); }));
+  EXPECT_EQ(testsupport::Snapshot(C()), before);
+}
+
 }  // namespace
 }  // namespace kerneltest
