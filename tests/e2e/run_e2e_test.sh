@@ -33,12 +33,7 @@ start_program() {
   done
   kill "$search" 2>/dev/null
   # The caption shows the status once the first question's dialog is open.
-  for _ in $(seq 200); do
-    xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && break
-    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
-    sleep 0.05
-  done
-  xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 || fail "no question was asked"
+  wait_for_first_question "$prog_pid"
   sleep 0.2
 }
 

@@ -25,6 +25,19 @@ fail() {
   exit 1
 }
 
+# wait_for_first_question PID [TRIES]: waits (TRIES x 0.05 s, default 200) until the
+# caption shows the status of the questions, that is the first question's dialog is
+# open; fails when the program PID ends first or no question is asked in time.
+wait_for_first_question() {
+  local pid="$1" tries="${2:-200}"
+  for _ in $(seq "$tries"); do
+    xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the program ended before its first question"
+    sleep 0.05
+  done
+  fail "no question was asked"
+}
+
 # require_tools TOOL...: fails unless every tool is on the PATH.
 require_tools() {
   local tool

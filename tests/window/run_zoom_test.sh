@@ -29,11 +29,7 @@ run() {
   cp "$titlefile" "$dir/zeitgleichung.txt"
   (cd "$dir" && exec env "$@" >"$dir/out" 2>"$dir/err") &
   prog_pid=$!
-  for _ in $(seq 200); do
-    xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && break
-    kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
-    sleep 0.05
-  done
+  wait_for_first_question "$prog_pid"
   sleep 0.3
   xdotool key Return; sleep 0.3
   xdotool key Return; sleep 0.3

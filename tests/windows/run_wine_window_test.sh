@@ -43,12 +43,7 @@ cp "$titlefile" "$work/run/zeitgleichung.txt"
 prog_pid=$!
 # The caption shows the status once the first question's dialog is open (Wine's first
 # start in a fresh prefix takes a few seconds).
-for _ in $(seq 600); do
-  xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 && break
-  kill -0 "$prog_pid" 2>/dev/null || fail "the program ended before its first question"
-  sleep 0.05
-done
-xdotool search --name 'Eingabe der Parameter' >/dev/null 2>&1 || fail "no question was asked"
+wait_for_first_question "$prog_pid" 600
 sleep 0.5
 shot title-and-dialog
 # The window has the focus already when there is no window manager; Wine's window is
