@@ -169,30 +169,26 @@ void WriteFileUsage(std::FILE* out) {
   std::fputs(text.c_str(), out);
 }
 
-}  // namespace
-
-namespace {
-
-// The state at its start values and the main window; the question dialog when asked.
+// The state at its start values, the main window, the question dialog when asked, and
+// the font with a cleared screen.
 void OpenAppWindows(bool withDialog) {
   ResetAppState();
   ResetTrueSun();
   CreateGrundfenster();
   if (withDialog) CreateEingabeDialog();
+  OpenGraphics(false, false, "Courier", 10, 0);
 }
 
 }  // namespace
 
 void StartApp(Proc timer) {
   OpenAppWindows(true);
-  OpenGraphics(false, false, "Courier", 10, 0);
   StartProc = AskParameters;
   TimerProc = timer;
 }
 
 void StartRunWithSwitches(bool eccentricity, bool obliquity, bool inside) {
   OpenAppWindows(false);
-  OpenGraphics(false, false, "Courier", 10, 0);
   InitAppState();
   EccentricityOn = eccentricity;
   ObliquityOn = obliquity;
