@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 using platform::BrushStyle;
@@ -10,6 +12,12 @@ using platform::MakeColor;
 using platform::PenStyle;
 
 std::array<ColorRef, 256> ColorTable{};
+
+ColorRef& ColorAt(int index) {
+  if (index < 0 || index >= static_cast<int>(ColorTable.size()))
+    throw std::out_of_range("colour index " + std::to_string(index) + " outside 0 ... 255");
+  return ColorTable[static_cast<std::size_t>(index)];
+}
 
 std::int32_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
              LightGray = 7, DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
@@ -104,25 +112,25 @@ void ResetDrawingState() {
 
 void SetDefaultColors() {
   if (ColorMode != 0) {
-    ColorTable[Black] = MakeColor(0, 0, 0);
-    ColorTable[Blue] = MakeColor(0, 0, 255);
-    ColorTable[Green] = MakeColor(0, 128, 0);
-    ColorTable[Cyan] = MakeColor(0, 0, 128);
-    ColorTable[Red] = MakeColor(255, 0, 0);
-    ColorTable[Magenta] = MakeColor(128, 0, 128);
-    ColorTable[Brown] = MakeColor(128, 0, 0);
-    ColorTable[LightGray] = MakeColor(192, 192, 192);
-    ColorTable[DarkGray] = MakeColor(128, 128, 128);
-    ColorTable[LightBlue] = MakeColor(0, 255, 255);
-    ColorTable[LightGreen] = MakeColor(0, 255, 0);
-    ColorTable[LightCyan] = MakeColor(128, 128, 0);
-    ColorTable[LightRed] = MakeColor(0, 128, 128);
-    ColorTable[LightMagenta] = MakeColor(255, 0, 255);
-    ColorTable[Yellow] = MakeColor(255, 255, 0);
-    ColorTable[White] = MakeColor(255, 255, 255);
+    ColorAt(Black) = MakeColor(0, 0, 0);
+    ColorAt(Blue) = MakeColor(0, 0, 255);
+    ColorAt(Green) = MakeColor(0, 128, 0);
+    ColorAt(Cyan) = MakeColor(0, 0, 128);
+    ColorAt(Red) = MakeColor(255, 0, 0);
+    ColorAt(Magenta) = MakeColor(128, 0, 128);
+    ColorAt(Brown) = MakeColor(128, 0, 0);
+    ColorAt(LightGray) = MakeColor(192, 192, 192);
+    ColorAt(DarkGray) = MakeColor(128, 128, 128);
+    ColorAt(LightBlue) = MakeColor(0, 255, 255);
+    ColorAt(LightGreen) = MakeColor(0, 255, 0);
+    ColorAt(LightCyan) = MakeColor(128, 128, 0);
+    ColorAt(LightRed) = MakeColor(0, 128, 128);
+    ColorAt(LightMagenta) = MakeColor(255, 0, 255);
+    ColorAt(Yellow) = MakeColor(255, 255, 0);
+    ColorAt(White) = MakeColor(255, 255, 255);
   } else {
-    for (int i = 0; i < 15; ++i) ColorTable[i] = MakeColor(0, 0, 0);
-    ColorTable[15] = MakeColor(255, 255, 255);
+    for (int i = 0; i < 15; ++i) ColorAt(i) = MakeColor(0, 0, 0);
+    ColorAt(15) = MakeColor(255, 255, 255);
   }
 }
 
@@ -133,7 +141,7 @@ void SetPaletteRGB(int index, int scale, int r, int g, int b) {
                            65536 * (static_cast<std::int64_t>(scale) * b);
   const auto c = static_cast<ColorRef>(static_cast<std::uint64_t>(sum));
   GraphCanvas->SetPixel(0, 0, c);
-  ColorTable[static_cast<std::size_t>(index)] = GraphCanvas->GetPixel(0, 0);
+  ColorAt(index) = GraphCanvas->GetPixel(0, 0);
 }
 
 void InitPalette() {
@@ -159,7 +167,7 @@ int ScreenMaxX() { return GraphCanvas->Width() - 1; }
 int ScreenMaxY() { return GraphCanvas->Height() - 1; }
 
 void DrawLine(int x1, int y1, int x2, int y2, int colour) {
-  GraphCanvas->SetPenColor(ColorTable[static_cast<std::size_t>(colour)]);
+  GraphCanvas->SetPenColor(ColorAt(colour));
   GraphCanvas->PolyLine(x1, y1, x2, y2);
 }
 
@@ -176,12 +184,12 @@ void DrawText(int x, int y, const std::string& text, int colour) {
   if (TextBackColor == -1) {
     GraphCanvas->SetBrushStyle(BrushStyle::Clear);
   } else {
-    GraphCanvas->SetBrushColor(ColorTable[static_cast<std::size_t>(TextBackColor)]);
+    GraphCanvas->SetBrushColor(ColorAt(TextBackColor));
     GraphCanvas->SetBrushStyle(BrushStyle::Solid);
   }
   const int w = GraphCanvas->TextWidth(text);
   const int h = GraphCanvas->TextHeight(text);
-  GraphCanvas->SetFontColor(ColorTable[static_cast<std::size_t>(colour)]);
+  GraphCanvas->SetFontColor(ColorAt(colour));
   // Alignment values other than 0, 1 and 2 leave that coordinate as given.
   int left = x;
   if (TextAlignH == 1) left = x - w / 2;
@@ -198,7 +206,7 @@ void DrawText(int x, int y, const std::string& text, int colour) {
 void SetFill(int intensity, int colour, int outline) {
   Real k = std::nearbyint(static_cast<Real>(intensity) * 1.15L);
   if (k > 255.0L) k = 255.0L;
-  const ColorRef c = ColorTable[static_cast<std::size_t>(colour)];
+  const ColorRef c = ColorAt(colour);
   FillColor = MakeColor(ScaleComponent(platform::RedOf(c), k), ScaleComponent(platform::GreenOf(c), k),
                         ScaleComponent(platform::BlueOf(c), k));
   GraphCanvas->SetBrushColor(FillColor);
@@ -239,7 +247,7 @@ void SetPenWidth(int width) { GraphCanvas->SetPenWidth(width); }
 
 void DrawEllipse(int cx, int cy, int rx, int ry) {
   const ColorRef penColor = GraphCanvas->PenColor();
-  GraphCanvas->SetPenColor(ColorTable[static_cast<std::size_t>(OutlineColor)]);
+  GraphCanvas->SetPenColor(ColorAt(OutlineColor));
   GraphCanvas->Ellipse(cx - rx, cy - ry, cx + rx, cy + ry);
   GraphCanvas->SetPenColor(penColor);
 }

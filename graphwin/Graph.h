@@ -17,6 +17,9 @@ using platform::ColorRef;
 
 // 256 colour values, all black until SetDefaultColors and InitPalette fill them.
 extern std::array<ColorRef, 256> ColorTable;
+// The entry of a colour index; an index outside 0 ... 255 is a fault of the caller
+// and throws std::out_of_range.
+ColorRef& ColorAt(int index);
 
 // The sixteen colour variables: indices into ColorTable.
 extern std::int32_t Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray, DarkGray,

@@ -18,8 +18,8 @@ class Bitmap {
   Bitmap(int width, int height);
   int Width() const { return width_; }
   int Height() const { return height_; }
-  ColorRef Pixel(int x, int y) const { return pixels_[static_cast<std::size_t>(y) * width_ + x]; }
-  void SetPixel(int x, int y, ColorRef c) { pixels_[static_cast<std::size_t>(y) * width_ + x] = c; }
+  ColorRef Pixel(int x, int y) const { return pixels_[PixelOffset(x, y, width_)]; }
+  void SetPixel(int x, int y, ColorRef c) { pixels_[PixelOffset(x, y, width_)] = c; }
   // Whether the picture has one bit per pixel (black and white).
   bool Monochrome() const { return monochrome_; }
   void SetMonochrome(bool mono) { monochrome_ = mono; }

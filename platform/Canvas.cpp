@@ -131,19 +131,20 @@ void Canvas::MarkDirty(const Rect& r) {
 }
 
 void Canvas::AddDirtyPart(const Rect& r) {
-  int into = -1;
-  for (int i = 0; i < partCount_ && into < 0; ++i)
+  constexpr std::size_t none = MaxDirtyParts;
+  std::size_t into = none;
+  for (std::size_t i = 0; i < partCount_ && into == none; ++i)
     if (Joinable(parts_[i], r)) into = i;
-  if (into < 0 && partCount_ < MaxDirtyParts) {
+  if (into == none && partCount_ < MaxDirtyParts) {
     parts_[partCount_] = r;
     lastPart_ = partCount_++;
     return;
   }
-  if (into < 0) {
+  if (into == none) {
     // All parts are taken: the change joins the part that grows least.
     into = 0;
     long long best = Area(Union(parts_[0], r)) - Area(parts_[0]);
-    for (int i = 1; i < partCount_; ++i) {
+    for (std::size_t i = 1; i < partCount_; ++i) {
       const long long growth = Area(Union(parts_[i], r)) - Area(parts_[i]);
       if (growth < best) {
         best = growth;
@@ -153,7 +154,7 @@ void Canvas::AddDirtyPart(const Rect& r) {
   }
   parts_[into] = Union(parts_[into], r);
   // The grown part may now reach others; they join it.
-  for (int j = 0; j < partCount_;) {
+  for (std::size_t j = 0; j < partCount_;) {
     if (j != into && Joinable(parts_[into], parts_[j])) {
       parts_[into] = Union(parts_[into], parts_[j]);
       parts_[j] = parts_[--partCount_];
@@ -173,11 +174,11 @@ void Canvas::FillClipped(i64 left, i64 top, i64 right, i64 bottom, ColorRef c) {
   const int b = static_cast<int>(std::min<i64>(bottom, height_));
   if (r <= l || b <= t) return;
   // The first row is filled pixel by pixel, the others are copies of it.
-  ColorRef* const first = pixels_.data() + static_cast<std::size_t>(t) * width_ + l;
+  ColorRef* const first = pixels_.data() + PixelOffset(l, t, width_);
   const std::size_t n = static_cast<std::size_t>(r - l);
   std::fill(first, first + n, c);
   for (int y = t + 1; y < b; ++y) {
-    std::memcpy(pixels_.data() + static_cast<std::size_t>(y) * width_ + l, first, n * sizeof(ColorRef));
+    std::memcpy(pixels_.data() + PixelOffset(l, y, width_), first, n * sizeof(ColorRef));
   }
   MarkDirty(Rect{l, t, r, b});
 }
@@ -358,7 +359,7 @@ int Canvas::TextWidth(const std::string& text) {
   FontFace* f = Face();
   if (f == nullptr) return 0;
   int w = 0;
-  for (unsigned char ch : text) w += f->GlyphOf(ch).advance;
+  for (const char ch : text) w += f->GlyphOf(static_cast<unsigned char>(ch)).advance;
   return w;
 }
 
@@ -407,16 +408,16 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
   const ColorRef* const overWhite = BlendsOverWhite(c);
   const i64 baseline = static_cast<i64>(y) + f->Ascent();
   i64 penX = x;
-  for (unsigned char ch : text) {
-    const Glyph& g = f->GlyphOf(ch);
+  for (const char ch : text) {
+    const Glyph& g = f->GlyphOf(static_cast<unsigned char>(ch));
     const i64 gx = penX + g.left, gy = baseline - g.top;
     penX += g.advance;
     const i64 l = std::max<i64>(gx, 0), r = std::min<i64>(gx + g.width, width_);
     const i64 t = std::max<i64>(gy, 0), b = std::min<i64>(gy + g.rows, height_);
     if (r <= l || b <= t) continue;
     for (i64 yy = t; yy < b; ++yy) {
-      const std::uint8_t* cov = g.coverage.data() + (yy - gy) * g.width + (l - gx);
-      ColorRef* dst = pixels_.data() + yy * width_ + l;
+      const std::uint8_t* cov = g.coverage.data() + PixelOffset(l - gx, yy - gy, g.width);
+      ColorRef* dst = pixels_.data() + PixelOffset(l, yy, width_);
       for (i64 xx = l; xx < r; ++xx, ++cov, ++dst) {
         const unsigned k = *cov;
         if (k == 0) continue;
@@ -435,13 +436,13 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
 
 void Canvas::SetPixel(int x, int y, ColorRef c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+  pixels_[PixelOffset(x, y, width_)] = c;
   MarkDirty(Rect{x, y, x + 1, y + 1});
 }
 
 ColorRef Canvas::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+  return pixels_[PixelOffset(x, y, width_)];
 }
 
 void Canvas::CopyRect(int x, int y, const Canvas& src, const Rect& srcRect) {
@@ -462,8 +463,9 @@ void Canvas::CopyRect(int x, int y, const Canvas& src, const Rect& srcRect) {
   const bool upward = &src == this && dy > st;
   for (i64 k = 0; k < h; ++k) {
     const i64 row = upward ? h - 1 - k : k;
-    std::memmove(pixels_.data() + (dy + row) * width_ + dx,
-                 src.pixels_.data() + (st + row) * src.width_ + sl, w * sizeof(ColorRef));
+    std::memmove(pixels_.data() + PixelOffset(dx, dy + row, width_),
+                 src.pixels_.data() + PixelOffset(sl, st + row, src.width_),
+                 static_cast<std::size_t>(w) * sizeof(ColorRef));
   }
   MarkDirty(Rect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w),
                  static_cast<int>(dy + h)});

@@ -105,29 +105,29 @@ class Canvas {
 
   // The pixel rows, top row first, Width() pixels each.
   const ColorRef* Pixels() const { return pixels_.data(); }
-  const ColorRef* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const ColorRef* Row(int y) const { return pixels_.data() + PixelOffset(0, y, width_); }
 
   // The part that changed since the last ClearDirty (empty when nothing changed).
   Rect DirtyRect() const { return dirty_; }
   // The same changes as at most MaxDirtyParts rectangles that together cover them:
   // changes far apart (a curve segment, a few text lines, a panel) stay apart, so a
   // backend can present much less than their bounding rectangle.
-  std::span<const Rect> DirtyParts() const { return {parts_.data(), static_cast<std::size_t>(partCount_)}; }
+  std::span<const Rect> DirtyParts() const { return {parts_.data(), partCount_}; }
   void ClearDirty() {
     dirty_ = Rect{};
     partCount_ = 0;
   }
   void MarkDirty(const Rect& r);
 
-  static constexpr int MaxDirtyParts = 8;
+  static constexpr std::size_t MaxDirtyParts = 8;
 
  private:
   int width_ = 0, height_ = 0;
   std::vector<ColorRef> pixels_;
   Rect dirty_;
   std::array<Rect, MaxDirtyParts> parts_{};
-  int partCount_ = 0;
-  int lastPart_ = 0;  // the part that grew last; the next change is often beside it
+  std::size_t partCount_ = 0;
+  std::size_t lastPart_ = 0;  // the part that grew last; the next change is often beside it
   ColorRef penColor_ = 0;
   int penWidth_ = 1;
   PenStyle penStyle_ = PenStyle::Solid;

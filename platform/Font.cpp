@@ -2,6 +2,7 @@
 #include "platform/Font.h"
 
 #include "platform/Cp1252.h"
+#include "platform/Rect.h"
 
 #include "platform/FontFind.h"
 #include "platform/Files.h"
@@ -76,12 +77,12 @@ class FreeTypeFace final : public FontFace {
     g.top = slot->bitmap_top;
     g.width = static_cast<int>(bm.width);
     g.rows = static_cast<int>(bm.rows);
-    g.coverage.resize(static_cast<std::size_t>(g.width) * g.rows);
+    g.coverage.resize(PixelOffset(0, g.rows, g.width));
     const int levels = bm.num_grays > 1 ? bm.num_grays - 1 : 255;
     for (int y = 0; y < g.rows; ++y) {
       const unsigned char* src = bm.buffer + static_cast<std::ptrdiff_t>(y) * bm.pitch;
       for (int x = 0; x < g.width; ++x) {
-        g.coverage[static_cast<std::size_t>(y) * g.width + x] =
+        g.coverage[PixelOffset(x, y, g.width)] =
             static_cast<std::uint8_t>(levels == 255 ? src[x] : src[x] * 255 / levels);
       }
     }

@@ -9,7 +9,9 @@ namespace platform {
 namespace {
 
 using i64 = long long;
-using i128 = __int128;
+// A GCC and clang extension on 64-bit targets; __extension__ marks it as used on purpose
+// under -Wpedantic.
+__extension__ using i128 = __int128;
 
 // Floor and ceiling of a quotient with a positive divisor.
 i128 FloorDiv(i128 n, i128 d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 
 namespace platform {
 
@@ -11,6 +12,12 @@ struct Rect {
   int left = 0, top = 0, right = 0, bottom = 0;
   bool Empty() const { return right <= left || bottom <= top; }
 };
+
+// The offset of pixel (x, y) in a buffer of rows of `width` pixels, top row first;
+// none of the three is negative.
+constexpr std::size_t PixelOffset(long long x, long long y, long long width) {
+  return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+}
 
 // The number of pixels of a rectangle that is not empty.
 inline long long Area(const Rect& r) {

@@ -387,7 +387,9 @@ Bitmap GlyphFromRows(const std::vector<std::string>& rows, const std::string& ch
   Bitmap out(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const char ch = x < static_cast<int>(rows[y].size()) ? rows[y][x] : chars[0];
+      const std::string& row = rows[static_cast<std::size_t>(y)];
+      const auto at = static_cast<std::size_t>(x);
+      const char ch = at < row.size() ? row[at] : chars[0];
       const std::size_t k = chars.find(ch);
       out.SetPixel(x, y, k < colours.size() ? colours[k] : colours[0]);
     }

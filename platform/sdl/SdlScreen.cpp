@@ -19,6 +19,7 @@
 #include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 #include "platform/Process.h"
+#include "platform/Rect.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlFunctions.h"
 #include "platform/sdl/Zoom.h"
@@ -249,10 +250,10 @@ class SdlScreen : public Screen {
       if (!xrgb) {
         for (int y = r.top; y < r.bottom; ++y)
           for (int x = r.left; x < r.right; ++x) {
-            const ColorRef c = frame_[static_cast<std::size_t>(y) * physicalWidth_ + x];
+            const ColorRef c = frame_[PixelOffset(x, y, physicalWidth_)];
             const Uint32 v = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(c)), static_cast<Uint8>(GreenOf(c)),
                                         static_cast<Uint8>(BlueOf(c)));
-            std::memcpy(base + static_cast<std::size_t>(y) * surface->pitch + static_cast<std::size_t>(x) * bpp, &v, bpp);
+            std::memcpy(base + PixelOffset(0, y, surface->pitch) + static_cast<std::size_t>(x) * bpp, &v, bpp);
           }
       }
       rects_.push_back(SDL_Rect{r.left, r.top, r.right - r.left, r.bottom - r.top});
@@ -296,12 +297,12 @@ class SdlScreen : public Screen {
     for (int y = r.top; y < r.bottom; ++y) {
       auto put = [&](int x0, int x1, const ColorRef* src) {
         if (xrgb) {
-          RowToXrgb(reinterpret_cast<Uint32*>(base + static_cast<std::size_t>(y) * surface->pitch) + x0, src, x1 - x0);
+          RowToXrgb(reinterpret_cast<Uint32*>(base + PixelOffset(0, y, surface->pitch)) + x0, src, x1 - x0);
         } else {
           for (int x = x0; x < x1; ++x, ++src) {
             const Uint32 p = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(*src)),
                                         static_cast<Uint8>(GreenOf(*src)), static_cast<Uint8>(BlueOf(*src)));
-            Uint8* d = base + static_cast<std::size_t>(y) * surface->pitch +
+            Uint8* d = base + PixelOffset(0, y, surface->pitch) +
                        static_cast<std::size_t>(x) * surface->format->BytesPerPixel;
             std::memcpy(d, &p, surface->format->BytesPerPixel);
           }

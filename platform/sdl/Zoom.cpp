@@ -140,9 +140,9 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
   Rect changed;
   spans_.assign(static_cast<std::size_t>(r.bottom - r.top), {0, 0});
   for (int y = r.top; y < r.bottom; ++y) {
-    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw;
+    ColorRef* row = patch_.data() + PixelOffset(0, y - r.top, lw);
     ComposeScreenRow(main, overlays, y, r.left, r.right, row);
-    ColorRef* shown = shown_.data() + static_cast<std::size_t>(y) * width_ + r.left;
+    ColorRef* shown = shown_.data() + PixelOffset(r.left, y, width_);
     // Whole rows and runs of eight pixels compared at once (memcmp is vectorised).
     constexpr std::size_t Run = 8 * sizeof(ColorRef);
     if (std::memcmp(row, shown, static_cast<std::size_t>(lw) * sizeof(ColorRef)) == 0) continue;
@@ -164,7 +164,7 @@ Rect ZoomedScreen::Present(const Canvas& main, const std::vector<const Window*>&
   for (int y = changed.top; y < changed.bottom; ++y) {
     const auto [a, b] = spans_[static_cast<std::size_t>(y - r.top)];
     if (a >= b) continue;
-    ColorRef* row = patch_.data() + static_cast<std::size_t>(y - r.top) * lw + a;
+    ColorRef* row = patch_.data() + PixelOffset(a, y - r.top, lw);
     if (convert) convert(row, b - a);
     const int x0 = (r.left + a) * scale_;
     const int x1 = r.left + b == width_ ? physicalWidth_ : (r.left + b) * scale_;
@@ -221,7 +221,7 @@ Rect ZoomedScreen::Draw(const Canvas& main, const std::vector<const Window*>& ov
   const int lw = lx1 - lx0;
   patch_.resize(static_cast<std::size_t>(lw) * static_cast<std::size_t>(ly1 - ly0));
   for (int y = ly0; y < ly1; ++y) {
-    std::uint32_t* row = patch_.data() + static_cast<std::size_t>(y - ly0) * lw;
+    std::uint32_t* row = patch_.data() + PixelOffset(0, y - ly0, lw);
     ComposeScreenRow(main, overlays, y, lx0, lx1, row);
     if (convert) convert(row, lw);
   }
@@ -235,8 +235,8 @@ Rect ZoomedScreen::Draw(const Canvas& main, const std::vector<const Window*>& ov
   for (int y = p.top; y < p.bottom; ++y) {
     int a = 0, b = 0, wy = 0;
     source(y, height_, a, b, wy);
-    const std::uint32_t* top = patch_.data() + static_cast<std::size_t>(a - ly0) * lw;
-    const std::uint32_t* bottom = patch_.data() + static_cast<std::size_t>(b - ly0) * lw;
+    const std::uint32_t* top = patch_.data() + PixelOffset(0, a - ly0, lw);
+    const std::uint32_t* bottom = patch_.data() + PixelOffset(0, b - ly0, lw);
     std::uint32_t* out = rowOf(y);
     for (int x = p.left; x < p.right; ++x) {
       const std::size_t k = static_cast<std::size_t>(x - p.left);

@@ -1,6 +1,7 @@
 // Tests of the colour table and the drawing primitives on small canvases.
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -583,6 +584,19 @@ TEST_F(KernelTest, PixelHelpersCountOnTheCanvasOnlyAndPutTheCanvasBack) {
   EXPECT_TRUE(testsupport::LeavesCanvasUnchanged(C(), [] {}));
   EXPECT_FALSE(testsupport::LeavesCanvasUnchanged(C(), [this] { C().SetPixel(3, 2, kWhite); }));
   EXPECT_EQ(testsupport::Snapshot(C()), before);
+}
+
+// The checked accessor reaches every entry of the table and no index beside it: a
+// drawing with a colour index outside the table stops with a clear fault instead of
+// reading whatever lies behind it.
+TEST_F(KernelTest, ColourIndicesOutsideTheTableAreRefused) {
+  for (int index : {0, 15, 255}) {
+    ColorAt(index) = MakeColor(1, 2, 3);
+    EXPECT_EQ(ColorTable[static_cast<std::size_t>(index)], MakeColor(1, 2, 3)) << index;
+  }
+  for (int index : {-1, 256, -2147483647 - 1}) EXPECT_THROW(ColorAt(index), std::out_of_range) << index;
+  Attach(4, 4);
+  EXPECT_THROW(DrawLine(0, 0, 3, 3, 256), std::out_of_range);
 }
 
 }  // namespace
