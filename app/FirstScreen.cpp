@@ -27,8 +27,8 @@ constexpr YAxis EotAxis{0, 0, -20, 20, 2.5L, 1};
 constexpr YAxis DayLengthAxis{366, 0, -30, 30, 2.5L, 1};
 
 // Draws the axis with its label, line and labels in one colour.
-void DrawDiagramYAxis(const char* label, int colour, const YAxis& a) {
-  DrawYAxis(label, colour, colour, a.x, a.anchor, a.from, a.to, a.step, a.code);
+void DrawDiagramYAxis(const char* label, int color, const YAxis& a) {
+  DrawYAxis(label, color, color, a.x, a.anchor, a.from, a.to, a.step, a.code);
 }
 
 // The diagram's area: from x = 250 to 50 pixels before the right edge, from y = 50 to

@@ -69,8 +69,8 @@ void MovePen(int x, int y) {
   PenY = y;
 }
 
-void DrawPenLine(int x, int y, int colour) {
-  DrawLine(PenX, PenY, x, y, colour);
+void DrawPenLine(int x, int y, int color) {
+  DrawLine(PenX, PenY, x, y, color);
   PenX = x;
   PenY = y;
 }

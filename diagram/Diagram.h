@@ -91,7 +91,7 @@ int ScreenY(Real y);
 void MovePen(int x, int y);
 
 // Draws a line from the pen to the pixel (x, y) in the current pen width and moves the pen there.
-void DrawPenLine(int x, int y, int colour);
+void DrawPenLine(int x, int y, int color);
 
 // Tick length of the axes in pixels: 10 on a drawing area at least 801 pixels wide, else 5.
 int AxisTickLength();

@@ -31,7 +31,7 @@ void ConvertUtf8Lines(std::vector<std::string>& lines) {
 }  // namespace
 
 void ShowTitlePage(const std::string& fileName, const std::string& fontName, const std::string& version,
-                   int colour) {
+                   int color) {
   if (!FileReadable(fileName)) return;
   SetTextPos(0, 2 * CharHeight);
   std::vector<std::string> lines;
@@ -47,18 +47,18 @@ void ShowTitlePage(const std::string& fileName, const std::string& fontName, con
       SetFont(fontName, 16, 1);
       SetTextAlign(1, 0);
       y = CharHeight + CharHeight;
-      DrawText(centre, y, lines[k], colour);
+      DrawText(centre, y, lines[k], color);
     } else if (i == 2) {
       y += CharHeight;
-      DrawText(centre, y, lines[k], colour);
+      DrawText(centre, y, lines[k], color);
       SetFont(fontName, 12, 0);
       y += CharHeight;
-      DrawText(centre, y, "(Version: " + version + ")", colour);
+      DrawText(centre, y, "(Version: " + version + ")", color);
       SetTextPos(0, y + CharHeight);
       SetTextAlign(0, 0);
     } else {
       y += CharHeight;
-      DrawText(0, y, lines[k], colour);
+      DrawText(0, y, lines[k], color);
       SetTextPos(0, y + CharHeight);
     }
   }

@@ -9,4 +9,4 @@
 // Does nothing when the file cannot be read; otherwise leaves the text cursor one line
 // below the last line drawn (or where it started, for fewer than two lines).
 void ShowTitlePage(const std::string& fileName, const std::string& fontName, const std::string& version,
-                   int colour);
+                   int color);

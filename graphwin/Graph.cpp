@@ -166,8 +166,8 @@ int ScreenMaxX() { return GraphCanvas->Width() - 1; }
 
 int ScreenMaxY() { return GraphCanvas->Height() - 1; }
 
-void DrawLine(int x1, int y1, int x2, int y2, int colour) {
-  GraphCanvas->SetPenColor(ColorAt(colour));
+void DrawLine(int x1, int y1, int x2, int y2, int color) {
+  GraphCanvas->SetPenColor(ColorAt(color));
   GraphCanvas->PolyLine(x1, y1, x2, y2);
 }
 
@@ -176,9 +176,9 @@ void SetTextAlign(std::uint8_t h, std::uint8_t v) {
   TextAlignV = v;
 }
 
-void SetTextBack(int colour) { TextBackColor = colour; }
+void SetTextBack(int color) { TextBackColor = color; }
 
-void DrawText(int x, int y, const std::string& text, int colour) {
+void DrawText(int x, int y, const std::string& text, int color) {
   const ColorRef brushColor = GraphCanvas->BrushColor();
   const BrushStyle brushStyle = GraphCanvas->GetBrushStyle();
   if (TextBackColor == -1) {
@@ -189,7 +189,7 @@ void DrawText(int x, int y, const std::string& text, int colour) {
   }
   const int w = GraphCanvas->TextWidth(text);
   const int h = GraphCanvas->TextHeight(text);
-  GraphCanvas->SetFontColor(ColorAt(colour));
+  GraphCanvas->SetFontColor(ColorAt(color));
   // Alignment values other than 0, 1 and 2 leave that coordinate as given.
   int left = x;
   if (TextAlignH == 1) left = x - w / 2;
@@ -203,14 +203,14 @@ void DrawText(int x, int y, const std::string& text, int colour) {
   GraphCanvas->SetBrushStyle(brushStyle);
 }
 
-void SetFill(int intensity, int colour, int outline) {
+void SetFill(int intensity, int color, int outline) {
   Real k = std::nearbyint(static_cast<Real>(intensity) * 1.15L);
   if (k > 255.0L) k = 255.0L;
-  const ColorRef c = ColorAt(colour);
+  const ColorRef c = ColorAt(color);
   FillColor = MakeColor(ScaleComponent(platform::RedOf(c), k), ScaleComponent(platform::GreenOf(c), k),
                         ScaleComponent(platform::BlueOf(c), k));
   GraphCanvas->SetBrushColor(FillColor);
-  OutlineOn = outline != colour;
+  OutlineOn = outline != color;
   OutlineColor = outline;
 }
 

@@ -56,15 +56,15 @@ void ClearScreen();
 int ScreenMaxX();
 int ScreenMaxY();
 // Line from (x1, y1) to (x2, y2) in the current pen width; the end point is not painted.
-void DrawLine(int x1, int y1, int x2, int y2, int colour);
+void DrawLine(int x1, int y1, int x2, int y2, int color);
 // Text alignment: h 0 left, 1 centre, 2 right; v 0 bottom, 1 centre, 2 top.
 void SetTextAlign(std::uint8_t h, std::uint8_t v);
 // Colour index of the box behind text, or -1 for none.
-void SetTextBack(int colour);
+void SetTextBack(int color);
 // One line of text placed by the alignment, on the text background box.
-void DrawText(int x, int y, const std::string& text, int colour);
+void DrawText(int x, int y, const std::string& text, int color);
 // Fill colour scaled by intensity 0 ... 255, brush colour, outline on unless outline = colour.
-void SetFill(int intensity, int colour, int outline);
+void SetFill(int intensity, int color, int outline);
 // Filled rectangle x ... x+width-1, y ... y+height-1 with the outline along x, x+width, y, y+height.
 void FillBar(int x, int y, int width, int height);
 // Font name, size in points and weight (bold = 1); re-measures CharWidth and CharHeight.

@@ -17,16 +17,16 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxSide = 32768;
-// The largest file a picture of at most kMaxSide x kMaxSide pixels can need: headers,
+constexpr int MaxSide = 32768;
+// The largest file a picture of at most MaxSide x MaxSide pixels can need: headers,
 // masks, a full colour table and 32-bit rows; anything longer is not read at all.
-constexpr std::uint64_t kMaxFileSize =
-    14 + 124 + 12 + 4 * 256 + std::uint64_t{kMaxSide} * kMaxSide * 4;
-constexpr ColorRef kWhite = MakeColor(255, 255, 255);
-constexpr ColorRef kBlack = MakeColor(0, 0, 0);
+constexpr std::uint64_t MaxFileSize =
+    14 + 124 + 12 + 4 * 256 + std::uint64_t{MaxSide} * MaxSide * 4;
+constexpr ColorRef White = MakeColor(255, 255, 255);
+constexpr ColorRef Black = MakeColor(0, 0, 0);
 
-constexpr std::uint32_t kBiRgb = 0;
-constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t BiRgb = 0;
+constexpr std::uint32_t BiBitfields = 3;
 
 [[noreturn]] void Broken(const std::string& problem) {
   throw PlatformError("Ung\xFCltiges Bitmap: " + problem);
@@ -76,13 +76,13 @@ std::string Describe(int err) { return ErrorReason(err); }
 }  // namespace
 
 Bitmap::Bitmap(int width, int height) {
-  if (width > kMaxSide || height > kMaxSide) {
+  if (width > MaxSide || height > MaxSide) {
     throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " +
                         std::to_string(height));
   }
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), White);
 }
 
 namespace {
@@ -94,7 +94,7 @@ struct BmpHeader {
   int width = 0, height = 0;
   bool topDown = false;          // rows stored from the top (a negative height)
   unsigned bits = 0;             // per pixel: 1, 4, 8, 24 or 32
-  std::uint32_t compression = kBiRgb;
+  std::uint32_t compression = BiRgb;
   std::uint32_t colorsUsed = 0;  // entries of the colour table, 0 for all
 };
 
@@ -126,7 +126,7 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   if (width <= 0 || rawHeight == 0) Broken("Breite oder H\xF6he ist null oder negativ");
   head.topDown = rawHeight < 0;
   const std::int64_t height = head.topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
-  if (width > kMaxSide || height > kMaxSide) {
+  if (width > MaxSide || height > MaxSide) {
     Broken("zu gro\xDF (" + std::to_string(width) + " x " + std::to_string(height) + ")");
   }
   head.width = width;
@@ -136,7 +136,7 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
     Broken(std::to_string(bits) + " Bit pro Pixel werden nicht unterst\xFCtzt");
   }
-  if (head.compression != kBiRgb && !(head.compression == kBiBitfields && bits == 32)) {
+  if (head.compression != BiRgb && !(head.compression == BiBitfields && bits == 32)) {
     Broken("Kompression " + std::to_string(head.compression) + " wird nicht unterst\xFCtzt");
   }
   return head;
@@ -147,7 +147,7 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
 BmpMasks ReadMasks(const std::vector<unsigned char>& data, const BmpHeader& head,
                    std::uint64_t& tableStart) {
   BmpMasks masks;
-  if (head.compression != kBiBitfields) return masks;
+  if (head.compression != BiBitfields) return masks;
   const unsigned char* at = data.data() + 14 + 40;
   if (head.headerSize == 40) {
     if (data.size() < tableStart + 12) Broken("Farbmasken abgeschnitten");
@@ -239,7 +239,7 @@ Bitmap LoadBmp(const std::string& fileName) {
   // Only a regular file is read, and none longer than any picture can be.
   std::vector<unsigned char> data;
   std::string reason;
-  switch (ReadRegularFile(fileName, kMaxFileSize, data, reason)) {
+  switch (ReadRegularFile(fileName, MaxFileSize, data, reason)) {
     case ReadStatus::Ok: break;
     case ReadStatus::SystemError: fail(reason); break;
     case ReadStatus::Directory: fail(Describe(EISDIR)); break;
@@ -285,7 +285,7 @@ std::vector<unsigned char> BmpHeaders(int width, int height, bool mono) {
   Put32(out, static_cast<std::uint32_t>(height));  // bottom-up rows
   Put16(out, 1);
   Put16(out, bits);
-  Put32(out, kBiRgb);
+  Put32(out, BiRgb);
   Put32(out, static_cast<std::uint32_t>(imageBytes));
   Put32(out, 3780);  // 96 dots per inch
   Put32(out, 3780);
@@ -311,7 +311,7 @@ void EncodeBmp(const PictureSource& src, const ContentSink& put) {
     const auto at = [&](int x) { return row ? row[x] & 0xFFFFFFu : src.pixel(x, y) & 0xFFFFFFu; };
     if (src.mono) {
       for (int x = 0; x < src.width; ++x)
-        if (at(x) == kWhite) line[static_cast<std::size_t>(x) / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
+        if (at(x) == White) line[static_cast<std::size_t>(x) / 8] |= static_cast<unsigned char>(0x80u >> (x % 8));
     } else {
       unsigned char* p = line.data();
       for (int x = 0; x < src.width; ++x) {
@@ -344,7 +344,7 @@ PictureSource CanvasSource(const Canvas& canvas, const Rect& r, bool monochrome,
   const long long w = static_cast<long long>(r.right) - r.left;
   const long long h = static_cast<long long>(r.bottom) - r.top;
   if (w <= 0 || h <= 0) CannotWrite(fileName, "das Bild ist leer");
-  if (w > kMaxSide || h > kMaxSide) {
+  if (w > MaxSide || h > MaxSide) {
     throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(w) + " x " + std::to_string(h));
   }
   PictureSource src;
@@ -383,13 +383,13 @@ int SaveCanvasBmpUnderFreeName(const std::function<std::string(int)>& nameOf, in
 Bitmap CanvasToBitmap(const Canvas& canvas, const Rect& r, bool monochrome) {
   const long long w = static_cast<long long>(r.right) - r.left;
   const long long h = static_cast<long long>(r.bottom) - r.top;
-  const auto side = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, kMaxSide + 1LL)); };
+  const auto side = [](long long v) { return static_cast<int>(std::clamp(v, 0LL, MaxSide + 1LL)); };
   Bitmap bmp(side(w), side(h));
   bmp.SetMonochrome(monochrome);
   for (int y = 0; y < bmp.Height(); ++y) {
     for (int x = 0; x < bmp.Width(); ++x) {
       ColorRef c = canvas.GetPixel(r.left + x, r.top + y) & 0xFFFFFFu;
-      if (monochrome && c != kWhite) c = kBlack;
+      if (monochrome && c != White) c = Black;
       bmp.SetPixel(x, y, c);
     }
   }

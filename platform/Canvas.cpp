@@ -15,7 +15,7 @@ namespace {
 
 using i64 = long long;
 
-constexpr ColorRef kWhite = MakeColor(255, 255, 255);
+constexpr ColorRef White = MakeColor(255, 255, 255);
 
 // The steps of a thick line whose stamps all lie inside the canvas, as pixel indices.
 struct StampSteps {
@@ -78,7 +78,7 @@ Canvas::Canvas(int width, int height) { Resize(width, height); }
 void Canvas::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kWhite);
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), White);
   ClearDirty();
   if (width_ > 0 && height_ > 0) AddDirty(Rect{0, 0, width_, height_});
 }
@@ -378,8 +378,6 @@ ColorRef Blend(ColorRef c, ColorRef d, unsigned k) {
   const unsigned bb = (static_cast<unsigned>(BlueOf(c)) * k + static_cast<unsigned>(BlueOf(d)) * n + 127) / 255;
   return rr | (gg << 8) | (bb << 16);
 }
-
-constexpr ColorRef White = MakeColor(255, 255, 255);
 
 // The blends of one font colour over white, the usual background of text, by coverage;
 // made again for another font colour.

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 
 // Unicode code points of the Windows-1252 bytes 0x80 ... 0x9F; 0 marks the unassigned ones.
-constexpr std::array<std::uint32_t, 32> kCp1252High = {
+constexpr std::array<std::uint32_t, 32> Cp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
@@ -68,7 +68,7 @@ bool DecodeUtf8At(const std::string& text, std::size_t i, char32_t& cp, std::siz
 }  // namespace
 
 std::uint32_t Cp1252ToUnicode(unsigned char c) {
-  if (c >= 0x80 && c <= 0x9F) return kCp1252High[c - 0x80];
+  if (c >= 0x80 && c <= 0x9F) return Cp1252High[c - 0x80];
   return c;
 }
 

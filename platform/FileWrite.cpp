@@ -22,7 +22,7 @@ namespace platform {
 namespace {
 
 // At most this many links are followed from one name, as the kernel does.
-constexpr int kMaxLinks = 40;
+constexpr int MaxLinks = 40;
 
 // Why a write failed, before the file's name is put in front.
 struct WriteFailure {
@@ -239,7 +239,7 @@ std::string FollowLinks(const std::string& fileName, bool& reached) {
       done = candidate;
       continue;
     }
-    if (++links > kMaxLinks) Fail(ELOOP);
+    if (++links > MaxLinks) Fail(ELOOP);
     CheckMayFollow(candidate, ls);
     std::string to(static_cast<std::size_t>(ls.st_size > 0 ? ls.st_size : 255) + 1, '\0');
     const ssize_t n = readlink(candidate.c_str(), to.data(), to.size());

@@ -20,8 +20,8 @@ volatile std::sig_atomic_t graceEnded = 0;
 
 // The grace after the first termination signal, and the pause between looks while a
 // file is being written.
-constexpr long kGraceMicros = 900000;
-constexpr long kRecheckMicros = 50000;
+constexpr long GraceMicros = 900000;
+constexpr long RecheckMicros = 50000;
 
 void ArmAlarm(long micros) {
   itimerval t{};
@@ -33,7 +33,7 @@ void ArmAlarm(long micros) {
 void OnGraceEnd(int) {
   graceEnded = 1;
   if (filesBeingWritten > 0) {
-    ArmAlarm(kRecheckMicros);
+    ArmAlarm(RecheckMicros);
     return;
   }
   _exit(0);
@@ -43,7 +43,7 @@ void OnTermination(int) {
   if (endAtOnce) _exit(0);
   if (!terminationRequested) {
     terminationRequested = 1;
-    ArmAlarm(kGraceMicros);
+    ArmAlarm(GraceMicros);
   }
 }
 

@@ -10,9 +10,9 @@ namespace platform {
 namespace {
 
 // A horizontal or vertical run of pixels as a filled rectangle.
-void Fill(Canvas& c, int left, int top, int right, int bottom, ColorRef colour) {
+void Fill(Canvas& c, int left, int top, int right, int bottom, ColorRef color) {
   c.SetBrushStyle(BrushStyle::Solid);
-  c.SetBrushColor(colour);
+  c.SetBrushColor(color);
   c.FillRect(Rect{left, top, right, bottom});
 }
 
@@ -381,7 +381,7 @@ Bitmap GreyedGlyph(const Bitmap& glyph) {
 }
 
 Bitmap GlyphFromRows(const std::vector<std::string>& rows, const std::string& chars,
-                     const std::vector<ColorRef>& colours) {
+                     const std::vector<ColorRef>& colors) {
   const int h = static_cast<int>(rows.size());
   const int w = h > 0 ? static_cast<int>(rows[0].size()) : 0;
   Bitmap out(w, h);
@@ -391,7 +391,7 @@ Bitmap GlyphFromRows(const std::vector<std::string>& rows, const std::string& ch
       const auto at = static_cast<std::size_t>(x);
       const char ch = at < row.size() ? row[at] : chars[0];
       const std::size_t k = chars.find(ch);
-      out.SetPixel(x, y, k < colours.size() ? colours[k] : colours[0]);
+      out.SetPixel(x, y, k < colors.size() ? colors[k] : colors[0]);
     }
   return out;
 }

@@ -200,7 +200,7 @@ Bitmap GreyedGlyph(const Bitmap& glyph);
 // A picture from rows of characters and a legend: row strings of equal length, each
 // character looked up in the legend (chars[i] has colour colours[i]).
 Bitmap GlyphFromRows(const std::vector<std::string>& rows, const std::string& chars,
-                     const std::vector<ColorRef>& colours);
+                     const std::vector<ColorRef>& colors);
 
 // A small window with a hint text, shown over everything else.
 class HintWindow : public Window {

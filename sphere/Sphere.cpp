@@ -47,9 +47,9 @@ int PenWidthFor(Side side) { return (side == Side::Near && ThickNear) || (side =
 
 // The drawing rule for a later point of any curve: a line to the pixel (x, y) on a
 // drawn side, else a move.
-void PlotLaterPoint(Side side, int x, int y, int colour) {
+void PlotLaterPoint(Side side, int x, int y, int color) {
   if (DrawnSide(side)) {
-    DrawPenLine(x, y, colour);
+    DrawPenLine(x, y, color);
   } else {
     MovePen(x, y);
   }
@@ -57,43 +57,43 @@ void PlotLaterPoint(Side side, int x, int y, int colour) {
 
 // The pen-width and drawing rule for point `index` of a meridian or parallel at the
 // pixel (x, y): every point gets its pen width, the first is only moved to.
-void PlotArcPixel(Side side, int x, int y, std::int64_t index, int colour) {
+void PlotArcPixel(Side side, int x, int y, std::int64_t index, int color) {
   SetPenWidth(PenWidthFor(side));
   if (index == 0) {
     MovePen(x, y);
   } else {
-    PlotLaterPoint(side, x, y, colour);
+    PlotLaterPoint(side, x, y, color);
   }
 }
 
 // The pen-width and drawing rule for point `index` of a great arc at the pixel (x, y):
 // the first point is only moved to, in the pen width in force.
-void PlotGreatArcPixel(Side side, int x, int y, std::int64_t index, int colour) {
+void PlotGreatArcPixel(Side side, int x, int y, std::int64_t index, int color) {
   if (index == 0) {
     MovePen(x, y);
     return;
   }
   SetPenWidth(PenWidthFor(side));
-  PlotLaterPoint(side, x, y, colour);
+  PlotLaterPoint(side, x, y, color);
 }
 
 // The two rules as function objects, so that the point loops call them directly.
 struct ArcRule {
-  void operator()(Side side, int x, int y, std::int64_t index, int colour) const {
-    PlotArcPixel(side, x, y, index, colour);
+  void operator()(Side side, int x, int y, std::int64_t index, int color) const {
+    PlotArcPixel(side, x, y, index, color);
   }
 };
 struct GreatArcRule {
-  void operator()(Side side, int x, int y, std::int64_t index, int colour) const {
-    PlotGreatArcPixel(side, x, y, index, colour);
+  void operator()(Side side, int x, int y, std::int64_t index, int color) const {
+    PlotGreatArcPixel(side, x, y, index, color);
   }
 };
 
 // Feeds a walk's turned point through a pixel drawing rule.
 template <class PlotPixel>
-auto ByPixel(PlotPixel plot, int colour) {
-  return [plot, colour](const Vector& v, std::int64_t index) {
-    plot(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), index, colour);
+auto ByPixel(PlotPixel plot, int color) {
+  return [plot, color](const Vector& v, std::int64_t index) {
+    plot(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), index, color);
   };
 }
 
@@ -105,7 +105,7 @@ auto ByPixel(PlotPixel plot, int colour) {
 // depths have shown that. Depths, columns and rows come from the quick estimates where
 // these decide them and are otherwise computed exactly, then the points are drawn.
 template <class PlotPixel>
-void PlotStored(const Matrix3& m, const sphere_detail::StoredCurve& curve, PlotPixel&& plot, int colour) {
+void PlotStored(const Matrix3& m, const sphere_detail::StoredCurve& curve, PlotPixel&& plot, int color) {
   const std::vector<sphere_detail::StoredPoint>& points = curve.points;
   const std::size_t n = points.size();
   if (n == 0) return;
@@ -142,7 +142,7 @@ void PlotStored(const Matrix3& m, const sphere_detail::StoredCurve& curve, PlotP
   }
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t i = which[k];
-    plot(sides[i], xs[k], ys[k], static_cast<std::int64_t>(i), colour);
+    plot(sides[i], xs[k], ys[k], static_cast<std::int64_t>(i), color);
   }
 }
 
@@ -157,48 +157,48 @@ void ResetSphereFlags() {
 
 void MovePenWorld(Real x, Real y) { MovePen(ScreenX(x), ScreenY(y)); }
 
-void DrawPenLineWorld(int colour, Real x, Real y) { DrawPenLine(ScreenX(x), ScreenY(y), colour); }
+void DrawPenLineWorld(int color, Real x, Real y) { DrawPenLine(ScreenX(x), ScreenY(y), color); }
 
 void SetSpherePenWidth(const Vector& v) { SetPenWidth(PenWidthFor(SideOf(v[2]))); }
 
-void DrawSpherePoint(const Vector& v, int colour) { PlotLaterPoint(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), colour); }
+void DrawSpherePoint(const Vector& v, int color) { PlotLaterPoint(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), color); }
 
-void DrawMeridian(const Matrix3& m, int colour, Real r, Real longitude, Real start, Real stop, Real step) {
+void DrawMeridian(const Matrix3& m, int color, Real r, Real longitude, Real start, Real stop, Real step) {
   if (SphereStoreOn) {
     if (const auto* curve = sphere_detail::StoredMeridian(r, longitude, start, stop, step)) {
-      PlotStored(m, *curve, ArcRule{}, colour);
+      PlotStored(m, *curve, ArcRule{}, color);
       return;
     }
   }
-  WalkMeridian(m, r, longitude, start, stop, step, ByPixel(PlotArcPixel, colour));
+  WalkMeridian(m, r, longitude, start, stop, step, ByPixel(PlotArcPixel, color));
 }
 
-void DrawParallel(const Matrix3& m, int colour, Real r, Real latitude, Real start, Real stop, Real step) {
+void DrawParallel(const Matrix3& m, int color, Real r, Real latitude, Real start, Real stop, Real step) {
   if (SphereStoreOn) {
     if (const auto* curve = sphere_detail::StoredParallel(r, latitude, start, stop, step)) {
-      PlotStored(m, *curve, ArcRule{}, colour);
+      PlotStored(m, *curve, ArcRule{}, color);
       return;
     }
   }
-  WalkParallel(m, r, latitude, start, stop, step, ByPixel(PlotArcPixel, colour));
+  WalkParallel(m, r, latitude, start, stop, step, ByPixel(PlotArcPixel, color));
 }
 
-void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int colour,
+void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int color,
                   bool full) {
   if (SphereStoreOn) {
     if (const auto* curve = sphere_detail::StoredGreatArc(p1, p2, r, step, full)) {
-      PlotStored(m, *curve, GreatArcRule{}, colour);
+      PlotStored(m, *curve, GreatArcRule{}, color);
       return;
     }
   }
-  WalkGreatArc(m, p1, p2, r, step, full, ByPixel(PlotGreatArcPixel, colour));
+  WalkGreatArc(m, p1, p2, r, step, full, ByPixel(PlotGreatArcPixel, color));
 }
 
-void DrawSphereGrid(const Matrix3& m, int colour, Real r, Real latSpacing, Real lonSpacing, Real step) {
+void DrawSphereGrid(const Matrix3& m, int color, Real r, Real latSpacing, Real lonSpacing, Real step) {
   Matrix3 identity;
   RotX(identity, 0.0L);
-  DrawMeridian(identity, colour, r, 0.0L, 0.0L, 360.0L, step);
+  DrawMeridian(identity, color, r, 0.0L, 0.0L, 360.0L, step);
   ForEachGridCircle(
-      latSpacing, lonSpacing, [&](Real lat) { DrawParallel(m, colour, r, lat, 0.0L, 360.0L, step); },
-      [&](Real lon) { DrawMeridian(m, colour, r, lon, -85.0L, 85.0L, step); });
+      latSpacing, lonSpacing, [&](Real lat) { DrawParallel(m, color, r, lat, 0.0L, 360.0L, step); },
+      [&](Real lon) { DrawMeridian(m, color, r, lon, -85.0L, 85.0L, step); });
 }

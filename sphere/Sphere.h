@@ -39,30 +39,30 @@ void ResetSphereFlags();
 void MovePenWorld(Real x, Real y);
 
 // Draws a line from the pen to the world point (x, y) in the current pen width.
-void DrawPenLineWorld(int colour, Real x, Real y);
+void DrawPenLineWorld(int color, Real x, Real y);
 
 // Pen-width rule for a rotated point: width 3 on a thick side, else 1 (also at depth 0).
 void SetSpherePenWidth(const Vector& v);
 
 // Drawing rule for a rotated point: a line to it when it lies on a drawn side or at
 // depth 0, otherwise only a move.
-void DrawSpherePoint(const Vector& v, int colour);
+void DrawSpherePoint(const Vector& v, int color);
 
 
 // The meridian at longitude (degrees) from latitude start to stop (degrees) in steps of
 // step degrees, on the sphere of radius r turned by m.
-void DrawMeridian(const Matrix3& m, int colour, Real r, Real longitude, Real start, Real stop, Real step);
+void DrawMeridian(const Matrix3& m, int color, Real r, Real longitude, Real start, Real stop, Real step);
 
 // The parallel at latitude (degrees) from longitude start to stop (degrees) in steps of
 // step degrees, on the sphere of radius r turned by m.
-void DrawParallel(const Matrix3& m, int colour, Real r, Real latitude, Real start, Real stop, Real step);
+void DrawParallel(const Matrix3& m, int color, Real r, Real latitude, Real start, Real stop, Real step);
 
 // The shorter great-circle arc from p1 to p2 (angles in radians, stored radii ignored),
 // or with full the whole circle through both, in steps of step degrees on radius r.
-void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int colour,
+void DrawGreatArc(const Matrix3& m, const SphCoord& p1, const SphCoord& p2, Real r, Real step, int color,
                   bool full);
 
 // The sphere's outline (unturned, always drawn thin), the parallels every latSpacing
 // degrees and the meridians every lonSpacing degrees from latitude -85 to 85, on radius r;
 // a family whose spacing is not positive (or too small to advance) is left out.
-void DrawSphereGrid(const Matrix3& m, int colour, Real r, Real latSpacing, Real lonSpacing, Real step);
+void DrawSphereGrid(const Matrix3& m, int color, Real r, Real latSpacing, Real lonSpacing, Real step);
