@@ -29,16 +29,7 @@ Micros HeadlessScreen::Now() { return ticks_ * TickPeriod; }
 
 bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
   while (true) {
-    if (TerminationRequested()) {
-      event = Event{};
-      event.type = Event::Type::Quit;
-      return true;
-    }
-    if (!pending_.empty()) {
-      event = pending_.front();
-      pending_.pop_front();
-      return true;
-    }
+    if (TakeQueuedEvent(pending_, event)) return true;
     if (actions_.empty()) {
       event = Event{};
       event.type = Event::Type::Quit;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/Process.h"
+
 
 namespace platform {
 
@@ -87,5 +89,17 @@ bool ParseZoom(const std::string& text, double& factor) {
 void RegisterWindowScreen(ScreenFactory factory) { windowScreenFactory = factory; }
 
 ScreenFactory WindowScreenFactory() { return windowScreenFactory; }
+
+bool TakeQueuedEvent(std::deque<Event>& queued, Event& event) {
+  if (TerminationRequested()) {
+    event = Event{};
+    event.type = Event::Type::Quit;
+    return true;
+  }
+  if (queued.empty()) return false;
+  event = queued.front();
+  queued.pop_front();
+  return true;
+}
 
 }  // namespace platform

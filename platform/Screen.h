@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -105,6 +106,11 @@ struct Event {
   int x = 0, y = 0;
   ShiftState button = 0;
 };
+
+// What a backend's WaitEvent gives before it looks for new input: Quit when the program
+// was asked to end (TerminationRequested), else the oldest event the backend queued
+// itself. False when there is neither.
+bool TakeQueuedEvent(std::deque<Event>& queued, Event& event);
 
 // Time on the backend's clock, in microseconds.
 using Micros = std::int64_t;

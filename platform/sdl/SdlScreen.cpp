@@ -18,7 +18,6 @@
 
 #include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
-#include "platform/Process.h"
 #include "platform/Rect.h"
 #include "platform/sdl/SdlDisplay.h"
 #include "platform/sdl/SdlFunctions.h"
@@ -156,16 +155,7 @@ class SdlScreen : public Screen {
 
   bool WaitEvent(Event& event, Micros deadline) override {
     while (true) {
-      if (TerminationRequested()) {
-        event = Event{};
-        event.type = Event::Type::Quit;
-        return true;
-      }
-      if (!pending_.empty()) {
-        event = pending_.front();
-        pending_.pop_front();
-        return true;
-      }
+      if (TakeQueuedEvent(pending_, event)) return true;
       SDL_Event ev;
       const Micros now = Now();
       // Takes what SDL has or reads now from the display, without waiting. That is needed
