@@ -38,6 +38,19 @@ wait_for_first_question() {
   fail "no question was asked"
 }
 
+# wait_for_lines FILE PID PATTERN [COUNT]: waits (up to 30 s) until FILE has COUNT
+# (default 1) lines matching the grep PATTERN, read as text even where FILE holds other
+# bytes; fails when the process PID ends first or the lines do not come in time.
+wait_for_lines() {
+  local file="$1" pid="$2" pattern="$3" count="${4:-1}"
+  for _ in $(seq 300); do
+    [ "$(grep -ac -- "$pattern" "$file" 2>/dev/null)" -ge "$count" ] && return 0
+    kill -0 "$pid" 2>/dev/null || fail "the probe ended early, waiting for '$pattern'"
+    sleep 0.1
+  done
+  fail "timed out waiting for $count x '$pattern'"
+}
+
 # require_tools TOOL...: fails unless every tool is on the PATH.
 require_tools() {
   local tool

@@ -20,15 +20,8 @@ require_tools Xvfb xdotool setxkbmap
 
 start_xvfb "$work"
 
-wait_for() {
-  local pattern="$1" count="${2:-1}"
-  for _ in $(seq 300); do
-    [ "$(grep -ac -- "$pattern" "$work/out" 2>/dev/null)" -ge "$count" ] && return 0
-    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early, waiting for '$pattern'"
-    sleep 0.1
-  done
-  fail "timed out waiting for $count x '$pattern'"
-}
+# Waits until the probe's output has count lines matching pattern.
+wait_for() { wait_for_lines "$work/out" "$probe_pid" "$@"; }
 
 # Starts the probe and waits for its question.
 start_probe() {

@@ -31,15 +31,7 @@ start_xvfb "$work"
 probe_pid=$!
 
 # Waits until the probe's output has count lines matching pattern.
-wait_for() {
-  local pattern="$1" count="${2:-1}"
-  for _ in $(seq 300); do
-    [ "$(grep -c -- "$pattern" "$work/out" 2>/dev/null)" -ge "$count" ] && return 0
-    kill -0 "$probe_pid" 2>/dev/null || fail "the probe ended early, waiting for '$pattern'"
-    sleep 0.1
-  done
-  fail "timed out waiting for $count x '$pattern'"
-}
+wait_for() { wait_for_lines "$work/out" "$probe_pid" "$@"; }
 
 wait_for '^dialog$'
 sleep 0.3
