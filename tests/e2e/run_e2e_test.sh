@@ -13,9 +13,7 @@ titlefile="$3"
 begin_window_script
 prog_pid=""
 stop_script_processes() { if [ -n "$prog_pid" ]; then kill -TERM "$prog_pid" 2>/dev/null; fi; }
-show_script_output() {
-  for f in "$work"/*/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-}
+show_script_output() { show_error_logs; }
 
 start_xvfb "$work"
 
@@ -45,21 +43,8 @@ answer() {
 
 # Waits for the picture $1, then ends the program with Ctrl+C and expects status 0.
 save_and_quit() {
-  for _ in $(seq 200); do
-    [ -s "$1" ] && break
-    sleep 0.1
-  done
-  [ -s "$1" ] || fail "no picture $1"
-  sleep 0.5
-  xdotool key ctrl+c
-  local status=0
-  for _ in $(seq 100); do
-    kill -0 "$prog_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$prog_pid"; status=$?
+  quit_after_picture "$1" "$prog_pid"
   prog_pid=""
-  [ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
 }
 
 # 1. Continuous stepping over more than a year (5.7 s at 64 days a second; the wait

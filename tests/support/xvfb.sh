@@ -51,6 +51,35 @@ wait_for_lines() {
   fail "timed out waiting for $count x '$pattern'"
 }
 
+# quit_after_picture PICTURE PID: waits (up to 20 s) for the program PID to write
+# PICTURE, then ends it with Ctrl+C in its window and fails unless it ends with status 0
+# within 10 s.
+quit_after_picture() {
+  local picture="$1" pid="$2" status=0
+  for _ in $(seq 200); do
+    [ -s "$picture" ] && break
+    sleep 0.1
+  done
+  [ -s "$picture" ] || fail "no picture $picture"
+  sleep 0.5
+  xdotool key ctrl+c
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  wait "$pid" || status=$?
+  [ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
+}
+
+# show_error_logs: shows every non-empty $work/*/err, the standard error of the
+# programs a script ran in its own subfolders.
+show_error_logs() {
+  local f
+  for f in "$work"/*/err; do
+    if [ -s "$f" ]; then echo "--- $f" >&2; cat "$f" >&2; fi
+  done
+}
+
 # require_tools TOOL...: fails unless every tool is on the PATH.
 require_tools() {
   local tool

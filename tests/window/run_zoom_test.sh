@@ -11,9 +11,7 @@ titlefile="$2"
 begin_window_script
 prog_pid=""
 stop_script_processes() { if [ -n "$prog_pid" ]; then kill -TERM "$prog_pid" 2>/dev/null; fi; }
-show_script_output() {
-  for f in "$work"/*/err; do [ -s "$f" ] && { echo "--- $f" >&2; cat "$f" >&2; }; done
-}
+show_script_output() { show_error_logs; }
 
 require_tools Xvfb xdotool import compare convert identify
 
@@ -43,14 +41,7 @@ run() {
   # Single-step mode: the screen stays as it is until a key; s saves it before stepping.
   import -window root "$dir/shot.png" || fail "no screenshot"
   xdotool key s
-  for _ in $(seq 100); do
-    [ -s "$dir/zeitgleichung01.bmp" ] && break
-    sleep 0.1
-  done
-  [ -s "$dir/zeitgleichung01.bmp" ] || fail "no picture in $1"
-  sleep 0.3
-  xdotool key ctrl+c
-  wait "$prog_pid" || fail "$1: Ctrl+C ended the program with status $?"
+  quit_after_picture "$dir/zeitgleichung01.bmp" "$prog_pid"
   prog_pid=""
 }
 

@@ -57,21 +57,8 @@ xdotool type e
 sleep 12
 shot run
 xdotool type s
-for _ in $(seq 200); do
-  [ -s "$work/run/zeitgleichung01.bmp" ] && break
-  sleep 0.1
-done
-[ -s "$work/run/zeitgleichung01.bmp" ] || fail "no picture zeitgleichung01.bmp"
-sleep 0.5
-xdotool key ctrl+c
-status=0
-for _ in $(seq 100); do
-  kill -0 "$prog_pid" 2>/dev/null || break
-  sleep 0.1
-done
-wait "$prog_pid"; status=$?
+quit_after_picture "$work/run/zeitgleichung01.bmp" "$prog_pid"
 prog_pid=""
-[ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
 head -c 26 "$work/run/zeitgleichung01.bmp" | od -An -tu4 -j18 -N8 | grep -q '1024 *768' \
   || fail "the picture is not 1024x768 (the screen's size)"
 "$checker" curves "$work/run/zeitgleichung01.bmp" j j || fail "the curves are not where the astronomy puts them"
