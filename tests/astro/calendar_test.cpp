@@ -27,6 +27,30 @@ CalDate GregorianPlusDays(int d, unsigned m, int y, int k) {
 // The h.mm time that a calendar instant at 0.00 comes back as: just below 23.60 of the day before.
 constexpr Real JustBeforeMidnight = 23.5999999999989L;
 
+// A Julian date and the calendar date and hour JDToCal must give for it.
+struct JDCase {
+  Real jd;
+  CalDate date;
+  Real hm;
+  Real tolerance;  // one unit of the last digit given; 0 for exactly
+};
+
+template <std::size_t N>
+void ExpectDates(const JDCase (&cases)[N]) {
+  for (const JDCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "jd " << static_cast<double>(c.jd));
+    CalDate date{99, 99, 99};
+    Real hm = 99;
+    JDToCal(date, hm, c.jd);
+    EXPECT_TRUE(SameDate(date, c.date));
+    if (c.tolerance == 0.0L) {
+      EXPECT_EQ(hm, c.hm);
+    } else {
+      EXPECT_LE(std::fabs(hm - c.hm), c.tolerance) << static_cast<double>(hm);
+    }
+  }
+}
+
 TEST(HoursToHM, WritesMinutesAsHundredthsAndKeepsTheSign) {
   struct Case {
     Real hours, hm;
@@ -110,31 +134,14 @@ TEST(CalToJD, LengthsOfYears) {
 }
 
 TEST(JDToCal, WorkedValues) {
-  struct Case {
-    Real jd;
-    CalDate date;
-    Real hm;
-    Real tolerance;  // one unit of the last digit given; 0 for exactly
-  };
-  const Case cases[] = {
+  const JDCase cases[] = {
       {2451545.0L, {1, 1, 2000}, 13.0L, 0.0L},
       {2299160.5L, {15, 10, 1582}, 1.0L, 0.0L},
       {2299160.4L, {4, 10, 1582}, 22.3600000000013L, 1e-13L},
       {2451545.4791666666667L, {2, 1, 2000}, 0.3000000000022L, 1e-13L},
       {2452274.458333333333257542L, {30, 12, 2001}, JustBeforeMidnight, 1e-13L},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "jd " << static_cast<double>(c.jd));
-    CalDate date{99, 99, 99};
-    Real hm = 99;
-    JDToCal(date, hm, c.jd);
-    EXPECT_TRUE(SameDate(date, c.date));
-    if (c.tolerance == 0.0L) {
-      EXPECT_EQ(hm, c.hm);
-    } else {
-      EXPECT_LE(std::fabs(hm - c.hm), c.tolerance) << static_cast<double>(hm);
-    }
-  }
+  ExpectDates(cases);
 }
 
 TEST(JDToCal, MidnightCarry) {
@@ -142,13 +149,7 @@ TEST(JDToCal, MidnightCarry) {
   // a day fraction of (23 * 2^60 + 1) / 3 * 2^-63 times 24 rounds to 23 exactly.
   const std::uint64_t m = 23 * (((std::uint64_t{1} << 60) - 1) / 3) + 8;
   const Real exact23 = std::ldexp(static_cast<Real>(m), -63) - 0.5L;
-  struct Case {
-    Real jd;
-    CalDate date;
-    Real hm;
-    Real tolerance;
-  };
-  const Case cases[] = {
+  const JDCase cases[] = {
       {exact23, {1, 1, -4712}, 24.0L, 0.0L},
       {23.5L / 24 - 0.5L, {2, 1, -4712}, 0.30L, 1e-15L},
       {2451545.0L - 0.5L + 23.5L / 24, {2, 1, 2000}, 0.30L, 1e-11L},
@@ -156,18 +157,7 @@ TEST(JDToCal, MidnightCarry) {
       {2452334.5L - 0.25L / 24, {1, 3, 2002}, 0.45L, 1e-11L},  // 28 February 2002 is the last of the month
       {2451603.5L + 23.25L / 24, {1, 3, 2000}, 0.15L, 1e-11L},  // 29 February 2000 exists
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "jd " << static_cast<double>(c.jd));
-    CalDate date{};
-    Real hm = 0;
-    JDToCal(date, hm, c.jd);
-    EXPECT_TRUE(SameDate(date, c.date));
-    if (c.tolerance == 0.0L) {
-      EXPECT_EQ(hm, c.hm);
-    } else {
-      EXPECT_LE(std::fabs(hm - c.hm), c.tolerance) << static_cast<double>(hm);
-    }
-  }
+  ExpectDates(cases);
 }
 
 TEST(JDToCal, DaysOfTheYearRoundTrip) {
