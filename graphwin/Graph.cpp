@@ -19,9 +19,29 @@ ColorRef& ColorAt(int index) {
   return ColorTable[static_cast<std::size_t>(index)];
 }
 
-std::int32_t Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6,
-             LightGray = 7, DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11,
-             LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15;
+// The colour variables with their fixed indices: one list that the definitions and
+// SetColorVariables are both made from.
+#define ZG_COLOR_VARIABLES(X) \
+  X(Black, 0)                 \
+  X(Blue, 1)                  \
+  X(Green, 2)                 \
+  X(Cyan, 3)                  \
+  X(Red, 4)                   \
+  X(Magenta, 5)               \
+  X(Brown, 6)                 \
+  X(LightGray, 7)             \
+  X(DarkGray, 8)              \
+  X(LightBlue, 9)             \
+  X(LightGreen, 10)           \
+  X(LightCyan, 11)            \
+  X(LightRed, 12)             \
+  X(LightMagenta, 13)         \
+  X(Yellow, 14)               \
+  X(White, 15)
+
+#define ZG_DEFINE(name, index) std::int32_t name = index;
+ZG_COLOR_VARIABLES(ZG_DEFINE)
+#undef ZG_DEFINE
 
 const std::array<PaletteEntry, 16> DefaultPalette = {{
     {0, 0, 0},     // Black
@@ -42,12 +62,20 @@ const std::array<PaletteEntry, 16> DefaultPalette = {{
     {63, 63, 63},  // White
 }};
 
-std::uint8_t TextAlignH = 0;
-std::uint8_t TextAlignV = 0;
-std::int32_t TextBackColor = 15;
-ColorRef FillColor = MakeColor(255, 255, 255);
-bool OutlineOn = true;
-std::int32_t OutlineColor = 15;
+// The drawing state with its library-start values: one list that the definitions and
+// ResetDrawingState are both made from. The text cursor is not part of it: only
+// SetTextPos and WriteTextLine move it.
+#define ZG_DRAWING_STATE(X)                          \
+  X(std::uint8_t, TextAlignH, 0)                     \
+  X(std::uint8_t, TextAlignV, 0)                     \
+  X(std::int32_t, TextBackColor, 15)                 \
+  X(ColorRef, FillColor, MakeColor(255, 255, 255))   \
+  X(bool, OutlineOn, true)                           \
+  X(std::int32_t, OutlineColor, 15)
+
+#define ZG_DEFINE(type, name, start) type name = start;
+ZG_DRAWING_STATE(ZG_DEFINE)
+#undef ZG_DEFINE
 std::int32_t TextCursorX = 0;
 std::int32_t TextCursorY = 0;
 
@@ -58,22 +86,9 @@ constexpr ColorRef WindowBackground = MakeColor(255, 255, 255);
 
 // Sets every colour variable to its fixed index.
 void SetColorVariables() {
-  White = 15;
-  Black = 0;
-  Blue = 1;
-  Green = 2;
-  Cyan = 3;
-  Red = 4;
-  Magenta = 5;
-  Brown = 6;
-  LightGray = 7;
-  DarkGray = 8;
-  LightBlue = 9;
-  LightGreen = 10;
-  LightCyan = 11;
-  LightRed = 12;
-  LightMagenta = 13;
-  Yellow = 14;
+#define ZG_RESET(name, index) name = index;
+  ZG_COLOR_VARIABLES(ZG_RESET)
+#undef ZG_RESET
 }
 
 // Measures the text "T" in the surface's current font into CharWidth and CharHeight.
@@ -100,12 +115,9 @@ std::string Format(const char* format, Args... args) {
 }  // namespace
 
 void ResetDrawingState() {
-  TextAlignH = 0;
-  TextAlignV = 0;
-  TextBackColor = 15;
-  FillColor = MakeColor(255, 255, 255);
-  OutlineOn = true;
-  OutlineColor = 15;
+#define ZG_RESET(type, name, start) name = start;
+  ZG_DRAWING_STATE(ZG_RESET)
+#undef ZG_RESET
   ColorTable.fill(0);
   SetColorVariables();
 }
