@@ -49,7 +49,7 @@ const StepCase kStepCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(States, ControlSteps, ::testing::ValuesIn(kStepCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(AppRun, CaptionShowsStatusDuringQuestionsOnly) {
   // The script ends while the first question is open: the nested ticks showed the status.
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AnswerRule,
                          ::testing::Values(AnswerCase{"nj", true}, AnswerCase{"J", true},
                                            AnswerCase{"n", false}, AnswerCase{"ja", false},
                                            AnswerCase{"y", false}),
-                         [](const auto& info) { return std::string("answer_") + info.param.typed; });
+                         [](const auto& param_info) { return std::string("answer_") + param_info.param.typed; });
 
 TEST_F(AppRun, EnterKeepsTheDefaultAnswers) {
   Start("ticks 1\nkey Return\nkey Return\nkey Return\nticks 1\n");

@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FastPathYear,
                          ::testing::Values(Case{"OutsideBoth", true, true, false}, Case{"InsideBoth", true, true, true},
                                            Case{"OutsideObliquityOnly", false, true, false},
                                            Case{"InsideEccentricityOnly", true, false, true}),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& param_info) {
+                           return std::string(param_info.param.name);
+                         });
 
 }  // namespace

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CaseRow{true, false, false, "Zeitgleichung mit Exzentrizit\xE4t und ohne Achsneigung"},
                       CaseRow{false, true, true, "Zeitgleichung ohne Exzentrizit\xE4t und mit Achsneigung"},
                       CaseRow{false, false, false, "Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung"}),
-    [](const auto& info) {
-      const CaseRow& c = info.param;
+    [](const auto& param_info) {
+      const CaseRow& c = param_info.param;
       return std::string(c.ecc ? "Ecc" : "NoEcc") + (c.obl ? "Obl" : "NoObl") + (c.inside ? "Inside" : "Outside");
     });
 

@@ -91,6 +91,6 @@ TEST_P(LayoutCases, NoRemnantsBesideTheSphereAfterAYear) {
 INSTANTIATE_TEST_SUITE_P(Views, LayoutCases,
                          ::testing::Values(Case{"outside", true, true, false}, Case{"inside", true, true, true},
                                            Case{"noObliquity", true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

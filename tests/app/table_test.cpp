@@ -231,7 +231,7 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
 INSTANTIATE_TEST_SUITE_P(Answers, TableAgainstScreen,
                          ::testing::Values(Case{"jjn", "j", "j", "n"}, Case{"jnj", "j", "n", "j"},
                                            Case{"njj", "n", "j", "j"}, Case{"nnn", "n", "n", "n"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // ---------------------------------------------------------------------------------
 // The worked values.

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         JoinCase{"Bridged",
                  {{100, 100, 140, 140}, {300, 100, 340, 140}, {130, 100, 310, 140}},
                  {{100, 100, 340, 140}}}),
-    [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<JoinCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(DirtyPartsTest, ManyScatteredChangesStayFewAndCoverEverything) {
   Canvas c(1000, 800);

@@ -160,7 +160,7 @@ TEST_P(BrokenBmpFile, ClearErrorNoCrashNoAllocationBeyondTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenBmpFile, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(BrokenBmpFile, ShowPictureOfABrokenFileThrowsAndDrawsNothing) {
   char tmpl[] = "/tmp/zg-bmp-XXXXXX";
@@ -222,6 +222,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NotAFile{"NamedPipe", [](const std::string& n) { ASSERT_EQ(mkfifo(n.c_str(), 0644), 0); }},
                       NotAFile{"EndlessDevice", [](const std::string& n) { fs::create_symlink("/dev/zero", n); }},
                       NotAFile{"Folder", [](const std::string& n) { fs::create_directory(n); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

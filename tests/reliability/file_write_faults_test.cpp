@@ -166,7 +166,7 @@ const SharedLink kSharedLinks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Links, SharedFolderLink, ::testing::ValuesIn(kSharedLinks),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(FileWriteTest, EveryLinkOnTheWayIsCheckedToo) {
   if (geteuid() != 0) GTEST_SKIP() << "links of another user need root to make";

@@ -60,6 +60,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyFlood,
                                            Flood{"SpecialKeys", "key Left", '\x0D'},
                                            Flood{"EnterKeys", "key Return", '\x17'},
                                            Flood{"FunctionKeys", "key F1", '\x01'}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace

@@ -103,7 +103,7 @@ const Blocked kBlocked[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Places, BlockedPicture, ::testing::ValuesIn(kBlocked),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(FaultRun, DiskFullHalfWayLeavesNoPartialPicture) {
   StartObserved("ticks 1\n" + Answers("j", "j", "n") + "ticks 1\n");

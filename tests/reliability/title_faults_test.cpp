@@ -113,6 +113,6 @@ TEST_P(TitlePageFile, ProgramStartsDrawsWhatItCanAndAsks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TitlePageFile, ::testing::ValuesIn(kTitleFiles),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
