@@ -25,6 +25,7 @@
 #include "math/Scalar.h"
 #include "platform/PlatformError.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/real_near.h"
 #ifndef _WIN32
 #include "tests/support/file_size_limit.h"
 #endif
@@ -259,8 +260,8 @@ TEST_F(YearTableTest, DayZeroOfEveryCase) {
       for (int d = 1; d < kDays; ++d)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(t[d].empty[col]) << d << " " << col;
       // Day 0's equation of time is the offset alone: mean and true sun start together.
-      EXPECT_NEAR(t[0].value[Eot], obl ? -2.8L : 0, 1e-12L);
-      for (const Row& r : t) EXPECT_NEAR(r.value[MeanRateCol], 0.98561L, 1e-15L) << r.day;
+      EXPECT_REAL_NEAR(t[0].value[Eot], obl ? -2.8L : 0, 1e-12L);
+      for (const Row& r : t) EXPECT_REAL_NEAR(r.value[MeanRateCol], 0.98561L, 1e-15L) << r.day;
       EXPECT_EQ(t[1].date, "2001-12-31");
       EXPECT_EQ(t[2].date, "2002-01-01");
       EXPECT_EQ(t[33].date, "2002-02-01");
@@ -273,31 +274,31 @@ TEST_F(YearTableTest, DayZeroOfEveryCase) {
 TEST_F(YearTableTest, WithBothSwitchesTheTrueSunsWorkedValues) {
   const std::vector<Row> t = TableFor(true, true);
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
-  EXPECT_NEAR(t[0].value[Declination], -23.1818343140L, 1e-9L);
-  EXPECT_NEAR(t[1].value[Declination], -23.1075044882L, 1e-9L);
-  EXPECT_NEAR(t[1].value[LambdaRateCol], 1.0192021182L, 1e-9L);
-  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.1054634871L, 1e-9L);
+  EXPECT_REAL_NEAR(t[0].value[Declination], -23.1818343140L, 1e-9L);
+  EXPECT_REAL_NEAR(t[1].value[Declination], -23.1075044882L, 1e-9L);
+  EXPECT_REAL_NEAR(t[1].value[LambdaRateCol], 1.0192021182L, 1e-9L);
+  EXPECT_REAL_NEAR(t[1].value[AlphaRateCol], 1.1054634871L, 1e-9L);
   // From the true sun's right ascensions 279.9857938819 (day 0) and 281.0912573690 (day 1):
   // -(281.0912573690 - 279.9857938819 - 0.98561) * 4 - 2.8 minutes.
-  EXPECT_NEAR(t[1].value[Eot], -3.2794139484L, 1e-8L);
+  EXPECT_REAL_NEAR(t[1].value[Eot], -3.2794139484L, 1e-8L);
   // The day length: the decrease of the equation of time, in seconds.
-  EXPECT_NEAR(t[1].value[DayLength], (t[0].value[Eot] - t[1].value[Eot]) * 60, 1e-12L);
+  EXPECT_REAL_NEAR(t[1].value[DayLength], (t[0].value[Eot] - t[1].value[Eot]) * 60, 1e-12L);
   // The curve as every almanac has it: its minimum of about -14.3 minutes around 11
   // February (day 43), its maximum of about +16.4 around 3 November (day 308).
   const auto low = std::min_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
   const auto high = std::max_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
   EXPECT_NEAR(low->day, 43, 3);
-  EXPECT_NEAR(low->value[Eot], -14.3L, 0.2L);
+  EXPECT_REAL_NEAR(low->value[Eot], -14.3L, 0.2L);
   EXPECT_NEAR(high->day, 308, 3);
-  EXPECT_NEAR(high->value[Eot], 16.4L, 0.2L);
+  EXPECT_REAL_NEAR(high->value[Eot], 16.4L, 0.2L);
 }
 
 TEST_F(YearTableTest, WithoutEccentricityTheMeanMotionAndTheWorkedRates) {
   const std::vector<Row> t = TableFor(false, true);
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
-  EXPECT_NEAR(t[0].value[Declination], -23.1735800967L, 1e-9L);
-  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
-  for (int d = 1; d < kDays; ++d) EXPECT_NEAR(t[d].value[LambdaRateCol], 0.98561L, 1e-12L) << d;
+  EXPECT_REAL_NEAR(t[0].value[Declination], -23.1735800967L, 1e-9L);
+  EXPECT_REAL_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
+  for (int d = 1; d < kDays; ++d) EXPECT_REAL_NEAR(t[d].value[LambdaRateCol], 0.98561L, 1e-12L) << d;
 }
 
 TEST_F(YearTableTest, WithoutObliquityRightAscensionIsLongitude) {
@@ -312,8 +313,8 @@ TEST_F(YearTableTest, WithoutEitherTheCurvesLieOnZero) {
   const std::vector<Row> t = TableFor(false, false);
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
   for (const Row& r : t) {
-    EXPECT_NEAR(r.value[Eot], 0, 1e-12L) << r.day;
-    EXPECT_NEAR(r.value[DayLength], 0, 1e-10L) << r.day;
+    EXPECT_REAL_NEAR(r.value[Eot], 0, 1e-12L) << r.day;
+    EXPECT_REAL_NEAR(r.value[DayLength], 0, 1e-10L) << r.day;
     EXPECT_EQ(r.value[Declination], 0) << r.day;
   }
 }
@@ -433,7 +434,7 @@ TEST_F(YearTableTest, ReferenceIsTheRealSunAtTheRowsInstant) {
     int day;
     Real minutes;
   } checked[] = {{0, -2.796L}, {42, -14.225L}, {135, 3.698L}, {307, 16.427L}};
-  for (const auto& c : checked) EXPECT_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
+  for (const auto& c : checked) EXPECT_REAL_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
   for (int d = 0; d < kDays; ++d) EXPECT_EQ(both[d].value[RealEot], RealEquationOfTime(StartJD + d)) << d;
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
@@ -507,8 +508,8 @@ TEST_F(YearTableTest, ModelAgainstTheRealSun) {
     largest = std::max(largest, std::fabs(t[d].value[ModelMinusReal]));
     squares += t[d].value[ModelMinusReal] * t[d].value[ModelMinusReal];
   }
-  EXPECT_NEAR(largest, 7.2L, 0.05L);
-  EXPECT_NEAR(std::sqrt(squares / 365), 3.7L, 0.05L);
+  EXPECT_REAL_NEAR(largest, 7.2L, 0.05L);
+  EXPECT_REAL_NEAR(std::sqrt(squares / 365), 3.7L, 0.05L);
 
   const std::vector<Row> eccentricityOnly = TableFor(true, false, true);
   Real largestWithout = 0;
@@ -621,7 +622,7 @@ TEST_F(TableFileTest, CommandLine) {
   EXPECT_TRUE(ObliquityOn);
   const std::vector<Row> t = ParseTable(ReadFile(file));
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
-  EXPECT_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
+  EXPECT_REAL_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
 
   // The four cases side by side, from the command line.
   const fs::path allFile = dir_ / "alle.csv";

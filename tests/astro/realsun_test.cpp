@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "astro/RealSun.h"
+#include "tests/support/real_near.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST(RealSunTest, RightAscensionAtTheSolstice) {
   // 2001-12-21 19:21 UTC, the solstice; TT is 64 s later.
   const Real jdTT = 2452265.30625L + 64.184L / 86400;
   const Real alpha = RealSunRightAscension(jdTT);
-  EXPECT_NEAR(alpha / DegToRad, 270.0L, 0.001L);
+  EXPECT_REAL_NEAR(alpha / DegToRad, 270.0L, 0.001L);
 }
 
 }  // namespace
