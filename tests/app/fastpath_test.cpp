@@ -7,6 +7,7 @@
 
 #include "sphere/Sphere.h"
 #include "tests/app/screen_fixture.h"
+#include "tests/support/pixel_index.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class FastPathTest : public AppScreen {
     std::vector<std::uint64_t> prints(static_cast<std::size_t>(c.Height()));
     for (int y = 0; y < c.Height(); ++y) {
       std::uint64_t h = 1469598103934665603ULL;
-      const platform::ColorRef* row = c.Pixels() + static_cast<std::size_t>(y) * c.Width();
+      const platform::ColorRef* row = c.Pixels() + testsupport::PixelIndex(c.Width(), 0, y);
       for (int x = 0; x < c.Width(); ++x) h = (h ^ row[x]) * 1099511628211ULL;
       prints[static_cast<std::size_t>(y)] = h;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/app/screen_fixture.h"
+#include "tests/support/pixel_index.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST_P(LayoutCases, AxisLabelsBesideThePanelStayWhole) {
   const std::vector<platform::ColorRef> now = Area(190, 490, 250, 710);
   int changedRightOfSquare = 0;
   for (int y = 0; y < 220; ++y)
-    for (int x = 212 - 190; x < 60; ++x) changedRightOfSquare += first[y * 60 + x] != now[y * 60 + x];
+    for (int x = 212 - 190; x < 60; ++x)
+      changedRightOfSquare += first[testsupport::PixelIndex(60, x, y)] != now[testsupport::PixelIndex(60, x, y)];
   EXPECT_EQ(changedRightOfSquare, 0);
 }
 

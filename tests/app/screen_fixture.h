@@ -38,15 +38,15 @@ class AppScreen : public ::testing::Test {
     for (int y = 0; y < c.Height(); ++y) {
       for (int x = x0; x < x1 && x < c.Width(); ++x) {
         const platform::ColorRef now = c.GetPixel(x, y);
-        if (now == before[static_cast<std::size_t>(y) * c.Width() + x]) continue;
+        if (now == before[testsupport::PixelIndex(c.Width(), x, y)]) continue;
         ++ch.count;
         ch.left = std::min(ch.left, x);
         ch.right = std::max(ch.right, x);
         ch.top = std::min(ch.top, y);
         ch.bottom = std::max(ch.bottom, y);
-        if (now == ColorTable[LightRed]) {
+        if (now == testsupport::TableColour(LightRed)) {
           ++ch.red;
-        } else if (now == ColorTable[Blue]) {
+        } else if (now == testsupport::TableColour(Blue)) {
           ++ch.blue;
         } else {
           ++ch.other;

@@ -41,7 +41,7 @@ TEST_F(KernelTest, WindowCreationDefaultsFollowColorMode) {
     ResetDrawingState();
     ColorMode = static_cast<std::uint8_t>(mode);
     SetDefaultColors();
-    for (int i = 0; i < 256; ++i) {
+    for (std::size_t i = 0; i < 256; ++i) {
       SCOPED_TRACE("entry " + std::to_string(i));
       ColorRef expected = 0;
       if (i < 16) expected = mode == 1 ? ToColor(kDefaultsColour[i]) : (i == 15 ? kWhite : 0);
@@ -64,7 +64,7 @@ TEST_F(KernelTest, InitPaletteReplacesTheDefaults) {
   EXPECT_EQ(White, 15);
   EXPECT_EQ(Yellow, 14);
   EXPECT_EQ(TextBackColor, 15);
-  for (int i = 0; i < 256; ++i) {
+  for (std::size_t i = 0; i < 256; ++i) {
     SCOPED_TRACE("entry " + std::to_string(i));
     EXPECT_EQ(ColorTable[i], i == 15 ? kWhite : ToColor(kPaletteShown[i % 16]));
   }
@@ -90,9 +90,9 @@ TEST_F(KernelTest, SetPaletteRGBStoresTheColourReadBackFromPixelZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("index " + std::to_string(c.index));
-    ColorTable[c.index] = MakeColor(9, 9, 9);
+    testsupport::TableColour(c.index) = MakeColor(9, 9, 9);
     SetPaletteRGB(c.index, c.scale, c.r, c.g, c.b);
-    EXPECT_EQ(ColorTable[c.index], ToColor(c.expected));
+    EXPECT_EQ(testsupport::TableColour(c.index), ToColor(c.expected));
     EXPECT_EQ(C().GetPixel(0, 0), ToColor(c.expected));
   }
 }

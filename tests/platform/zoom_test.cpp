@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/EventLoop.h"
+#include "tests/support/pixel_index.h"
 
 using platform::Canvas;
 using platform::ColorRef;
@@ -96,9 +97,9 @@ struct Frame {
   int w, h;
   std::vector<ColorRef> pixels;
   Frame(int width, int height)
-      : w(width), h(height), pixels(static_cast<std::size_t>(width + 2) * (height + 2), Unwritten) {}
+      : w(width), h(height), pixels(testsupport::PixelCount(width + 2, height + 2), Unwritten) {}
   ZoomedScreen::Frame Target() { return {pixels.data() + (w + 2) + 1, w + 2}; }
-  ColorRef px(int x, int y) const { return pixels[static_cast<std::size_t>(y + 1) * (w + 2) + (x + 1)]; }
+  ColorRef px(int x, int y) const { return pixels[testsupport::PixelIndex(w + 2, x + 1, y + 1)]; }
   int Written() const {
     int n = 0;
     for (int y = 0; y < h; ++y)

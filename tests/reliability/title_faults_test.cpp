@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/reliability/fault_fixture.h"
+#include "tests/support/pixel_index.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class TitlePageFile : public FaultRun, public ::testing::WithParamInterface<Titl
 bool InkIn(const std::vector<platform::ColorRef>& screen, int w, int x0, int x1, int y0, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (screen[static_cast<std::size_t>(y) * w + x] != platform::MakeColor(255, 255, 255)) return true;
+      if (screen[testsupport::PixelIndex(w, x, y)] != platform::MakeColor(255, 255, 255)) return true;
   return false;
 }
 

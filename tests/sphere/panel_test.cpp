@@ -9,6 +9,7 @@
 #include "platform/Bmp.h"
 #include "sphere/SpherePanel.h"
 #include "sphere_fixture.h"
+#include "tests/support/pixel_index.h"
 
 namespace spheretest {
 namespace {
@@ -204,7 +205,8 @@ TEST_F(PanelTest, RepaintsTheSquareCompletely) {
     const auto again = Snapshot();
     int differ = 0;
     for (int y = square.top; y < square.bottom; ++y)
-      for (int x = square.left; x < square.right; ++x) differ += again[y * 1024 + x] != once[y * 1024 + x];
+      for (int x = square.left; x < square.right; ++x)
+        differ += again[testsupport::PixelIndex(1024, x, y)] != once[testsupport::PixelIndex(1024, x, y)];
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(InkIn(Rect{220, 0, 1024, 768}), 0);
   }
