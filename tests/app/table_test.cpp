@@ -102,7 +102,7 @@ std::vector<Row> ParseTable(const std::string& text, int columns = kColumns) {
     r.day = std::atoi(f[0].c_str());
     EXPECT_EQ(f[0], std::to_string(r.day));
     r.date = f[1];
-    for (int c = 0; c < columns - 2; ++c) {
+    for (std::size_t c = 0; c + 2 < f.size(); ++c) {
       r.field[c] = f[2 + c];
       r.empty[c] = f[2 + c].empty();
       if (!r.empty[c]) r.value[c] = ParseNumber(f[2 + c]);
@@ -197,7 +197,7 @@ TEST_P(TableAgainstScreen, YearOfDayStepsGivesTheTablesValues) {
   }();
   ASSERT_EQ(table.size(), static_cast<std::size_t>(kDays));
 
-  for (int d = 0; d < kDays; ++d) {
+  for (std::size_t d = 0; d < kDays; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
     EXPECT_EQ(Steps[d].day, d);
     EXPECT_EQ(table[d].day, d);
@@ -257,7 +257,7 @@ TEST_F(YearTableTest, DayZeroOfEveryCase) {
       // The day length and the rates would compare day 0 with itself: empty cells, where
       // the program has no value yet; the other columns are filled.
       for (int col = 0; col < 6; ++col) EXPECT_EQ(t[0].empty[col], EmptyOnDayZero(col)) << col;
-      for (int d = 1; d < kDays; ++d)
+      for (std::size_t d = 1; d < kDays; ++d)
         for (int col = 0; col < 6; ++col) EXPECT_FALSE(t[d].empty[col]) << d << " " << col;
       // Day 0's equation of time is the offset alone: mean and true sun start together.
       EXPECT_REAL_NEAR(t[0].value[Eot], obl ? -2.8L : 0, 1e-12L);
@@ -266,7 +266,7 @@ TEST_F(YearTableTest, DayZeroOfEveryCase) {
       EXPECT_EQ(t[2].date, "2002-01-01");
       EXPECT_EQ(t[33].date, "2002-02-01");
       EXPECT_EQ(t[366].date, "2002-12-31");
-      for (int d = 0; d < kDays; ++d) EXPECT_EQ(t[d].day, d);
+      for (std::size_t d = 0; d < kDays; ++d) EXPECT_EQ(t[d].day, d);
     }
   }
 }
@@ -298,7 +298,7 @@ TEST_F(YearTableTest, WithoutEccentricityTheMeanMotionAndTheWorkedRates) {
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
   EXPECT_REAL_NEAR(t[0].value[Declination], -23.1735800967L, 1e-9L);
   EXPECT_REAL_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
-  for (int d = 1; d < kDays; ++d) EXPECT_REAL_NEAR(t[d].value[LambdaRateCol], 0.98561L, 1e-12L) << d;
+  for (std::size_t d = 1; d < kDays; ++d) EXPECT_REAL_NEAR(t[d].value[LambdaRateCol], 0.98561L, 1e-12L) << d;
 }
 
 TEST_F(YearTableTest, WithoutObliquityRightAscensionIsLongitude) {
@@ -373,13 +373,13 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
   for (const char* column : {"Zeitgleichung in min", "(Tagesl\xC3\xA4nge-24h) in s"})
     for (const Single& c : cases) header += std::string(";") + column + " (" + c.name + ")";
   EXPECT_EQ(lines[0], header);
-  for (int d = 0; d < kDays; ++d) {
+  for (std::size_t d = 0; d < kDays; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
-    const std::vector<std::string> f = Split(lines[static_cast<std::size_t>(d) + 1], ';');
+    const std::vector<std::string> f = Split(lines[d + 1], ';');
     ASSERT_EQ(f.size(), 10u);
     EXPECT_EQ(f[0], std::to_string(d));
     EXPECT_EQ(f[1], singles[0][d].date);
-    for (int k = 0; k < 4; ++k) {
+    for (std::size_t k = 0; k < 4; ++k) {
       EXPECT_EQ(f[2 + k], singles[k][d].field[Eot]) << cases[k].name;
       EXPECT_EQ(f[6 + k], singles[k][d].field[DayLength]) << cases[k].name;
     }
@@ -431,15 +431,15 @@ TEST_F(YearTableTest, ReferenceIsTheRealSunAtTheRowsInstant) {
   const std::vector<Row> both = TableFor(true, true, true);
   ASSERT_EQ(both.size(), static_cast<std::size_t>(kDays));
   const struct {
-    int day;
+    std::size_t day;
     Real minutes;
   } checked[] = {{0, -2.796L}, {42, -14.225L}, {135, 3.698L}, {307, 16.427L}};
   for (const auto& c : checked) EXPECT_REAL_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
-  for (int d = 0; d < kDays; ++d) EXPECT_EQ(both[d].value[RealEot], RealEquationOfTime(StartJD + d)) << d;
+  for (std::size_t d = 0; d < kDays; ++d) EXPECT_EQ(both[d].value[RealEot], RealEquationOfTime(StartJD + d)) << d;
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
       const std::vector<Row> t = TableFor(ecc, obl, true);
-      for (int d = 0; d < kDays; ++d) EXPECT_EQ(t[d].field[RealEot], both[d].field[RealEot]) << d;
+      for (std::size_t d = 0; d < kDays; ++d) EXPECT_EQ(t[d].field[RealEot], both[d].field[RealEot]) << d;
     }
   }
 }
@@ -484,16 +484,16 @@ TEST_F(YearTableTest, AllCasesWithTheRealSun) {
   std::string header = plain[0].substr(0, plain[0].size() - 1) + ";Zeitgleichung genau in min";
   for (const auto& c : cases) header += std::string(";Modell - genau in s (") + c.name + ")";
   EXPECT_EQ(lines[0], header + "\r");
-  for (int d = 0; d < kDays; ++d) {
+  for (std::size_t d = 0; d < kDays; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
-    const std::string& line = lines[static_cast<std::size_t>(d) + 1];
-    const std::string& model = plain[static_cast<std::size_t>(d) + 1];
+    const std::string& line = lines[d + 1];
+    const std::string& model = plain[d + 1];
     // The four cases' columns stay as they are.
     EXPECT_EQ(line.compare(0, model.size() - 1, model, 0, model.size() - 1), 0) << line;
     const std::vector<std::string> f = Split(line.substr(0, line.size() - 1), ';');
     ASSERT_EQ(f.size(), 15u);
     EXPECT_EQ(f[10], singles[0][d].field[RealEot]);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(f[11 + k], singles[k][d].field[ModelMinusReal]) << cases[k].name;
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(f[11 + k], singles[k][d].field[ModelMinusReal]) << cases[k].name;
   }
 }
 
@@ -504,7 +504,7 @@ TEST_F(YearTableTest, ModelAgainstTheRealSun) {
   const std::vector<Row> t = TableFor(true, true, true);
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
   Real largest = 0, squares = 0;
-  for (int d = 1; d <= 365; ++d) {
+  for (std::size_t d = 1; d <= 365; ++d) {
     largest = std::max(largest, std::fabs(t[d].value[ModelMinusReal]));
     squares += t[d].value[ModelMinusReal] * t[d].value[ModelMinusReal];
   }

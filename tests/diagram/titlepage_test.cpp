@@ -146,8 +146,9 @@ TEST_F(TitlePageTest, LinesTakeTheirRolesByPosition) {
     for (int k = 3; k <= n; ++k) {
       SCOPED_TRACE("line " + std::to_string(k));
       const int y = y3 + (k - 2) * h12;
-      EXPECT_TRUE(TextStandsThere(0, y, c.lines[k - 1], Blue, 0, 0));
-      inkExpected += InkIn(BoxOf(c.lines[k - 1], 0, y, false));
+      const std::string& line = c.lines[static_cast<std::size_t>(k - 1)];
+      EXPECT_TRUE(TextStandsThere(0, y, line, Blue, 0, 0));
+      inkExpected += InkIn(BoxOf(line, 0, y, false));
     }
     EXPECT_EQ(InkIn(Whole()), inkExpected);
     if (n >= 1) {

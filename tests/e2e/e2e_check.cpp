@@ -5,6 +5,7 @@
 //   e2e_check same A B                 two pictures are identical, pixel for pixel
 // Prints what it found and ends with status 0 when the check holds.
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,7 +46,7 @@ int Curves(const std::string& file, bool ecc, bool obl) {
   const Real offset = obl ? 2.8L : 0.0L;
   std::vector<Real> eot(367), dl(367);
   Real prevEot = 0;
-  for (int k = 0; k <= 366; ++k) {
+  for (std::size_t k = 0; k <= 366; ++k) {
     const Real jd = startJD + k;
     const Real alpha = TrueSun(jd, Eccentricity, ObliquityValue);
     Real am = (jd - startJD) * MeanMotion + startAlpha;
@@ -60,15 +61,16 @@ int Curves(const std::string& file, bool ecc, bool obl) {
   SetViewport(250, pic.Width() - 1 - 50, 50, pic.Height() - 1 - 50);
   int redMissing = 0, blueMissing = 0, blueChecked = 0;
   for (int k = 1; k <= 365; ++k) {
+    const std::size_t day = static_cast<std::size_t>(k);
     SetWorld(0, 366, -20, 20);
-    const int x = ScreenX(k), yr = ScreenY(eot[k]);
+    const int x = ScreenX(k), yr = ScreenY(eot[day]);
     if (!Near(pic, x, yr, 1, kLightRed)) {
       ++redMissing;
       std::printf("no red curve near day %d (%d, %d)\n", k, x, yr);
     }
     if (k < 2) continue;
     SetWorld(0, 366, -30, 30);
-    const int yb = ScreenY(dl[k]);
+    const int yb = ScreenY(dl[day]);
     // The next day's thick red segment may cover a blue point where the curves cross.
     SetWorld(0, 366, -20, 20);
     if (Near(pic, x, yb, 2, kLightRed)) continue;

@@ -344,14 +344,14 @@ TEST_F(EingabeTest, DialogIsShownOverTheScreenButNotDrawnOnIt) {
   };
   RunMessageLoop();
   ASSERT_EQ(seen.size(), 4u);
-  for (int i = 0; i < 2; ++i) {
+  for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(seen[i].client, EingabeDialog->Color);
     EXPECT_EQ(seen[i].caption, platform::CaptionColor);
     EXPECT_EQ(seen[i].canvas, blue);
   }
   // Closed: the screen shows the main canvas again where the dialog was.
-  for (int i = 2; i < 4; ++i) {
+  for (std::size_t i = 2; i < 4; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(seen[i].client, blue);
     EXPECT_EQ(seen[i].caption, blue);

@@ -32,10 +32,12 @@ void Put16(Bytes& b, std::size_t at, unsigned v) {
   b[at + 1] = static_cast<unsigned char>((v >> 8) & 255);
 }
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 255);
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 255);
 }
 std::uint32_t Get32(const Bytes& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(b[at + i]) << (8 * i);
+  return v;
 }
 
 // A BMP file laid out by hand. value(x, y) is a palette index for up to 8 bits, else a
@@ -55,8 +57,9 @@ struct BmpFile {
     const bool fields = compression == 3;
     const std::size_t maskBytes = fields && headerSize == 40 ? 12 : 0;
     const std::size_t off = 14 + headerSize + maskBytes + 4 * palette.size();
-    const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
-    Bytes b(off + stride * height, 0);
+    const std::size_t w = static_cast<std::size_t>(width), h = static_cast<std::size_t>(height);
+    const std::size_t stride = (w * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+    Bytes b(off + stride * h, 0);
     b[0] = 'B';
     b[1] = 'M';
     Put32(b, 2, static_cast<std::uint32_t>(b.size()));
@@ -67,11 +70,11 @@ struct BmpFile {
     Put16(b, 26, 1);
     Put16(b, 28, static_cast<unsigned>(bits));
     Put32(b, 30, compression);
-    Put32(b, 34, static_cast<std::uint32_t>(stride * height));
+    Put32(b, 34, static_cast<std::uint32_t>(stride * h));
     Put32(b, 46, colorsUsed);
     if (fields) {
       // Right after a 40-byte header, or inside a larger one at the same place.
-      for (int i = 0; i < 3; ++i) Put32(b, 54 + 4 * i, masks[i]);
+      for (std::size_t i = 0; i < 3; ++i) Put32(b, 54 + 4 * i, masks[i]);
     }
     for (std::size_t i = 0; i < palette.size(); ++i) {
       const std::size_t at = 14 + headerSize + maskBytes + 4 * i;
@@ -79,10 +82,10 @@ struct BmpFile {
       b[at + 1] = static_cast<unsigned char>(GreenOf(palette[i]));
       b[at + 2] = static_cast<unsigned char>(RedOf(palette[i]));
     }
-    for (int y = 0; y < height; ++y) {
-      const std::size_t row = off + stride * (topDown ? y : height - 1 - y);
-      for (int x = 0; x < width; ++x) {
-        const std::uint32_t v = value(x, y);
+    for (std::size_t y = 0; y < h; ++y) {
+      const std::size_t row = off + stride * (topDown ? y : h - 1 - y);
+      for (std::size_t x = 0; x < w; ++x) {
+        const std::uint32_t v = value(static_cast<int>(x), static_cast<int>(y));
         if (bits == 1) {
           b[row + x / 8] |= static_cast<unsigned char>((v & 1) << (7 - x % 8));
         } else if (bits == 4) {
@@ -326,7 +329,7 @@ TEST(BmpSaveTest, ColourPictureRoundTripsPixelForPixel) {
     const fs::path p = dir.Path() / "farbe.bmp";
     SaveBmp(p.string(), b);
     const Bytes bytes = ReadAll(p);
-    const std::size_t stride = (3 * width + 3) / 4 * 4;
+    const std::size_t stride = static_cast<std::size_t>((3 * width + 3) / 4 * 4);
     ASSERT_EQ(bytes.size(), 54 + 3 * stride);
     EXPECT_EQ(Get32(bytes, 2), bytes.size());
     EXPECT_EQ(Get32(bytes, 10), 54u);
@@ -355,7 +358,7 @@ TEST(BmpSaveTest, MonochromePictureRoundTripsWithOneBitPerPixel) {
     const fs::path p = dir.Path() / "einfarbig.bmp";
     SaveBmp(p.string(), b);
     const Bytes bytes = ReadAll(p);
-    const std::size_t stride = (width + 31) / 32 * 4;
+    const std::size_t stride = static_cast<std::size_t>((width + 31) / 32 * 4);
     ASSERT_EQ(bytes.size(), 62 + 4 * stride);
     EXPECT_EQ(bytes[28], 1);
     EXPECT_EQ(Get32(bytes, 54), 0x000000u);  // index 0 black

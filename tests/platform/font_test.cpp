@@ -132,10 +132,11 @@ TEST_F(FontMetricsTest, BoldIsWiderOrBlacker) {
 
 // The German letters and signs of the program's texts have glyphs of their own.
 TEST_F(FontMetricsTest, Windows1252LettersHaveInk) {
+  const unsigned char letters[] = {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0xB0, 0x80, 0x84, 0x93};
   for (const char* name : {"Courier", "MS Sans Serif", "System"}) {
     FontFace* f = FindFont(name, 10, false);
     ASSERT_NE(f, nullptr);
-    for (unsigned char ch : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0xB0, 0x80, 0x84, 0x93}) {
+    for (unsigned char ch : letters) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(ch));
       const Glyph& g = f->GlyphOf(ch);
       int ink = 0;

@@ -204,7 +204,7 @@ TEST(ScriptTest, TypeAndClickEvents) {
   ASSERT_EQ(click.size(), 3u);
   const Event::Type types[] = {Event::Type::MouseMove, Event::Type::MouseDown, Event::Type::MouseUp};
   const ShiftState held[] = {0, platform::LeftButton, 0};
-  for (int i = 0; i < 3; ++i) {
+  for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(click[i].type, types[i]);
     EXPECT_EQ(click[i].x, 30);

@@ -34,15 +34,15 @@ void Put16(Bytes& b, std::size_t at, unsigned v) {
   b[at + 1] = static_cast<unsigned char>((v >> 8) & 255);
 }
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 255);
+  for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>((v >> (8 * i)) & 255);
 }
 
 // A well-formed bottom-up BMP of w x h pixels at the given depth with a grey palette.
 Bytes ValidBmp(int w, int h, int bits) {
   const std::size_t paletteEntries = bits <= 8 ? (std::size_t{1} << bits) : 0;
   const std::size_t off = 14 + 40 + 4 * paletteEntries;
-  const std::size_t stride = (static_cast<std::size_t>(w) * bits + 31) / 32 * 4;
-  Bytes b(off + stride * h, 0);
+  const std::size_t stride = (static_cast<std::size_t>(w) * static_cast<std::size_t>(bits) + 31) / 32 * 4;
+  Bytes b(off + stride * static_cast<std::size_t>(h), 0);
   b[0] = 'B';
   b[1] = 'M';
   Put32(b, 2, static_cast<std::uint32_t>(b.size()));

@@ -76,7 +76,8 @@ class FileWriteTest : public ::testing::Test {
 
 TEST_F(FileWriteTest, ReplacingKeepsThePermissionBitsAndLeavesNothingElse) {
   const fs::path file = dir_ / "jahr.csv";
-  for (const mode_t mode : {0600, 0640, 0664, 0604}) {
+  const mode_t modes[] = {0600, 0640, 0664, 0604};
+  for (const mode_t mode : modes) {
     SCOPED_TRACE(mode);
     WriteAll(file, "alt");
     ASSERT_EQ(chmod(file.c_str(), mode), 0);

@@ -149,7 +149,8 @@ TEST_F(SphereTest, ParallelDrawsTheSegmentsThatEndOnADrawnSide) {
     for (int i = 1; i <= 72; ++i) {
       SCOPED_TRACE("segment " + std::to_string(i));
       const bool drawn = (i >= c.firstA && i <= c.lastA) || (i >= c.firstB && i <= c.lastB);
-      const Mid mid = MidOf(Px(p[i - 1]), Py(p[i - 1]), Px(p[i]), Py(p[i]));
+      const std::size_t k = static_cast<std::size_t>(i);
+      const Mid mid = MidOf(Px(p[k - 1]), Py(p[k - 1]), Px(p[k]), Py(p[k]));
       EXPECT_EQ(ColourNear(mid.x, mid.y, Colour(Red)), drawn);
     }
     EXPECT_EQ(PenX, Px(p.back()));
@@ -167,7 +168,7 @@ TEST_F(SphereTest, ThickPointsGetPenWidthThree) {
     ThickNear = thickNear;
     ThickFar = !thickNear;
     DrawParallel(m, Red, 1, 0, 0, 360, 5);
-    for (int i = 1; i <= 72; ++i) {
+    for (std::size_t i = 1; i <= 72; ++i) {
       SCOPED_TRACE("segment " + std::to_string(i));
       const Mid mid = MidOf(Px(p[i - 1]), Py(p[i - 1]), Px(p[i]), Py(p[i]));
       const int ink = CountIn(Rect{mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4}, Colour(Red));
@@ -239,7 +240,7 @@ TEST_F(SphereTest, MeridianInTheOutlinePlaneIsDrawnThinWhateverTheFlags) {
   SetPenWidth(3);
   DrawMeridian(Identity(), Blue, 1, 0, 0, 360, 5);
   EXPECT_EQ(C().PenWidth(), 1);
-  for (int i = 1; i <= 72; ++i) {
+  for (std::size_t i = 1; i <= 72; ++i) {
     SCOPED_TRACE(i);
     const Mid mid = MidOf(Px(p[i - 1]), Py(p[i - 1]), Px(p[i]), Py(p[i]));
     EXPECT_TRUE(ColourNear(mid.x, mid.y, Colour(Blue)));
