@@ -82,7 +82,7 @@ TEST_F(DayStepTest, LastDayDrawsRedOnlyKeepsThePanelAndWraps) {
   int panelChanges = 0;
   for (int y = 500; y <= 700; ++y)
     for (int x = 10; x <= 210; ++x)
-      if (GraphCanvas->GetPixel(x, y) != before[testsupport::PixelIndex(1024, x, y)]) ++panelChanges;
+      if (GraphCanvas->GetPixel(x, y) != before[testsupport::PixelIndex(x, y, 1024)]) ++panelChanges;
   EXPECT_EQ(panelChanges, 0);
 }
 
@@ -161,7 +161,7 @@ TEST_F(DayStepTest, WithoutEccentricityAndObliquityTheCurveLiesOnZero) {
   for (int y = 50; y <= ScreenMaxY() - 50; ++y) {
     if (y >= top && y <= bottom) continue;
     for (int x = ScreenX(1) + 2; x < ScreenX(365); ++x)
-      ASSERT_NE(GraphCanvas->GetPixel(x, y), testsupport::TableColour(LightRed)) << x << "," << y;
+      ASSERT_NE(GraphCanvas->GetPixel(x, y), ColorAt(LightRed)) << x << "," << y;
   }
 }
 
@@ -177,7 +177,7 @@ TEST_F(DayStepTest, CurveValuesOutsideTheWorldAreDrawnUnclipped) {
   int above = 0;
   for (int y = 0; y < 50; ++y)
     for (int x = ScreenX(0); x <= ScreenX(1); ++x)
-      if (GraphCanvas->GetPixel(x, y) == testsupport::TableColour(LightRed)) ++above;
+      if (GraphCanvas->GetPixel(x, y) == ColorAt(LightRed)) ++above;
   EXPECT_GT(above, 0);
 }
 

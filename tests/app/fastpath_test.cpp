@@ -45,7 +45,7 @@ class FastPathTest : public AppScreen {
     std::vector<std::uint64_t> prints(static_cast<std::size_t>(c.Height()));
     for (int y = 0; y < c.Height(); ++y) {
       std::uint64_t h = 1469598103934665603ULL;
-      const platform::ColorRef* row = c.Pixels() + testsupport::PixelIndex(c.Width(), 0, y);
+      const platform::ColorRef* row = c.Pixels() + testsupport::PixelIndex(0, y, c.Width());
       for (int x = 0; x < c.Width(); ++x) h = (h ^ row[x]) * 1099511628211ULL;
       prints[static_cast<std::size_t>(y)] = h;
     }

@@ -61,10 +61,10 @@ TEST_F(AppScreen, AxesSpanTheDiagramArea) {
   SetWorld(0, 366, -20, 20);
   const int row = ScreenY(0);
   EXPECT_EQ(ScreenX(366), 973);
-  for (int x = 260; x < 950; x += 37) EXPECT_EQ(GraphCanvas->GetPixel(x, row), testsupport::TableColour(Black)) << x;
-  for (int y = 60; y < 700; y += 41) EXPECT_EQ(GraphCanvas->GetPixel(250, y), testsupport::TableColour(LightRed)) << y;
+  for (int x = 260; x < 950; x += 37) EXPECT_EQ(GraphCanvas->GetPixel(x, row), ColorAt(Black)) << x;
+  for (int y = 60; y < 700; y += 41) EXPECT_EQ(GraphCanvas->GetPixel(250, y), ColorAt(LightRed)) << y;
   // The seconds axis on the right edge, blue.
-  for (int y = 60; y < 700; y += 41) EXPECT_EQ(GraphCanvas->GetPixel(973, y), testsupport::TableColour(Blue)) << y;
+  for (int y = 60; y < 700; y += 41) EXPECT_EQ(GraphCanvas->GetPixel(973, y), ColorAt(Blue)) << y;
 }
 
 TEST_F(AppScreen, NewRunClearsTheOldCurves) {

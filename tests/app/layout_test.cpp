@@ -69,7 +69,7 @@ TEST_P(LayoutCases, AxisLabelsBesideThePanelStayWhole) {
   int changedRightOfSquare = 0;
   for (int y = 0; y < 220; ++y)
     for (int x = 212 - 190; x < 60; ++x)
-      changedRightOfSquare += first[testsupport::PixelIndex(60, x, y)] != now[testsupport::PixelIndex(60, x, y)];
+      changedRightOfSquare += first[testsupport::PixelIndex(x, y, 60)] != now[testsupport::PixelIndex(x, y, 60)];
   EXPECT_EQ(changedRightOfSquare, 0);
 }
 

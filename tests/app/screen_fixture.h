@@ -38,15 +38,15 @@ class AppScreen : public ::testing::Test {
     for (int y = 0; y < c.Height(); ++y) {
       for (int x = x0; x < x1 && x < c.Width(); ++x) {
         const platform::ColorRef now = c.GetPixel(x, y);
-        if (now == before[testsupport::PixelIndex(c.Width(), x, y)]) continue;
+        if (now == before[testsupport::PixelIndex(x, y, c.Width())]) continue;
         ++ch.count;
         ch.left = std::min(ch.left, x);
         ch.right = std::max(ch.right, x);
         ch.top = std::min(ch.top, y);
         ch.bottom = std::max(ch.bottom, y);
-        if (now == testsupport::TableColour(LightRed)) {
+        if (now == ColorAt(LightRed)) {
           ++ch.red;
-        } else if (now == testsupport::TableColour(Blue)) {
+        } else if (now == ColorAt(Blue)) {
           ++ch.blue;
         } else {
           ++ch.other;

@@ -90,9 +90,9 @@ TEST_F(KernelTest, SetPaletteRGBStoresTheColourReadBackFromPixelZero) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("index " + std::to_string(c.index));
-    testsupport::TableColour(c.index) = MakeColor(9, 9, 9);
+    ColorAt(c.index) = MakeColor(9, 9, 9);
     SetPaletteRGB(c.index, c.scale, c.r, c.g, c.b);
-    EXPECT_EQ(testsupport::TableColour(c.index), ToColor(c.expected));
+    EXPECT_EQ(ColorAt(c.index), ToColor(c.expected));
     EXPECT_EQ(C().GetPixel(0, 0), ToColor(c.expected));
   }
 }

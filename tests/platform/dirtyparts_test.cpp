@@ -42,7 +42,7 @@ void ExpectPartsCover(const Canvas& c, const std::vector<ColorRef>& before) {
   EXPECT_EQ(Str(span), Str(c.DirtyRect()));
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
-      if (c.GetPixel(x, y) == before[testsupport::PixelIndex(c.Width(), x, y)]) continue;
+      if (c.GetPixel(x, y) == before[testsupport::PixelIndex(x, y, c.Width())]) continue;
       bool covered = false;
       for (const Rect& p : parts) covered = covered || Inside(p, x, y);
       ASSERT_TRUE(covered) << "changed pixel (" << x << "," << y << ") is in no dirty part";

@@ -99,7 +99,7 @@ struct Frame {
   Frame(int width, int height)
       : w(width), h(height), pixels(testsupport::PixelCount(width + 2, height + 2), Unwritten) {}
   ZoomedScreen::Frame Target() { return {pixels.data() + (w + 2) + 1, w + 2}; }
-  ColorRef px(int x, int y) const { return pixels[testsupport::PixelIndex(w + 2, x + 1, y + 1)]; }
+  ColorRef px(int x, int y) const { return pixels[testsupport::PixelIndex(x + 1, y + 1, w + 2)]; }
   int Written() const {
     int n = 0;
     for (int y = 0; y < h; ++y)

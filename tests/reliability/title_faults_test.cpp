@@ -70,7 +70,7 @@ class TitlePageFile : public FaultRun, public ::testing::WithParamInterface<Titl
 bool InkIn(const std::vector<platform::ColorRef>& screen, int w, int x0, int x1, int y0, int y1) {
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x)
-      if (screen[testsupport::PixelIndex(w, x, y)] != platform::MakeColor(255, 255, 255)) return true;
+      if (screen[testsupport::PixelIndex(x, y, w)] != platform::MakeColor(255, 255, 255)) return true;
   return false;
 }
 

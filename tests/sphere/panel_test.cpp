@@ -206,7 +206,7 @@ TEST_F(PanelTest, RepaintsTheSquareCompletely) {
     int differ = 0;
     for (int y = square.top; y < square.bottom; ++y)
       for (int x = square.left; x < square.right; ++x)
-        differ += again[testsupport::PixelIndex(1024, x, y)] != once[testsupport::PixelIndex(1024, x, y)];
+        differ += again[testsupport::PixelIndex(x, y, 1024)] != once[testsupport::PixelIndex(x, y, 1024)];
     EXPECT_EQ(differ, 0);
     EXPECT_EQ(InkIn(Rect{220, 0, 1024, 768}), 0);
   }

@@ -1,7 +1,6 @@
 // Pixel helpers shared by the drawing tests: a headless canvas attached as the main
-// window's surface, the colour table's entries, snapshots of a canvas and their
-// restoring, colour counts in a rectangle and the check that a drawing leaves the
-// canvas unchanged.
+// window's surface, snapshots of a canvas and their restoring, colour counts in a
+// rectangle and the check that a drawing leaves the canvas unchanged.
 #pragma once
 
 #include <algorithm>
@@ -33,10 +32,6 @@ inline std::unique_ptr<platform::Canvas> AttachMainCanvas(int w, int h) {
   return canvas;
 }
 
-// The entry of ColorTable for a colour index such as LightRed; an index outside the
-// table throws std::out_of_range.
-inline ColorRef& TableColour(int index) { return ColorTable.at(static_cast<std::size_t>(index)); }
-
 // Every pixel of c, row by row.
 inline std::vector<ColorRef> Snapshot(const platform::Canvas& c) {
   return std::vector<ColorRef>(c.Pixels(), c.Pixels() + PixelCount(c.Width(), c.Height()));
@@ -46,7 +41,7 @@ inline std::vector<ColorRef> Snapshot(const platform::Canvas& c) {
 inline void Restore(platform::Canvas& c, const std::vector<ColorRef>& before) {
   for (int y = 0; y < c.Height(); ++y)
     for (int x = 0; x < c.Width(); ++x) {
-      const ColorRef was = before[PixelIndex(c.Width(), x, y)];
+      const ColorRef was = before[PixelIndex(x, y, c.Width())];
       if (c.GetPixel(x, y) != was) c.SetPixel(x, y, was);
     }
 }
