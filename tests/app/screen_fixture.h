@@ -58,8 +58,8 @@ class AppScreen : public ::testing::Test {
 
   // Whether drawing text at (x, y) with the current font and alignment leaves the screen
   // as it is, that is whether exactly this text stands there already.
-  bool TextStandsThere(int x, int y, const std::string& text, int colour) {
-    return testsupport::LeavesCanvasUnchanged(*GraphCanvas, [&] { DrawText(x, y, text, colour); });
+  bool TextStandsThere(int x, int y, const std::string& text, int color) {
+    return testsupport::LeavesCanvasUnchanged(*GraphCanvas, [&] { DrawText(x, y, text, color); });
   }
 
   void Restore(const std::vector<platform::ColorRef>& before) { testsupport::Restore(*GraphCanvas, before); }

@@ -86,7 +86,7 @@ struct AxisRow {
   const char* name;
   bool horizontal;
   std::string title;
-  int colour;
+  int color;
   Real x0, y0, from, to, step, code;
   Real worldY1, worldY2;
   std::vector<Real> ticks;
@@ -121,10 +121,10 @@ TEST_F(DrawingTest, ApplicationAxesDrawTheirTicksLabelsAndTitles) {
     Attach(1024, 768);
     SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY() - 50);
     SetWorld(0, 366, row.worldY1, row.worldY2);
-    const ColorRef ink = Colour(row.colour);
+    const ColorRef ink = Color(row.color);
     const int tick = 10;
     if (row.horizontal) {
-      DrawXAxis(row.title, row.colour, row.colour, row.x0, row.y0, row.from, row.to, row.step, row.code);
+      DrawXAxis(row.title, row.color, row.color, row.x0, row.y0, row.from, row.to, row.step, row.code);
       const int y = ScreenY(row.y0);
       for (int x = ScreenX(row.from); x < ScreenX(row.to); ++x) ASSERT_EQ(Pixel(x, y), ink) << x;
       // Tick columns hang down from the axis; between them nothing below the axis.
@@ -139,15 +139,15 @@ TEST_F(DrawingTest, ApplicationAxesDrawTheirTicksLabelsAndTitles) {
         const std::string text = RealToText(t, row.code);
         const int top = y + tick + CharHeight;
         if (Contains(row.labels, t)) {
-          EXPECT_TRUE(TextStandsThere(ScreenX(t), top, text, row.colour, 1, 2));
+          EXPECT_TRUE(TextStandsThere(ScreenX(t), top, text, row.color, 1, 2));
         } else {
           const int w = C().TextWidth(text);
           EXPECT_EQ(InkIn(Rect{ScreenX(t) - w / 2, top, ScreenX(t) + w / 2, top + CharHeight}), 0);
         }
       }
-      EXPECT_TRUE(TextStandsThere(ScreenX(row.to), y + 2 * tick + 2 * CharHeight, row.title, row.colour, 2, 2));
+      EXPECT_TRUE(TextStandsThere(ScreenX(row.to), y + 2 * tick + 2 * CharHeight, row.title, row.color, 2, 2));
     } else {
-      DrawYAxis(row.title, row.colour, row.colour, row.x0, row.y0, row.from, row.to, row.step, row.code);
+      DrawYAxis(row.title, row.color, row.color, row.x0, row.y0, row.from, row.to, row.step, row.code);
       const int x = ScreenX(row.x0);
       for (int y = ScreenY(row.to) + 1; y <= ScreenY(row.from); ++y) ASSERT_EQ(Pixel(x, y), ink) << y;
       // Tick rows point left from the axis, tick pixels long.
@@ -161,7 +161,7 @@ TEST_F(DrawingTest, ApplicationAxesDrawTheirTicksLabelsAndTitles) {
         SCOPED_TRACE("tick " + std::to_string(static_cast<double>(t)));
         const std::string text = RealToText(t, row.code);
         if (Contains(row.labels, t)) {
-          EXPECT_TRUE(TextStandsThere(x - 2 * tick, ScreenY(t), text, row.colour, 2, 1));
+          EXPECT_TRUE(TextStandsThere(x - 2 * tick, ScreenY(t), text, row.color, 2, 1));
         } else {
           const int w = C().TextWidth(text);
           EXPECT_EQ(InkIn(Rect{x - 2 * tick - w, ScreenY(t) - CharHeight / 2, x - 2 * tick,
@@ -169,7 +169,7 @@ TEST_F(DrawingTest, ApplicationAxesDrawTheirTicksLabelsAndTitles) {
                     0);
         }
       }
-      EXPECT_TRUE(TextStandsThere(x - tick - 3 * CharWidth, ScreenY(row.to), row.title, row.colour, 2, 2));
+      EXPECT_TRUE(TextStandsThere(x - tick - 3 * CharWidth, ScreenY(row.to), row.title, row.color, 2, 2));
     }
     EXPECT_EQ(C().PenColor(), ink) << "the pen is left at the axis colour";
   }
@@ -186,7 +186,7 @@ TEST_F(DrawingTest, LabelCodeWithDecimalsMovesTheYTitleByTheFieldWidth) {
     SCOPED_TRACE(static_cast<double>(t));
     EXPECT_TRUE(TextStandsThere(x - 20, ScreenY(t), RealToText(t, 2.1L), Magenta, 2, 1));
   }
-  EXPECT_EQ(C().PenColor(), Colour(Green));
+  EXPECT_EQ(C().PenColor(), Color(Green));
 }
 
 TEST_F(DrawingTest, CodeZeroDrawsTicksWithoutLabels) {
@@ -194,7 +194,7 @@ TEST_F(DrawingTest, CodeZeroDrawsTicksWithoutLabels) {
   SetWorld(0, 366, -20, 20);
   DrawXAxis("T", Black, Black, 0, 0, 0, 366, 15, 0);
   const int y = ScreenY(0);
-  EXPECT_EQ(CountIn(Rect{ScreenX(30), y + 1, ScreenX(30) + 1, y + 10}, Colour(Black)), 9);
+  EXPECT_EQ(CountIn(Rect{ScreenX(30), y + 1, ScreenX(30) + 1, y + 10}, Color(Black)), 9);
   EXPECT_EQ(InkIn(Rect{0, y + 10, 1024, y + 20 + 2 * CharHeight}), 0) << "nothing in the label band";
   EXPECT_GT(InkIn(Rect{0, y + 20 + 2 * CharHeight, 1024, 768}), 0) << "the title is still drawn";
 }
@@ -212,8 +212,8 @@ TEST_F(DrawingTest, TickLengthFollowsTheDrawingAreaWidth) {
     SetWorld(0, 10, 0, 10);
     DrawXAxis("", Black, Black, 5, 5, 0, 10, 100, 0);  // one tick, at the anchor 5
     DrawYAxis("", Red, Red, 8, 2, 0, 10, 100, 0);       // one tick, at the anchor 2
-    EXPECT_EQ(CountIn(Rect{ScreenX(5), ScreenY(5) + 1, ScreenX(5) + 1, 200}, Colour(Black)), c.tick - 1);
-    EXPECT_EQ(CountIn(Rect{0, ScreenY(2), ScreenX(8), ScreenY(2) + 1}, Colour(Red)), c.tick);
+    EXPECT_EQ(CountIn(Rect{ScreenX(5), ScreenY(5) + 1, ScreenX(5) + 1, 200}, Color(Black)), c.tick - 1);
+    EXPECT_EQ(CountIn(Rect{0, ScreenY(2), ScreenX(8), ScreenY(2) + 1}, Color(Red)), c.tick);
   }
 }
 

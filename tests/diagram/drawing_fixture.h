@@ -41,7 +41,7 @@ class DrawingTest : public ::testing::Test {
   void TearDown() override { GraphCanvas = nullptr; }
 
   platform::Canvas& C() { return *canvas_; }
-  ColorRef Colour(int index) const { return ColorTable[static_cast<std::size_t>(index)]; }
+  ColorRef Color(int index) const { return ColorTable[static_cast<std::size_t>(index)]; }
   ColorRef Pixel(int x, int y) const { return canvas_->GetPixel(x, y); }
 
   std::vector<ColorRef> Snapshot() const { return testsupport::Snapshot(*canvas_); }
@@ -50,11 +50,11 @@ class DrawingTest : public ::testing::Test {
   // Whether drawing text at (x, y) with alignment (h, v) in the current font leaves the
   // canvas as it is, that is whether exactly this text stands there already. The
   // alignment in force is put back.
-  bool TextStandsThere(int x, int y, const std::string& text, int colour, std::uint8_t h, std::uint8_t v) {
+  bool TextStandsThere(int x, int y, const std::string& text, int color, std::uint8_t h, std::uint8_t v) {
     const std::uint8_t oldH = TextAlignH, oldV = TextAlignV;
     return testsupport::LeavesCanvasUnchanged(*canvas_, [&] {
       SetTextAlign(h, v);
-      DrawText(x, y, text, colour);
+      DrawText(x, y, text, color);
       SetTextAlign(oldH, oldV);
     });
   }

@@ -136,15 +136,15 @@ TEST_F(DrawingTest, PenMovesWithoutDrawingAndDrawsWithoutItsEndPoint) {
   EXPECT_EQ(PenY, 3);
   for (int x = 0; x < 12; ++x) {
     SCOPED_TRACE(x);
-    EXPECT_EQ(Pixel(x, 3), x >= 2 && x < 7 ? Colour(Red) : kWhite);
+    EXPECT_EQ(Pixel(x, 3), x >= 2 && x < 7 ? Color(Red) : kWhite);
   }
   DrawPenLine(7, 6, Blue);
   for (int y = 0; y < 8; ++y) {
     SCOPED_TRACE(y);
-    EXPECT_EQ(Pixel(7, y), y >= 3 && y < 6 ? Colour(Blue) : kWhite);
+    EXPECT_EQ(Pixel(7, y), y >= 3 && y < 6 ? Color(Blue) : kWhite);
   }
   EXPECT_EQ(InkIn(Whole()), 5 + 3);
-  EXPECT_EQ(C().PenColor(), Colour(Blue));
+  EXPECT_EQ(C().PenColor(), Color(Blue));
 }
 
 TEST_F(DrawingTest, PenStaysAcrossAWorldSwitch) {

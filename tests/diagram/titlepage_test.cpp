@@ -153,7 +153,7 @@ TEST_F(TitlePageTest, LinesTakeTheirRolesByPosition) {
     EXPECT_EQ(InkIn(Whole()), inkExpected);
     if (n >= 1) {
       EXPECT_GT(inkExpected, 0);
-      EXPECT_GT(CountIn(Whole(), Colour(Blue)), 0) << "drawn in the given colour";
+      EXPECT_GT(CountIn(Whole(), Color(Blue)), 0) << "drawn in the given colour";
     }
   }
 }

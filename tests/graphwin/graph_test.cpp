@@ -28,7 +28,7 @@ const Rgb kPaletteShown[16] = {
     {252, 40, 40},   {176, 0, 252},   {252, 252, 72}, {252, 252, 252}};
 
 // The window-creation defaults in colour.
-const Rgb kDefaultsColour[16] = {
+const Rgb kDefaultsColor[16] = {
     {0, 0, 0},     {0, 0, 255},     {0, 128, 0},   {0, 0, 128},     {255, 0, 0},   {128, 0, 128},
     {128, 0, 0},   {192, 192, 192}, {128, 128, 128}, {0, 255, 255}, {0, 255, 0},   {128, 128, 0},
     {0, 128, 128}, {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
@@ -44,7 +44,7 @@ TEST_F(KernelTest, WindowCreationDefaultsFollowColorMode) {
     for (std::size_t i = 0; i < 256; ++i) {
       SCOPED_TRACE("entry " + std::to_string(i));
       ColorRef expected = 0;
-      if (i < 16) expected = mode == 1 ? ToColor(kDefaultsColour[i]) : (i == 15 ? kWhite : 0);
+      if (i < 16) expected = mode == 1 ? ToColor(kDefaultsColor[i]) : (i == 15 ? kWhite : 0);
       EXPECT_EQ(ColorTable[i], expected);
     }
   }
@@ -77,7 +77,7 @@ TEST_F(KernelTest, InitPaletteReplacesTheDefaults) {
   EXPECT_EQ(C().GetPixel(2, 6), MakeColor(0, 160, 160));
 }
 
-TEST_F(KernelTest, SetPaletteRGBStoresTheColourReadBackFromPixelZero) {
+TEST_F(KernelTest, SetPaletteRGBStoresTheColorReadBackFromPixelZero) {
   struct Case {
     int index, scale, r, g, b;
     Rgb expected;
@@ -209,10 +209,10 @@ TEST_F(KernelTest, DrawTextBoxOrTransparentBackground) {
   }
 }
 
-TEST_F(KernelTest, SetFillScalesTheColourByIntensity) {
+TEST_F(KernelTest, SetFillScalesTheColorByIntensity) {
   InitPalette();
   struct Case {
-    int intensity, colour, outline;
+    int intensity, color, outline;
     Rgb fill;
     bool outlineOn;
   };
@@ -229,10 +229,10 @@ TEST_F(KernelTest, SetFillScalesTheColourByIntensity) {
       {0, 15, 15, {0, 0, 0}, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("SetFill(" + std::to_string(c.intensity) + ", " + std::to_string(c.colour) + ", " +
+    SCOPED_TRACE("SetFill(" + std::to_string(c.intensity) + ", " + std::to_string(c.color) + ", " +
                  std::to_string(c.outline) + ")");
     C().SetBrushColor(MakeColor(1, 2, 3));
-    SetFill(c.intensity, c.colour, c.outline);
+    SetFill(c.intensity, c.color, c.outline);
     EXPECT_EQ(FillColor, ToColor(c.fill));
     EXPECT_EQ(C().BrushColor(), ToColor(c.fill));
     EXPECT_EQ(OutlineOn, c.outlineOn);
@@ -271,7 +271,7 @@ TEST_F(KernelTest, FillBarFillsAndOutlinesItsEdges) {
   }
 }
 
-TEST_F(KernelTest, DrawEllipseOutlinesInOutlineColourAndFillsWithTheBrush) {
+TEST_F(KernelTest, DrawEllipseOutlinesInOutlineColorAndFillsWithTheBrush) {
   Attach(40, 30);
   InitPalette();
   SetFill(255, Yellow, Blue);
@@ -589,7 +589,7 @@ TEST_F(KernelTest, PixelHelpersCountOnTheCanvasOnlyAndPutTheCanvasBack) {
 // The checked accessor reaches every entry of the table and no index beside it: a
 // drawing with a colour index outside the table stops with a clear fault instead of
 // reading whatever lies behind it.
-TEST_F(KernelTest, ColourIndicesOutsideTheTableAreRefused) {
+TEST_F(KernelTest, ColorIndicesOutsideTheTableAreRefused) {
   for (int index : {0, 15, 255}) {
     ColorAt(index) = MakeColor(1, 2, 3);
     EXPECT_EQ(ColorTable[static_cast<std::size_t>(index)], MakeColor(1, 2, 3)) << index;

@@ -103,16 +103,16 @@ TEST_F(PicturesTest, SavePictureIncludesBothCorners) {
 TEST_F(PicturesTest, MonochromeModeWritesAOneBitPicture) {
   Attach(12, 3);
   ColorMode = 0;
-  const ColorRef colours[] = {kWhite,
+  const ColorRef colors[] = {kWhite,
                               MakeColor(0, 0, 0),
                               MakeColor(254, 255, 255),
                               MakeColor(255, 255, 254),
                               MakeColor(255, 0, 0),
                               MakeColor(128, 128, 128),
                               MakeColor(252, 252, 252)};
-  const int n = static_cast<int>(std::size(colours));
+  const int n = static_cast<int>(std::size(colors));
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 12; ++x) C().SetPixel(x, y, colours[(x + y) % n]);
+    for (int x = 0; x < 12; ++x) C().SetPixel(x, y, colors[(x + y) % n]);
   const std::string path = (Dir() / "sw.bmp").string();
   SavePicture(path, 0, 0, ScreenMaxX(), ScreenMaxY());
   EXPECT_EQ(BitCountOf(path), 1);
@@ -121,7 +121,7 @@ TEST_F(PicturesTest, MonochromeModeWritesAOneBitPicture) {
   ASSERT_EQ(b.Height(), 3);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 12; ++x)
-      EXPECT_EQ(b.Pixel(x, y), colours[(x + y) % n] == kWhite ? kWhite : MakeColor(0, 0, 0))
+      EXPECT_EQ(b.Pixel(x, y), colors[(x + y) % n] == kWhite ? kWhite : MakeColor(0, 0, 0))
           << "at " << x << "," << y;
 }
 

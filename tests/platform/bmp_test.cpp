@@ -319,7 +319,7 @@ TEST(BmpDecodeTest, EveryTruncationIsRejected) {
 
 // ---------------------------------------------------------------- writing
 
-TEST(BmpSaveTest, ColourPictureRoundTripsPixelForPixel) {
+TEST(BmpSaveTest, ColorPictureRoundTripsPixelForPixel) {
   TempDir dir;
   for (int width : {1, 2, 3, 4, 5, 17}) {
     SCOPED_TRACE(width);
@@ -371,23 +371,23 @@ TEST(BmpSaveTest, MonochromePictureRoundTripsWithOneBitPerPixel) {
   }
 }
 
-TEST(BmpSaveTest, CanvasToBitmapKeepsColoursOrMakesOneBit) {
+TEST(BmpSaveTest, CanvasToBitmapKeepsColorsOrMakesOneBit) {
   Canvas c(4, 3);
-  const ColorRef colours[] = {kWhite, MakeColor(254, 255, 255), MakeColor(255, 0, 0), kBlack,
+  const ColorRef colors[] = {kWhite, MakeColor(254, 255, 255), MakeColor(255, 0, 0), kBlack,
                               MakeColor(255, 255, 254), MakeColor(10, 20, 30)};
-  for (int i = 0; i < 6; ++i) c.SetPixel(i % 4, i / 4, colours[i]);
+  for (int i = 0; i < 6; ++i) c.SetPixel(i % 4, i / 4, colors[i]);
   const Rect r{-1, 0, 4, 2};  // column -1 lies outside: black
-  const Bitmap colour = CanvasToBitmap(c, r);
+  const Bitmap color = CanvasToBitmap(c, r);
   const Bitmap mono = CanvasToBitmap(c, r, true);
-  ASSERT_EQ(colour.Width(), 5);
-  ASSERT_EQ(colour.Height(), 2);
-  EXPECT_FALSE(colour.Monochrome());
+  ASSERT_EQ(color.Width(), 5);
+  ASSERT_EQ(color.Height(), 2);
+  EXPECT_FALSE(color.Monochrome());
   EXPECT_TRUE(mono.Monochrome());
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 5; ++x) {
       SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
       const ColorRef src = x == 0 ? kBlack : c.GetPixel(x - 1, y);
-      EXPECT_EQ(colour.Pixel(x, y), src);
+      EXPECT_EQ(color.Pixel(x, y), src);
       EXPECT_EQ(mono.Pixel(x, y), src == kWhite ? kWhite : kBlack);
     }
   EXPECT_EQ(CanvasToBitmap(c, Rect{3, 3, 1, 1}).Width(), 0);
@@ -454,7 +454,7 @@ TEST(BmpLoadTest, MissingAndBrokenFilesNameThePath) {
   EXPECT_THROW(LoadBmp(dir.Path().string()), PlatformError);  // a folder
 }
 
-TEST(BitmapTest, SizesAndStartColour) {
+TEST(BitmapTest, SizesAndStartColor) {
   const Bitmap b(3, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(b.Pixel(x, y), kWhite);

@@ -96,7 +96,7 @@ TEST(CanvasTest, NewAndResizedCanvasIsWhiteAndWholeDirty) {
   EXPECT_TRUE(SameRect(c.DirtyRect(), Rect{0, 0, 4, 9})) << Str(c.DirtyRect());
 }
 
-TEST(CanvasTest, SettingTheBrushColourMakesAClearBrushSolid) {
+TEST(CanvasTest, SettingTheBrushColorMakesAClearBrushSolid) {
   Canvas c(4, 4);
   c.SetBrushStyle(BrushStyle::Clear);
   ASSERT_EQ(c.GetBrushStyle(), BrushStyle::Clear);

@@ -127,7 +127,7 @@ TEST(DirtyPartsTest, ManyScatteredChangesStayFewAndCoverEverything) {
 
 TEST(DirtyPartsTest, RandomDrawingIsAlwaysCovered) {
   std::mt19937 rng(20260101);
-  std::uniform_int_distribution<int> coord(-40, 440), colour(0, 255), op(0, 4), width(1, 4);
+  std::uniform_int_distribution<int> coord(-40, 440), color(0, 255), op(0, 4), width(1, 4);
   for (int round = 0; round < 40; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     Canvas c(400, 300);
@@ -135,8 +135,8 @@ TEST(DirtyPartsTest, RandomDrawingIsAlwaysCovered) {
     const std::vector<ColorRef> before = Snapshot(c);
     const int ops = 1 + round % 12;
     for (int i = 0; i < ops; ++i) {
-      c.SetPenColor(MakeColor(colour(rng), colour(rng), 0));
-      c.SetBrushColor(MakeColor(0, colour(rng), colour(rng)));
+      c.SetPenColor(MakeColor(color(rng), color(rng), 0));
+      c.SetBrushColor(MakeColor(0, color(rng), color(rng)));
       c.SetPenWidth(width(rng));
       const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
       switch (op(rng)) {

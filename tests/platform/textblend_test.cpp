@@ -28,7 +28,7 @@ Canvas TextOver(ColorRef back, ColorRef c, const std::string& text) {
   return canvas;
 }
 
-TEST(TextBlend, EveryPixelIsTheFontColourBlendedByItsCoverage) {
+TEST(TextBlend, EveryPixelIsTheFontColorBlendedByItsCoverage) {
   if (FindFont("Courier", 10, false) == nullptr) GTEST_SKIP() << "no fonts installed";
   const std::string text = "Datum = 01.01. \xB0\xE4";
   // Black over white shows the coverage k of each pixel as 255 - k in every channel.

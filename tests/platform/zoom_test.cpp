@@ -18,8 +18,8 @@ using platform::ZoomedScreen;
 namespace {
 
 // Fills the whole canvas with one colour.
-void PaintAll(Canvas& c, ColorRef colour) {
-  c.SetBrushColor(colour);
+void PaintAll(Canvas& c, ColorRef color) {
+  c.SetBrushColor(color);
   c.FillRect(Rect{0, 0, c.Width(), c.Height()});
 }
 

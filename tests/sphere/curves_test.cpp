@@ -151,7 +151,7 @@ TEST_F(SphereTest, ParallelDrawsTheSegmentsThatEndOnADrawnSide) {
       const bool drawn = (i >= c.firstA && i <= c.lastA) || (i >= c.firstB && i <= c.lastB);
       const std::size_t k = static_cast<std::size_t>(i);
       const Mid mid = MidOf(Px(p[k - 1]), Py(p[k - 1]), Px(p[k]), Py(p[k]));
-      EXPECT_EQ(ColourNear(mid.x, mid.y, Colour(Red)), drawn);
+      EXPECT_EQ(ColorNear(mid.x, mid.y, Color(Red)), drawn);
     }
     EXPECT_EQ(PenX, Px(p.back()));
     EXPECT_EQ(PenY, Py(p.back()));
@@ -171,7 +171,7 @@ TEST_F(SphereTest, ThickPointsGetPenWidthThree) {
     for (std::size_t i = 1; i <= 72; ++i) {
       SCOPED_TRACE("segment " + std::to_string(i));
       const Mid mid = MidOf(Px(p[i - 1]), Py(p[i - 1]), Px(p[i]), Py(p[i]));
-      const int ink = CountIn(Rect{mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4}, Colour(Red));
+      const int ink = CountIn(Rect{mid.x - 3, mid.y - 3, mid.x + 4, mid.y + 4}, Color(Red));
       const bool thick = (p[i][2] < 0) == thickNear;
       if (thick) {
         EXPECT_GE(ink, 14);
@@ -243,10 +243,10 @@ TEST_F(SphereTest, MeridianInTheOutlinePlaneIsDrawnThinWhateverTheFlags) {
   for (std::size_t i = 1; i <= 72; ++i) {
     SCOPED_TRACE(i);
     const Mid mid = MidOf(Px(p[i - 1]), Py(p[i - 1]), Px(p[i]), Py(p[i]));
-    EXPECT_TRUE(ColourNear(mid.x, mid.y, Colour(Blue)));
+    EXPECT_TRUE(ColorNear(mid.x, mid.y, Color(Blue)));
   }
   // Thin: the circle crosses the horizontal centre row in one pixel on either side.
-  EXPECT_EQ(CountIn(Rect{0, 512, 1024, 513}, Colour(Blue)), 2);
+  EXPECT_EQ(CountIn(Rect{0, 512, 1024, 513}, Color(Blue)), 2);
 }
 
 TEST_F(SphereTest, CurvesRunDownwardsWhenStopIsBelowStart) {
@@ -478,7 +478,7 @@ TEST_F(SphereTest, GridOutlineIsAlwaysDrawnThinAndUnturned) {
   DrawNear = DrawFar = false;
   ThickNear = ThickFar = true;
   DrawSphereGrid(Turned(-40, 33), Black, 0.9L, 15, 15, 5);
-  const ColorRef black = Colour(Black);
+  const ColorRef black = Color(Black);
   int off = 0;
   for (int y = 0; y < 1024; ++y)
     for (int x = 0; x < 1024; ++x)
@@ -487,7 +487,7 @@ TEST_F(SphereTest, GridOutlineIsAlwaysDrawnThinAndUnturned) {
   for (int k = 0; k < 360; ++k) {
     SCOPED_TRACE(k);
     const double a = k * 3.14159265358979 / 180;
-    EXPECT_TRUE(ColourNear(static_cast<int>(std::lround(512 + 450 * std::cos(a))),
+    EXPECT_TRUE(ColorNear(static_cast<int>(std::lround(512 + 450 * std::cos(a))),
                            static_cast<int>(std::lround(512 - 450 * std::sin(a))), black));
   }
   EXPECT_EQ(CountIn(Rect{0, 512, 1024, 513}, black), 2) << "thin";

@@ -58,7 +58,7 @@ TEST_F(PanelTest, SunDiscStandsOnTheMeridianAtItsNoonHeight) {
         Rect r{1024, 768, 0, 0};
         for (int y = 0; y < 768; ++y)
           for (int x = 0; x < 1024; ++x)
-            if (Pixel(x, y) == Colour(LightRed)) {
+            if (Pixel(x, y) == Color(LightRed)) {
               r.left = std::min(r.left, x);
               r.top = std::min(r.top, y);
               r.right = std::max(r.right, x + 1);
@@ -89,8 +89,8 @@ TEST_F(PanelTest, SunStandsOnTheDrawnEcliptic) {
       SetWorld(-1, 1, -1, 1);
       const int cy = ScreenY(std::sin(delta + kTilt));
       // The ecliptic leaves the disc on both sides.
-      EXPECT_GT(CountIn(Rect{110 - 10, cy - 8, 110 - 5, cy + 9}, Colour(Red)), 0) << "left";
-      EXPECT_GT(CountIn(Rect{110 + 5, cy - 8, 110 + 10, cy + 9}, Colour(Red)), 0) << "right";
+      EXPECT_GT(CountIn(Rect{110 - 10, cy - 8, 110 - 5, cy + 9}, Color(Red)), 0) << "left";
+      EXPECT_GT(CountIn(Rect{110 + 5, cy - 8, 110 + 10, cy + 9}, Color(Red)), 0) << "right";
     }
   }
 }
@@ -104,10 +104,10 @@ TEST_F(PanelTest, OnlyTheVisibleHalfOfTheEquatorIsDrawnAboveTheHorizon) {
       SCOPED_TRACE(Name(v, day[0], day[1]));
       Prepare(v);
       DrawSpherePanel(day[0], day[1]);
-      const ColorRef blue = Colour(LightBlue);
+      const ColorRef blue = Color(LightBlue);
       EXPECT_GT(CountIn(Rect{10, 500, 211, 598}, blue), 100);
       EXPECT_EQ(CountIn(Rect{0, 609, 1024, 768}, blue), 0);
-      EXPECT_GT(CountIn(Rect{10, 500, 211, 700}, Colour(Red)), 100) << "the ecliptic";
+      EXPECT_GT(CountIn(Rect{10, 500, 211, 700}, Color(Red)), 100) << "the ecliptic";
     }
   }
 }
@@ -123,8 +123,8 @@ TEST_F(PanelTest, WithoutObliquityTheEclipticCoversTheEquator) {
       SCOPED_TRACE(Name(v, day[0], day[1]));
       Prepare(v);
       DrawSpherePanel(day[0], day[1]);
-      EXPECT_EQ(CountIn(Whole(), Colour(LightBlue)), 0);
-      EXPECT_GT(CountIn(Rect{10, 500, 211, 700}, Colour(Red)), 100);
+      EXPECT_EQ(CountIn(Whole(), Color(LightBlue)), 0);
+      EXPECT_GT(CountIn(Rect{10, 500, 211, 700}, Color(Red)), 100);
     }
   }
 }
@@ -164,9 +164,9 @@ TEST_F(PanelTest, HorizonIsDrawnLastAcrossTheSquare) {
     Prepare(v);
     DrawSpherePanel(3.3L, 0.41L);
     for (int y = 599; y <= 601; ++y)
-      for (int x = 9; x <= 210; ++x) ASSERT_EQ(Pixel(x, y), Colour(Black)) << x << "," << y;
-    EXPECT_NE(Pixel(110, 598), Colour(Black)) << "three pixels thick, no more";
-    EXPECT_NE(Pixel(110, 602), Colour(Black));
+      for (int x = 9; x <= 210; ++x) ASSERT_EQ(Pixel(x, y), Color(Black)) << x << "," << y;
+    EXPECT_NE(Pixel(110, 598), Color(Black)) << "three pixels thick, no more";
+    EXPECT_NE(Pixel(110, 602), Color(Black));
   }
 }
 
@@ -231,7 +231,7 @@ TEST_F(PanelTest, LeavesThePanelMappingAndDrawingState) {
     EXPECT_EQ(WorldY2, 1.0L);
     EXPECT_EQ(TextAlignH, 1);
     EXPECT_EQ(TextAlignV, 0);
-    EXPECT_EQ(FillColor, Colour(LightRed));
+    EXPECT_EQ(FillColor, Color(LightRed));
     EXPECT_EQ(OutlineColor, LightRed);
     EXPECT_FALSE(OutlineOn);
     EXPECT_EQ(C().PenWidth(), 3);

@@ -74,7 +74,7 @@ class SphereTest : public drawingtest::DrawingTest {
   int Py(const Vector& v) const { return ScreenY(v[3]); }
 
   // Whether a pixel of colour c lies within d pixels of (x, y).
-  bool ColourNear(int x, int y, ColorRef c, int d = 1) const {
+  bool ColorNear(int x, int y, ColorRef c, int d = 1) const {
     return CountIn(Rect{x - d, y - d, x + d + 1, y + d + 1}, c) > 0;
   }
 };

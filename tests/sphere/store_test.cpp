@@ -68,7 +68,7 @@ class StoreTest : public drawingtest::DrawingTest {
     EXPECT_EQ(stored.penColor, fresh.penColor);
   }
 
-  static void SetPenColor(int colour) { DrawLine(-5, -5, -5, -5, colour); }
+  static void SetPenColor(int color) { DrawLine(-5, -5, -5, -5, color); }
 
   static constexpr int kSize = 440;
 };

@@ -57,13 +57,13 @@ int CountWhere(const platform::Canvas& c, const platform::Rect& r, Pred is) {
 }
 
 // The number of pixels of colour colour in r, clipped to the canvas.
-inline int CountIn(const platform::Canvas& c, const platform::Rect& r, ColorRef colour) {
-  return CountWhere(c, r, [colour](ColorRef p) { return p == colour; });
+inline int CountIn(const platform::Canvas& c, const platform::Rect& r, ColorRef color) {
+  return CountWhere(c, r, [color](ColorRef p) { return p == color; });
 }
 
 // The number of pixels in r, clipped to the canvas, of any colour but colour.
-inline int CountOtherThan(const platform::Canvas& c, const platform::Rect& r, ColorRef colour) {
-  return CountWhere(c, r, [colour](ColorRef p) { return p != colour; });
+inline int CountOtherThan(const platform::Canvas& c, const platform::Rect& r, ColorRef color) {
+  return CountWhere(c, r, [color](ColorRef p) { return p != color; });
 }
 
 // Whether draw() leaves c as it was; the canvas is put back either way.
