@@ -35,6 +35,7 @@ TEST_PACKAGES=(
   imagemagick
   x11-xkb-utils
   clang
+  clang-format
   libclang-rt-14-dev
   desktop-file-utils
   appstream
