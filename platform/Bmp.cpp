@@ -113,7 +113,7 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   head.headerSize = U32(d + 14);
   if (head.headerSize != 40 && head.headerSize != 52 && head.headerSize != 56 &&
       head.headerSize != 108 && head.headerSize != 124) {
-    Broken("unbekannte Kopfgr\xF6\xDF" "e " + std::to_string(head.headerSize));
+    Broken("unbekannte Kopfgr\xF6\337e " + std::to_string(head.headerSize));
   }
   if (size < 14 + head.headerSize) Broken("Informationskopf abgeschnitten");
   const unsigned char* h = d + 14;
@@ -166,14 +166,14 @@ std::vector<ColorRef> ReadPalette(const std::vector<unsigned char>& data, const 
                                   std::uint64_t tableStart) {
   std::vector<ColorRef> palette;
   if (head.bits > 8) {
-    if (head.offBits < tableStart) Broken("Bilddaten \xFC" "berdecken den Kopf");
+    if (head.offBits < tableStart) Broken("Bilddaten \374berdecken den Kopf");
     return palette;
   }
   const std::uint64_t maxColors = std::uint64_t{1} << head.bits;
   const std::uint64_t count = head.colorsUsed == 0 ? maxColors : head.colorsUsed;
   if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
   if (data.size() < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
-  if (head.offBits < tableStart + 4 * count) Broken("Bilddaten \xFC" "berdecken die Farbtabelle");
+  if (head.offBits < tableStart + 4 * count) Broken("Bilddaten \374berdecken die Farbtabelle");
   palette.resize(count);
   for (std::uint64_t i = 0; i < count; ++i) {
     const unsigned char* e = data.data() + tableStart + 4 * i;
@@ -194,7 +194,7 @@ ColorRef PixelOf(const unsigned char* src, int x, const BmpHeader& head,
     } else {
       index = (src[x / 8] >> (7 - x % 8)) & 1u;
     }
-    if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\xDF" "erhalb der Farbtabelle");
+    if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\337erhalb der Farbtabelle");
     return palette[index];
   }
   if (head.bits == 24) {

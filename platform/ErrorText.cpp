@@ -17,7 +17,7 @@ std::string ErrorReason(int err) {
     case EEXIST: return "Datei existiert bereits";
     case ENOSPC: return "kein Speicherplatz mehr auf dem Datentr\xE4ger";
 #ifdef EDQUOT
-    case EDQUOT: return "Speicherkontingent \xFC" "berschritten";
+    case EDQUOT: return "Speicherkontingent \374berschritten";
 #endif
     case EROFS: return "Dateisystem ist schreibgesch\xFCtzt";
     case EFBIG: return "Datei zu gro\xDF";
@@ -29,11 +29,11 @@ std::string ErrorReason(int err) {
     case EIO: return "Ein-/Ausgabefehler";
     case EBUSY: return "Ger\xE4t oder Datei belegt";
     case ETXTBSY: return "Datei wird gerade ausgef\xFChrt";
-    case EXDEV: return "Umbenennen \xFC" "ber Dateisystemgrenzen nicht m\xF6glich";
+    case EXDEV: return "Umbenennen \374ber Dateisystemgrenzen nicht m\xF6glich";
     case EINVAL: return "ung\xFCltiges Argument";
     case EBADF: return "ung\xFCltiger Dateideskriptor";
     case EPIPE: return "Empf\xE4nger hat die Verbindung geschlossen";
-    case EAGAIN: return "Ressource vor\xFC" "bergehend nicht verf\xFC" "gbar";
+    case EAGAIN: return "Ressource vor\374bergehend nicht verf\374gbar";
     case EINTR: return "unterbrochen";
     case ENXIO: return "Ger\xE4t oder Adresse nicht vorhanden";
     case ENODEV: return "kein passendes Ger\xE4t";

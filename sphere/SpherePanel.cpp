@@ -30,7 +30,7 @@ void DrawSpherePanel(Real alpha, Real delta) {
     DrawText(captionX, captionY - CharHeight, "Himmelskugel von innen", Black);
     DrawText(captionX, captionY, "(Mittagsblick nach Sueden)", Black);
   } else {
-    DrawText(captionX, captionY - CharHeight, "Himmelskugel von au\xDF" "en", Black);
+    DrawText(captionX, captionY - CharHeight, "Himmelskugel von au\337en", Black);
     DrawText(captionX, captionY, "(Mittagsblick von Sueden)", Black);
   }
 

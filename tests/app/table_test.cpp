@@ -667,8 +667,8 @@ TEST_F(TableFileTest, CommandLine) {
        "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden", 1},
       {{"--table", file.string(), "--answers", "alle"}, "three characters"},
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
-      {{"--table", (dir_ / "fehlt" / "Jahres\xC3\xBC" "bersicht.csv").string(), "--answers", "jjn"},
-       "fehlt/Jahres\xC3\xBC" "bersicht.csv kann nicht geschrieben werden: ", 1},
+      {{"--table", (dir_ / "fehlt" / "Jahres\xC3\274bersicht.csv").string(), "--answers", "jjn"},
+       "fehlt/Jahres\xC3\274bersicht.csv kann nicht geschrieben werden: ", 1},
       {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: Ger\xC3\xA4t oder Adresse nicht vorhanden (niemand liest aus der Pipe)", 1},
   };
   ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);

@@ -179,10 +179,10 @@ TEST_F(TitlePageTest, SecondCallRereadsTheFileAndDrawsTheSamePage) {
 // becomes "?"; a Windows-1252 file whose bytes are no valid UTF-8 stays as it is, and
 // so does an ASCII file.
 TEST_F(TitlePageTest, Utf8AndWindows1252FilesGiveTheSamePage) {
-  const std::vector<std::string> cp1252 = {"Die Zeitgleichung", "gleichm\xE4\xDFig \xFC" "ber das Jahr",
-                                           "Stra\xDF" "e, \xB0, \x80 und \xC4\xD6\xDC"};
-  const std::vector<std::string> utf8 = {"Die Zeitgleichung", "gleichm\xC3\xA4\xC3\x9Fig \xC3\xBC" "ber das Jahr",
-                                         "Stra\xC3\x9F" "e, \xC2\xB0, \xE2\x82\xAC und \xC3\x84\xC3\x96\xC3\x9C"};
+  const std::vector<std::string> cp1252 = {"Die Zeitgleichung", "gleichm\xE4\xDFig \374ber das Jahr",
+                                           "Stra\337e, \xB0, \x80 und \xC4\xD6\xDC"};
+  const std::vector<std::string> utf8 = {"Die Zeitgleichung", "gleichm\xC3\xA4\xC3\x9Fig \xC3\274ber das Jahr",
+                                         "Stra\xC3\237e, \xC2\xB0, \xE2\x82\xAC und \xC3\x84\xC3\x96\xC3\x9C"};
   const auto page = [&](const std::string& file) {
     Attach(1024, 768);
     ShowTitlePage(file, "Courier", kVersion, Black);

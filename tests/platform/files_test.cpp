@@ -97,7 +97,7 @@ TEST_F(FilesTest, ResolveForWritingNamesTheKind) {
 
 // Names beyond ASCII: umlauts, sharp s and a character outside Windows-1252.
 TEST_F(FilesTest, NamesBeyondAsciiAreWrittenAndReadAsGiven) {
-  const std::string name = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xCE\xA9.csv";  // "Grüße € Ω.csv"
+  const std::string name = "Gr\xC3\xBC\xC3\237e \xE2\x82\xAC \xCE\xA9.csv";  // "Grüße € Ω.csv"
   const std::string text = "Tag;Datum\r\n0;30.12.\r\n";
   WriteFileReplacing(Name(name), text.data(), text.size());
   EXPECT_EQ(Get(name), text);

@@ -35,7 +35,7 @@ const GoodLine GoodLines[] = {
     {"type jn", K::Type, "jn", Key::None, 0, 0, 0, 0},
     {"type  two spaces", K::Type, " two spaces", Key::None, 0, 0, 0, 0},
     {"type ", K::Type, "", Key::None, 0, 0, 0, 0},
-    {"type Gr\xC3\xB6\xC3\x9F" "e 20\xC2\xB0 \xE2\x82\xAC", K::Type, "Gr\xF6\xDF" "e 20\xB0 \x80", Key::None, 0, 0, 0, 0},
+    {"type Gr\xC3\xB6\xC3\237e 20\xC2\xB0 \xE2\x82\xAC", K::Type, "Gr\xF6\337e 20\xB0 \x80", Key::None, 0, 0, 0, 0},
     {"type # not a comment", K::Type, "# not a comment", Key::None, 0, 0, 0, 0},
     {"key Return", K::Key, "", Key::Return, 0, 0, 0, 0},
     {"key Escape", K::Key, "", Key::Escape, 0, 0, 0, 0},
@@ -348,15 +348,15 @@ TEST(TextConversionTest, Utf8ToWindows1252) {
       {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC2\xB0", "\xE4\xF6\xFC\xDF\xB0", true},
       {"\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C\xC5\xA0\xC5\xB8", "\x80\x84\x93\x8A\x9F", true},
       {"\xC3\xBF", "\xFF", true},
-      {"a\xE4\xB8\xAD" "b", "ab", false},   // U+4E2D has no Windows-1252 byte
-      {"a\xC2\x81" "b", "ab", false},       // nor has the C1 control U+0081
-      {"a\xF0\x9F\x98\x80" "b", "ab", false},  // nor an emoji
-      {"a\xE4" "b", "ab", false},           // a Latin-1 byte is not UTF-8
+      {"a\xE4\xB8\255b", "ab", false},   // U+4E2D has no Windows-1252 byte
+      {"a\xC2\201b", "ab", false},       // nor has the C1 control U+0081
+      {"a\xF0\x9F\x98\200b", "ab", false},  // nor an emoji
+      {"a\344b", "ab", false},           // a Latin-1 byte is not UTF-8
       {"a\xC3", "a", false},                // cut off
-      {"\xE2\x82" "x", "x", false},         // cut off before an ASCII byte
+      {"\xE2\202x", "x", false},         // cut off before an ASCII byte
       {"\xC0\xAF", "", false},              // overlong
       {"\xED\xA0\x80", "", false},          // a surrogate
-      {"\x80" "a", "a", false},             // a lone continuation byte
+      {"\200a", "a", false},             // a lone continuation byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -53,7 +53,7 @@ TEST_F(TextFileTest, LinesEndAtCrLfLfOrALoneCr) {
       {"a\r\n\nb\r", {"a", "", "b"}},
       {"  Leerzeichen  \r\n\tTab\r\n", {"  Leerzeichen  ", "\tTab"}},
       // Windows-1252 bytes and even NUL bytes are kept as they are.
-      {std::string("Gr\xFC\xDF" "e \xB0\r\n\x80\x00x\r\n", 14), {"Gr\xFC\xDF" "e \xB0", std::string("\x80\x00x", 3)}},
+      {std::string("Gr\xFC\337e \xB0\r\n\x80\x00x\r\n", 14), {"Gr\xFC\337e \xB0", std::string("\x80\x00x", 3)}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::PrintToString(k.contents));

@@ -171,7 +171,7 @@ TEST_F(PanelTest, HorizonIsDrawnLastAcrossTheSquare) {
 }
 
 TEST_F(PanelTest, CaptionNamesTheView) {
-  const std::string outside[] = {"Himmelskugel von au\xDF" "en", "(Mittagsblick von Sueden)"};
+  const std::string outside[] = {"Himmelskugel von au\337en", "(Mittagsblick von Sueden)"};
   const std::string inside[] = {"Himmelskugel von innen", "(Mittagsblick nach Sueden)"};
   for (const View& v : {View{false, true}, View{true, true}}) {
     SCOPED_TRACE(v.inside ? "inside" : "outside");
