@@ -99,17 +99,14 @@ void AppTimerStep() {
       LibraryText = AbortText;
       StartProc();
       break;
-    case 'e':
-      SingleStep = !SingleStep;
-      break;
-    case 'p':
-      PauseOn();
-      break;
+    case 'e': SingleStep = !SingleStep; break;
+    case 'p': PauseOn(); break;
     case 's':
       ++PictureCount;
       MakePictureFolder(PictureFolder);
       if (BatchRun) {
-        SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(), ScreenMaxY());
+        SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(),
+                    ScreenMaxY());
       } else {
         // A picture saved earlier, by this run or another program, is never replaced:
         // the picture takes the next number whose file does not exist.
@@ -117,8 +114,7 @@ void AppTimerStep() {
                                       PictureCount, 0, 0, ScreenMaxX(), ScreenMaxY());
       }
       break;
-    default:
-      break;
+    default: break;
   }
   DayStep();
 }
@@ -147,9 +143,11 @@ void AddAppUsage() {
   UsageOptions.insert(UsageOptions.begin(),
                       {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
   UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
-  UsageOptions.push_back({"--answers XYZ|all",
-                          "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
-  UsageOptions.push_back({"--reference", "adds to --table the real sun's equation of time (ERFA) and the model's difference"});
+  UsageOptions.push_back(
+      {"--answers XYZ|all",
+       "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
+  UsageOptions.push_back(
+      {"--reference", "adds to --table the real sun's equation of time (ERFA) and the model's difference"});
   UsageOptions.push_back({"--help", "prints this text"});
   UsageOptions.push_back({"--version", "prints the version"});
 }
@@ -233,8 +231,8 @@ int AppMain(int argc, char** argv) {
     StartApp();
   } catch (const std::bad_alloc&) {
     const platform::Screen* screen = platform::CurrentScreen();
-    std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program, screen ? screen->Width() : 0,
-                 screen ? screen->Height() : 0);
+    std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program,
+                 screen ? screen->Width() : 0, screen ? screen->Height() : 0);
     return 1;
   }
   RunMessageLoop();

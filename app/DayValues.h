@@ -13,19 +13,19 @@
 
 // The values of one day of a run as the day step shows and plots them.
 struct DayValues {
-  int day = 0;                 // the day of the run, 0 ... 366 (DayCount of the step)
-  Real jd = 0;                 // its instant, the Julian date StartJD + day
-  CalDate date{};              // its calendar date; day and month are shown
-  Real alpha = 0;              // right ascension of the true sun, radians
-  Real eot = 0;                // equation of time, minutes (mean sun minus true sun)
-  Real eotFrom = 0;            // where the red segment starts: the previous eot, or eot when not yet set
-  Real dayLengthDiff = 0;      // deviation of the day length from 24 h, seconds
-  Real dayLengthFrom = 0;      // where the blue segment starts
-  Real declination = 0;        // declination of the true sun, radians
-  Real declinationDegrees = 0; // the same in degrees, as printed
-  Real lambdaRate = 0;         // daily change of the sun's ecliptic longitude, degrees per day
-  Real alphaRate = 0;          // daily change of its right ascension, degrees per day
-  Real meanRate = 0;           // daily change of the mean sun's right ascension, degrees per day
+  int day = 0;                  // the day of the run, 0 ... 366 (DayCount of the step)
+  Real jd = 0;                  // its instant, the Julian date StartJD + day
+  CalDate date{};               // its calendar date; day and month are shown
+  Real alpha = 0;               // right ascension of the true sun, radians
+  Real eot = 0;                 // equation of time, minutes (mean sun minus true sun)
+  Real eotFrom = 0;             // where the red segment starts: the previous eot, or eot when not yet set
+  Real dayLengthDiff = 0;       // deviation of the day length from 24 h, seconds
+  Real dayLengthFrom = 0;       // where the blue segment starts
+  Real declination = 0;         // declination of the true sun, radians
+  Real declinationDegrees = 0;  // the same in degrees, as printed
+  Real lambdaRate = 0;          // daily change of the sun's ecliptic longitude, degrees per day
+  Real alphaRate = 0;           // daily change of its right ascension, degrees per day
+  Real meanRate = 0;            // daily change of the mean sun's right ascension, degrees per day
 };
 
 // The computations of the first screen: day 0, the start date, the mean sun's start

@@ -37,7 +37,8 @@ std::string PicturesFromUserDirs(const std::string& home) {
   for (const std::string& line : lines) {
     if (line.compare(0, key.size(), key) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/')) value = home + value.substr(5);
+    if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
+      value = home + value.substr(5);
     if (!value.empty() && value[0] == '/') found = value;  // the last such line counts
   }
   return found;
@@ -55,4 +56,3 @@ std::string MenuPictureFolder() {
   if (pictures.empty() || pictures[0] != '/') return "";
   return (fs::path(pictures) / "Zeitgleichung").lexically_normal().string();
 }
-

@@ -13,8 +13,8 @@
 #include "app/state/AppState.h"
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
-#include "platform/Cp1252.h"
 #include "graphwin/FensterGraf.h"
+#include "platform/Cp1252.h"
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 

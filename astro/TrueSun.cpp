@@ -8,15 +8,15 @@
 
 // Every variable of the module with its program-start value, written once: the
 // definitions and ResetTrueSun are both made from this list.
-#define ZG_TRUE_SUN_STATE(X)           \
-  X(Real, KeplerMeanAnomaly, 0.0L)     \
-  X(Real, KeplerEccentricity, 0.0L)    \
-  X(Real, EccentricAnomaly, 0.0L)      \
-  X(Real, SunLongitude, 0.0L)          \
-  X(Real, LambdaRate, 0.0L)            \
-  X(Real, SunRightAscension, 0.0L)     \
-  X(Real, AlphaRate, 0.0L)             \
-  X(Real, SunDeclination, 0.0L)        \
+#define ZG_TRUE_SUN_STATE(X)        \
+  X(Real, KeplerMeanAnomaly, 0.0L)  \
+  X(Real, KeplerEccentricity, 0.0L) \
+  X(Real, EccentricAnomaly, 0.0L)   \
+  X(Real, SunLongitude, 0.0L)       \
+  X(Real, LambdaRate, 0.0L)         \
+  X(Real, SunRightAscension, 0.0L)  \
+  X(Real, AlphaRate, 0.0L)          \
+  X(Real, SunDeclination, 0.0L)     \
   X(std::int32_t, LastNewtonSteps, 0)
 
 #define ZG_DEFINE(type, name, start) type name = start;

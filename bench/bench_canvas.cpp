@@ -38,9 +38,8 @@ void BM_SphereCurves(benchmark::State& state) {
     const double rx = 95.0 - 2.0 * k, ry = 95.0 - (k % 7) * 12.0;
     for (int i = 0; i < 74; ++i) {
       const double t = 2.0 * M_PI * i / 73.0 + 0.1 * k;
-      curves[static_cast<std::size_t>(k)].emplace_back(
-          static_cast<int>(std::lround(100 + rx * std::cos(t))),
-          static_cast<int>(std::lround(100 + ry * std::sin(t))));
+      curves[static_cast<std::size_t>(k)].emplace_back(static_cast<int>(std::lround(100 + rx * std::cos(t))),
+                                                       static_cast<int>(std::lround(100 + ry * std::sin(t))));
     }
   }
   for (auto _ : state) {

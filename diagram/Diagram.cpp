@@ -8,18 +8,18 @@
 
 // Every variable of the mapping and the pen with its program-start value, written once:
 // the definitions and ResetDiagram are both made from this list.
-#define ZG_DIAGRAM_STATE(X)      \
-  X(std::int32_t, PenX, 0)       \
-  X(std::int32_t, PenY, 0)       \
-  X(std::int32_t, ViewX1, 0)     \
-  X(std::int32_t, ViewX2, 0)     \
-  X(std::int32_t, ViewY1, 0)     \
-  X(std::int32_t, ViewY2, 0)     \
-  X(Real, WorldX1, 0.0L)         \
-  X(Real, WorldX2, 0.0L)         \
-  X(Real, WorldY1, 0.0L)         \
-  X(Real, WorldY2, 0.0L)         \
-  X(Real, ScaleX, 0.0L)          \
+#define ZG_DIAGRAM_STATE(X)  \
+  X(std::int32_t, PenX, 0)   \
+  X(std::int32_t, PenY, 0)   \
+  X(std::int32_t, ViewX1, 0) \
+  X(std::int32_t, ViewX2, 0) \
+  X(std::int32_t, ViewY1, 0) \
+  X(std::int32_t, ViewY2, 0) \
+  X(Real, WorldX1, 0.0L)     \
+  X(Real, WorldX2, 0.0L)     \
+  X(Real, WorldY1, 0.0L)     \
+  X(Real, WorldY2, 0.0L)     \
+  X(Real, ScaleX, 0.0L)      \
   X(Real, ScaleY, 0.0L)
 
 #define ZG_DEFINE(type, name, start) type name = start;
@@ -79,8 +79,8 @@ int AxisTickLength() { return ScreenMaxX() > 799 ? 10 : 5; }
 
 bool AxisTickLabelled(std::int64_t n, Real code) { return code != 0.0L && n % 2 == 0 && n != 0; }
 
-void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
-               Real to, Real step, Real code) {
+void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from, Real to,
+               Real step, Real code) {
   const std::uint8_t alignH = TextAlignH;
   const std::uint8_t alignV = TextAlignV;
   const int tick = AxisTickLength();
@@ -118,8 +118,8 @@ void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real
   SetTextAlign(alignH, alignV);
 }
 
-void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
-               Real to, Real step, Real code) {
+void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from, Real to,
+               Real step, Real code) {
   const std::uint8_t alignH = TextAlignH;
   const std::uint8_t alignV = TextAlignV;
   const int tick = AxisTickLength();

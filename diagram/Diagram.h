@@ -130,8 +130,8 @@ void ForEachAxisTick(Real anchor, Real from, Real to, Real step, Visit&& visit) 
 // Horizontal axis at world height y0 from x = from to x = to, ticks at x0 + n * step
 // hanging down, labels in the RealToText format code below every second tick, and the
 // title right-aligned to the axis end below the labels; the text alignment is put back.
-void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
-               Real to, Real step, Real code);
+void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from, Real to,
+               Real step, Real code);
 
 // Vertical axis at world x0 from y = from to y = to, ticks at y0 + n * step pointing
 // left, labels left of every second tick, and the title level with the axis end left of
@@ -143,5 +143,5 @@ void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, 
 void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real step, Real code, int left,
                        int top, int right, int bottom);
 
-void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from,
-               Real to, Real step, Real code);
+void DrawYAxis(const std::string& title, int axisColor, int textColor, Real x0, Real y0, Real from, Real to,
+               Real step, Real code);

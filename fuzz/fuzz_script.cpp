@@ -37,8 +37,8 @@ Shape ShapeOf(const std::vector<ScriptAction>& actions) {
 }
 
 bool SameAction(const ScriptAction& a, const ScriptAction& b) {
-  return a.kind == b.kind && a.text == b.text && a.key == b.key && a.shift == b.shift && a.x == b.x && a.y == b.y &&
-         a.line == b.line;
+  return a.kind == b.kind && a.text == b.text && a.key == b.key && a.shift == b.shift && a.x == b.x &&
+         a.y == b.y && a.line == b.line;
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "graphwin/Graph.h"
 #include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
-#include "platform/Screen.h"
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/Process.h"
+#include "platform/Screen.h"
 #include "platform/Script.h"
 #include "platform/TextFile.h"
 
@@ -322,7 +322,8 @@ bool InitPlatform(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--size" && i + 1 < argc && !haveSize) {
       if (!ParseSize(argv[++i], width, height)) {
-        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384 (no leading zeros), not '%s'\n", program, argv[i]);
+        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384 (no leading zeros), not '%s'\n",
+                     program, argv[i]);
         Usage(program);
         return false;
       }

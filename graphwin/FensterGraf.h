@@ -106,8 +106,8 @@ int KeyCodeOf(platform::Key key, platform::ShiftState shift);
 // the executable (folders separated by platform::PathSeparator): the base name without
 // its extension, and the path with the extension
 // replaced by (or, without one, followed by) ".txt" and ".bmp".
-void DeriveFileNames(const std::string& exePath, std::string& programName,
-                     std::string& textFileName, std::string& pictureFileName);
+void DeriveFileNames(const std::string& exePath, std::string& programName, std::string& textFileName,
+                     std::string& pictureFileName);
 
 // The library start: procedure hooks, input state, file names and program name, status
 // text, language, colour mode and the drawing state take their start values.

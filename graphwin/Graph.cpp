@@ -65,12 +65,12 @@ const std::array<PaletteEntry, 16> DefaultPalette = {{
 // The drawing state with its library-start values: one list that the definitions and
 // ResetDrawingState are both made from. The text cursor is not part of it: only
 // SetTextPos and WriteTextLine move it.
-#define ZG_DRAWING_STATE(X)                          \
-  X(std::uint8_t, TextAlignH, 0)                     \
-  X(std::uint8_t, TextAlignV, 0)                     \
-  X(std::int32_t, TextBackColor, 15)                 \
-  X(ColorRef, FillColor, MakeColor(255, 255, 255))   \
-  X(bool, OutlineOn, true)                           \
+#define ZG_DRAWING_STATE(X)                        \
+  X(std::uint8_t, TextAlignH, 0)                   \
+  X(std::uint8_t, TextAlignV, 0)                   \
+  X(std::int32_t, TextBackColor, 15)               \
+  X(ColorRef, FillColor, MakeColor(255, 255, 255)) \
+  X(bool, OutlineOn, true)                         \
   X(std::int32_t, OutlineColor, 15)
 
 #define ZG_DEFINE(type, name, start) type name = start;
@@ -98,9 +98,7 @@ void MeasureCharSize() {
 }
 
 // One colour component c scaled by k/255, rounded to nearest with ties to even.
-int ScaleComponent(int c, Real k) {
-  return static_cast<int>(std::nearbyint(static_cast<Real>(c) / 255.0L * k));
-}
+int ScaleComponent(int c, Real k) { return static_cast<int>(std::nearbyint(static_cast<Real>(c) / 255.0L * k)); }
 
 // printf into a std::string.
 template <typename... Args>
@@ -148,8 +146,7 @@ void SetDefaultColors() {
 
 void SetPaletteRGB(int index, int scale, int r, int g, int b) {
   // The products are not clamped; the sum wraps like the platform's 32-bit colour value.
-  const std::int64_t sum = static_cast<std::int64_t>(scale) * r +
-                           256 * (static_cast<std::int64_t>(scale) * g) +
+  const std::int64_t sum = static_cast<std::int64_t>(scale) * r + 256 * (static_cast<std::int64_t>(scale) * g) +
                            65536 * (static_cast<std::int64_t>(scale) * b);
   const auto c = static_cast<ColorRef>(static_cast<std::uint64_t>(sum));
   GraphCanvas->SetPixel(0, 0, c);
@@ -204,11 +201,15 @@ void DrawText(int x, int y, const std::string& text, int color) {
   GraphCanvas->SetFontColor(ColorAt(color));
   // Alignment values other than 0, 1 and 2 leave that coordinate as given.
   int left = x;
-  if (TextAlignH == 1) left = x - w / 2;
-  else if (TextAlignH == 2) left = x - w;
+  if (TextAlignH == 1)
+    left = x - w / 2;
+  else if (TextAlignH == 2)
+    left = x - w;
   int top = y;
-  if (TextAlignV == 0) top = y - h;
-  else if (TextAlignV == 1) top = y - h / 2;
+  if (TextAlignV == 0)
+    top = y - h;
+  else if (TextAlignV == 1)
+    top = y - h / 2;
   GraphCanvas->TextOut(left, top, text);
   // Colour first: setting a colour turns a clear brush solid.
   GraphCanvas->SetBrushColor(brushColor);

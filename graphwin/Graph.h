@@ -22,8 +22,8 @@ extern std::array<ColorRef, 256> ColorTable;
 ColorRef& ColorAt(int index);
 
 // The sixteen colour variables: indices into ColorTable.
-extern std::int32_t Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray, DarkGray,
-    LightBlue, LightGreen, LightCyan, LightRed, LightMagenta, Yellow, White;
+extern std::int32_t Black, Blue, Green, Cyan, Red, Magenta, Brown, LightGray, DarkGray, LightBlue, LightGreen,
+    LightCyan, LightRed, LightMagenta, Yellow, White;
 
 // The 16-colour palette with components 0 ... 63, in index order.
 struct PaletteEntry {

@@ -6,9 +6,9 @@
 
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
-#include "platform/Png.h"
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
+#include "platform/Png.h"
 #include "platform/TextFile.h"
 
 namespace {

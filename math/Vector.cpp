@@ -32,9 +32,7 @@ void VecCross(const Vector& a, const Vector& b, Vector& c) {
   VecSet(c, p[2] * q[3] - p[3] * q[2], p[3] * q[1] - p[1] * q[3], p[1] * q[2] - p[2] * q[1]);
 }
 
-Real VecDot(const Vector& a, const Vector& b) {
-  return (a[1] * b[1] + a[2] * b[2]) + a[3] * b[3];
-}
+Real VecDot(const Vector& a, const Vector& b) { return (a[1] * b[1] + a[2] * b[2]) + a[3] * b[3]; }
 
 void SphToVec(const SphCoord& s, Vector& v) {
   const Real r = s.radius;

@@ -6,7 +6,6 @@
 #include "platform/FileWrite.h"
 #include "platform/Files.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -20,22 +19,17 @@ namespace {
 constexpr int MaxSide = 32768;
 // The largest file a picture of at most MaxSide x MaxSide pixels can need: headers,
 // masks, a full colour table and 32-bit rows; anything longer is not read at all.
-constexpr std::uint64_t MaxFileSize =
-    14 + 124 + 12 + 4 * 256 + std::uint64_t{MaxSide} * MaxSide * 4;
+constexpr std::uint64_t MaxFileSize = 14 + 124 + 12 + 4 * 256 + std::uint64_t{MaxSide} * MaxSide * 4;
 constexpr ColorRef White = MakeColor(255, 255, 255);
 constexpr ColorRef Black = MakeColor(0, 0, 0);
 
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiBitfields = 3;
 
-[[noreturn]] void Broken(const std::string& problem) {
-  throw PlatformError("Ung\xFCltiges Bitmap: " + problem);
-}
+[[noreturn]] void Broken(const std::string& problem) { throw PlatformError("Ung\xFCltiges Bitmap: " + problem); }
 
 // Little-endian reads; the caller has checked that the bytes are there.
-std::uint16_t U16(const unsigned char* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
@@ -66,8 +60,7 @@ struct Channel {
   }
   int Of(std::uint32_t v) const {
     if (max == 0) return 0;
-    return static_cast<int>((static_cast<std::uint64_t>((v & mask) >> shift) * 255 + max / 2) /
-                            max);
+    return static_cast<int>((static_cast<std::uint64_t>((v & mask) >> shift) * 255 + max / 2) / max);
   }
 };
 
@@ -77,8 +70,7 @@ std::string Describe(int err) { return ErrorReason(err); }
 
 Bitmap::Bitmap(int width, int height) {
   if (width > MaxSide || height > MaxSide) {
-    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " +
-                        std::to_string(height));
+    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " + std::to_string(height));
   }
   width_ = std::max(0, width);
   height_ = std::max(0, height);
@@ -92,8 +84,8 @@ struct BmpHeader {
   std::uint64_t offBits = 0;     // where the pixel rows start
   std::uint64_t headerSize = 0;  // of the information header
   int width = 0, height = 0;
-  bool topDown = false;          // rows stored from the top (a negative height)
-  unsigned bits = 0;             // per pixel: 1, 4, 8, 24 or 32
+  bool topDown = false;  // rows stored from the top (a negative height)
+  unsigned bits = 0;     // per pixel: 1, 4, 8, 24 or 32
   std::uint32_t compression = BiRgb;
   std::uint32_t colorsUsed = 0;  // entries of the colour table, 0 for all
 };
@@ -111,8 +103,8 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   BmpHeader head;
   head.offBits = U32(d + 10);
   head.headerSize = U32(d + 14);
-  if (head.headerSize != 40 && head.headerSize != 52 && head.headerSize != 56 &&
-      head.headerSize != 108 && head.headerSize != 124) {
+  if (head.headerSize != 40 && head.headerSize != 52 && head.headerSize != 56 && head.headerSize != 108 &&
+      head.headerSize != 124) {
     Broken("unbekannte Kopfgr\xF6\337e " + std::to_string(head.headerSize));
   }
   if (size < 14 + head.headerSize) Broken("Informationskopf abgeschnitten");
@@ -144,8 +136,7 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
 
 // The colour masks of BI_BITFIELDS: they follow a 40-byte header (tableStart, where the
 // colour table would start, moves past them) or sit inside a larger one.
-BmpMasks ReadMasks(const std::vector<unsigned char>& data, const BmpHeader& head,
-                   std::uint64_t& tableStart) {
+BmpMasks ReadMasks(const std::vector<unsigned char>& data, const BmpHeader& head, std::uint64_t& tableStart) {
   BmpMasks masks;
   if (head.compression != BiBitfields) return masks;
   const unsigned char* at = data.data() + 14 + 40;
@@ -183,8 +174,8 @@ std::vector<ColorRef> ReadPalette(const std::vector<unsigned char>& data, const 
 }
 
 // The colour of pixel x of a stored row.
-ColorRef PixelOf(const unsigned char* src, int x, const BmpHeader& head,
-                 const std::vector<ColorRef>& palette, const BmpMasks& masks) {
+ColorRef PixelOf(const unsigned char* src, int x, const BmpHeader& head, const std::vector<ColorRef>& palette,
+                 const BmpMasks& masks) {
   if (head.bits <= 8) {
     unsigned index = 0;
     if (head.bits == 8) {
@@ -303,7 +294,8 @@ std::vector<unsigned char> BmpHeaders(int width, int height, bool mono) {
 void EncodeBmp(const PictureSource& src, const ContentSink& put) {
   const std::vector<unsigned char> headers = BmpHeaders(src.width, src.height, src.mono);
   put(headers.data(), headers.size());
-  const std::size_t stride = static_cast<std::size_t>(RowStride(static_cast<std::uint64_t>(src.width), src.mono ? 1 : 24));
+  const std::size_t stride =
+      static_cast<std::size_t>(RowStride(static_cast<std::uint64_t>(src.width), src.mono ? 1 : 24));
   std::vector<unsigned char> line(stride, 0);
   for (int y = src.height - 1; y >= 0; --y) {
     std::fill(line.begin(), line.end(), 0);

@@ -21,11 +21,11 @@ constexpr ColorRef White = MakeColor(255, 255, 255);
 struct StampSteps {
   ColorRef* px;
   ColorRef c;
-  i64 at, count;          // the first point's index; the steps after it
-  i64 major, minor;       // index steps along the major and the minor axis
-  i64 r, stepR, wrapR;    // Bresenham state as in LineRun
-  i64 lead, leadStep;     // offset of the stamp's leading edge and the step along it
-  i64 side, sideStep;     // the same for its edge on the minor side
+  i64 at, count;        // the first point's index; the steps after it
+  i64 major, minor;     // index steps along the major and the minor axis
+  i64 r, stepR, wrapR;  // Bresenham state as in LineRun
+  i64 lead, leadStep;   // offset of the stamp's leading edge and the step along it
+  i64 side, sideStep;   // the same for its edge on the minor side
   int penWidth;
 };
 
@@ -183,16 +183,13 @@ void Canvas::FillClipped(i64 left, i64 top, i64 right, i64 bottom, ColorRef c) {
   MarkDirty(Rect{l, t, r, b});
 }
 
-void Canvas::FillRect(const Rect& r) {
-  FillClipped(r.left, r.top, r.right, r.bottom, brushColor_);
-}
+void Canvas::FillRect(const Rect& r) { FillClipped(r.left, r.top, r.right, r.bottom, brushColor_); }
 
 void Canvas::ThinLine(i64 x1, i64 y1, i64 x2, i64 y2) {
   ColorRef* const px = pixels_.data();
   const i64 w = width_;
   const ColorRef c = penColor_;
-  if (x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 < w && x2 < w && y1 < height_ &&
-      y2 < height_) {
+  if (x1 >= 0 && x2 >= 0 && y1 >= 0 && y2 >= 0 && x1 < w && x2 < w && y1 < height_ && y2 < height_) {
     // Special case: both ends inside the canvas (short segments of curves).
     const i64 adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
     const i64 sx = x2 >= x1 ? 1 : -1, sy = y2 >= y1 ? 1 : -1;
@@ -234,8 +231,7 @@ void Canvas::ThinLine(i64 x1, i64 y1, i64 x2, i64 y2) {
     at += major + (carry ? minor : 0);
     px[at] = c;
   }
-  MarkDirty(Rect{static_cast<int>(std::min(run.x, run.lastX)),
-                 static_cast<int>(std::min(run.y, run.lastY)),
+  MarkDirty(Rect{static_cast<int>(std::min(run.x, run.lastX)), static_cast<int>(std::min(run.y, run.lastY)),
                  static_cast<int>(std::max(run.x, run.lastX) + 1),
                  static_cast<int>(std::max(run.y, run.lastY) + 1)});
 }
@@ -280,8 +276,8 @@ void Canvas::ThickLine(i64 x1, i64 y1, i64 x2, i64 y2) {
     const i64 leadStep = run.xMajor ? w : 1;
     const i64 side = run.xMajor ? sideB * w + lo : sideB + lo * w;
     const i64 sideStep = run.xMajor ? 1 : w;
-    const StampSteps steps{px, c, y * w + x, run.count - 1, major, minor, r, run.stepR,
-                           run.wrapR, lead, leadStep, side, sideStep, penWidth_};
+    const StampSteps steps{px,        c,         y * w + x, run.count - 1, major, minor,    r,
+                           run.stepR, run.wrapR, lead,      leadStep,      side,  sideStep, penWidth_};
     if (penWidth_ == 3) {
       PaintStampEdges<3>(steps);
     } else if (penWidth_ == 2) {
@@ -399,8 +395,8 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
   FontFace* f = Face();
   if (f == nullptr) return;
   if (brushStyle_ == BrushStyle::Solid) {
-    FillClipped(x, y, static_cast<i64>(x) + TextWidth(text),
-                static_cast<i64>(y) + f->Ascent() + f->Descent(), brushColor_);
+    FillClipped(x, y, static_cast<i64>(x) + TextWidth(text), static_cast<i64>(y) + f->Ascent() + f->Descent(),
+                brushColor_);
   }
   const ColorRef c = fontColor_;
   const ColorRef* const overWhite = BlendsOverWhite(c);
@@ -427,8 +423,7 @@ void Canvas::TextOut(int x, int y, const std::string& text) {
         *dst = d == White ? overWhite[k] : Blend(c, d, k);
       }
     }
-    MarkDirty(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
-                   static_cast<int>(b)});
+    MarkDirty(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
   }
 }
 
@@ -447,12 +442,24 @@ void Canvas::CopyRect(int x, int y, const Canvas& src, const Rect& srcRect) {
   // Clip the source rectangle to the source canvas, then the target to this canvas.
   i64 sl = srcRect.left, st = srcRect.top, sr = srcRect.right, sb = srcRect.bottom;
   i64 dx = x, dy = y;
-  if (sl < 0) { dx -= sl; sl = 0; }
-  if (st < 0) { dy -= st; st = 0; }
+  if (sl < 0) {
+    dx -= sl;
+    sl = 0;
+  }
+  if (st < 0) {
+    dy -= st;
+    st = 0;
+  }
   sr = std::min<i64>(sr, src.width_);
   sb = std::min<i64>(sb, src.height_);
-  if (dx < 0) { sl -= dx; dx = 0; }
-  if (dy < 0) { st -= dy; dy = 0; }
+  if (dx < 0) {
+    sl -= dx;
+    dx = 0;
+  }
+  if (dy < 0) {
+    st -= dy;
+    dy = 0;
+  }
   sr = std::min<i64>(sr, sl + (width_ - dx));
   sb = std::min<i64>(sb, st + (height_ - dy));
   if (sr <= sl || sb <= st) return;
@@ -465,8 +472,7 @@ void Canvas::CopyRect(int x, int y, const Canvas& src, const Rect& srcRect) {
                  src.pixels_.data() + PixelOffset(sl, st + row, src.width_),
                  static_cast<std::size_t>(w) * sizeof(ColorRef));
   }
-  MarkDirty(Rect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w),
-                 static_cast<int>(dy + h)});
+  MarkDirty(Rect{static_cast<int>(dx), static_cast<int>(dy), static_cast<int>(dx + w), static_cast<int>(dy + h)});
 }
 
 void Canvas::DrawBitmap(int x, int y, const Bitmap& bmp) {
@@ -480,8 +486,7 @@ void Canvas::DrawBitmap(int x, int y, const Bitmap& bmp) {
       dst[xx] = bmp.Pixel(static_cast<int>(xx - x), static_cast<int>(yy - y));
     }
   }
-  MarkDirty(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r),
-                 static_cast<int>(b)});
+  MarkDirty(Rect{static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b)});
 }
 
 }  // namespace platform

@@ -135,30 +135,24 @@ void Dispatch(const Event& e) {
       Window* target = MouseTarget(e.x, e.y);
       if (!target) return;
       mouseCapture = target;
-      Guarded([&] {
-        target->MouseDownEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
-      });
+      Guarded([&] { target->MouseDownEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top()); });
       return;
     }
     case Event::Type::MouseUp: {
       Window* target = MouseTarget(e.x, e.y);
       if ((e.shift & MouseButtons) == 0) mouseCapture = nullptr;
       if (!target) return;
-      Guarded([&] {
-        target->MouseUpEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top());
-      });
+      Guarded([&] { target->MouseUpEvent(e.button, e.shift, e.x - target->Left(), e.y - target->Top()); });
       return;
     }
     case Event::Type::FocusGained:
       if (mainWindow && !TopModal()) Guarded([] { mainWindow->ActivateEvent(); });
       return;
-    case Event::Type::FocusLost:
-      return;
+    case Event::Type::FocusLost: return;
     case Event::Type::Expose:
       if (screen) Expose(Rect{0, 0, screen->Width(), screen->Height()});
       return;
-    case Event::Type::Quit:
-      return;
+    case Event::Type::Quit: return;
   }
 }
 
@@ -333,7 +327,8 @@ LoopEnd RunLoop() {
 
 ModalResult RunModal(Window& window) {
   if (!screen) throw std::logic_error("RunModal: no screen");
-  if (window.modal_) throw std::logic_error("A window that is already shown modally cannot be shown modally again");
+  if (window.modal_)
+    throw std::logic_error("A window that is already shown modally cannot be shown modally again");
   window.modalResult_ = ModalResult::None;
   window.modal_ = true;
   window.Show();

@@ -221,7 +221,8 @@ std::string FollowLinks(const std::string& fileName, bool& reached) {
     if (part == "..") {
       // The resolved part holds no links, so ".." takes its last folder away.
       const std::size_t slash = done.rfind('/');
-      if (done == "." || (done.size() >= 2 && done.compare(done.size() - 2, 2, "..") == 0) || slash == std::string::npos)
+      if (done == "." || (done.size() >= 2 && done.compare(done.size() - 2, 2, "..") == 0) ||
+          slash == std::string::npos)
         done += "/..";
       else
         done.erase(slash);
@@ -313,7 +314,8 @@ void Replace(const std::string& fileName, const ContentSource& contents) {
   if (t.kind == TargetKind::Regular && (t.st.st_uid != geteuid() || t.st.st_gid != getegid())) {
     // The owner and group stay as far as the user may give the file to them (root may,
     // others only to a group of their own); otherwise the new file is the user's.
-    if (fchown(temp.Fd(), t.st.st_uid, t.st.st_gid) != 0 && fchown(temp.Fd(), static_cast<uid_t>(-1), t.st.st_gid) != 0) {
+    if (fchown(temp.Fd(), t.st.st_uid, t.st.st_gid) != 0 &&
+        fchown(temp.Fd(), static_cast<uid_t>(-1), t.st.st_gid) != 0) {
       // The new file stays the user's.
     }
     if (fchmod(temp.Fd(), mode) != 0) Fail(errno);
@@ -339,7 +341,8 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
   WriteFileReplacing(fileName, [data, size](const ContentSink& put) { put(data, size); });
 }
 
-int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first, const ContentSource& contents) {
+int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first,
+                           const ContentSource& contents) {
   const std::string firstName = nameOf(first);
   const FileBeingWritten writing;
   try {

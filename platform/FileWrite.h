@@ -37,7 +37,8 @@ void WriteFileReplacing(const std::string& fileName, const ContentSource& conten
 // appears complete under it, and two programs writing at the same time never take the
 // same name; nothing existing is ever replaced. Every nameOf(n) must lie in the same
 // folder. A failure names nameOf(first).
-int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first, const ContentSource& contents);
+int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first,
+                           const ContentSource& contents);
 
 // Writes size bytes to the standard output as a stream.
 void WriteStandardOutput(const void* data, std::size_t size);

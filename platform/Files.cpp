@@ -27,8 +27,8 @@ int OpenNonBlocking(const std::string& fileName) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize,
-                           std::vector<unsigned char>& data, std::string& reason) {
+ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize, std::vector<unsigned char>& data,
+                           std::string& reason) {
   data.clear();
   const int fd = OpenNonBlocking(fileName);
   if (fd < 0) {

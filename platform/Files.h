@@ -30,8 +30,8 @@ enum class ReadStatus {
 // the system's error (on Windows the errno value nearest to it) and reason its German
 // text; data is empty on every failure. File names are UTF-8 on
 // Windows, the bytes as given elsewhere.
-ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize,
-                           std::vector<unsigned char>& data, std::string& reason);
+ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize, std::vector<unsigned char>& data,
+                           std::string& reason);
 
 // Whether fileName is a regular file that can be opened for reading.
 bool RegularFileReadable(const std::string& fileName);

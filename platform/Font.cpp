@@ -4,8 +4,8 @@
 #include "platform/Cp1252.h"
 #include "platform/Rect.h"
 
-#include "platform/FontFind.h"
 #include "platform/Files.h"
+#include "platform/FontFind.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -14,11 +14,11 @@ namespace platform {
 // One rendered glyph: an 8-bit coverage map placed relative to the pen position on
 // the baseline.
 struct Glyph {
-  int left = 0;     // columns from the pen position to the first column of the map
-  int top = 0;      // rows from the baseline up to the first row of the map
-  int width = 0;    // columns of the coverage map
-  int rows = 0;     // rows of the coverage map
-  int advance = 0;  // whole pixels the pen moves on
+  int left = 0;                        // columns from the pen position to the first column of the map
+  int top = 0;                         // rows from the baseline up to the first row of the map
+  int width = 0;                       // columns of the coverage map
+  int rows = 0;                        // rows of the coverage map
+  int advance = 0;                     // whole pixels the pen moves on
   std::vector<std::uint8_t> coverage;  // rows x width values, 0 (none) ... 255 (full)
 };
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/Canvas.h"
-#include "platform/Script.h"
 #include "platform/Screen.h"
+#include "platform/Script.h"
 
 namespace platform {
 

@@ -22,8 +22,7 @@ i128 CeilDiv(i128 n, i128 d) { return n >= 0 ? (n + d - 1) / d : -((-n) / d); }
 LineRun ClipLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i64 cy1) {
   LineRun run;
   if (cx0 > cx1 || cy0 > cy1) return run;
-  if (x1 >= cx0 && x1 <= cx1 && x2 >= cx0 && x2 <= cx1 && y1 >= cy0 && y1 <= cy1 &&
-      y2 >= cy0 && y2 <= cy1) {
+  if (x1 >= cx0 && x1 <= cx1 && x2 >= cx0 && x2 <= cx1 && y1 >= cy0 && y1 <= cy1 && y2 >= cy0 && y2 <= cy1) {
     // Special case: both ends inside, so is every step.
     const i64 adx = std::llabs(x2 - x1), ady = std::llabs(y2 - y1);
     run.xMajor = adx >= ady;
@@ -86,8 +85,8 @@ LineRun ClipLine(i64 x1, i64 y1, i64 x2, i64 y2, i64 cx0, i64 cy0, i64 cx1, i64 
   const i64 q = static_cast<i64>(num / (i128(2) * da));
   const i64 r = static_cast<i64>(num % (i128(2) * da));
   // For the step before the end point, q(da - 1) = db, less one when 2*db > da.
-  const i64 lastQ = i1 == da - 1 ? db - (2 * db > da ? 1 : 0)
-                                 : static_cast<i64>((i128(2) * db * i1 + da) / (i128(2) * da));
+  const i64 lastQ =
+      i1 == da - 1 ? db - (2 * db > da ? 1 : 0) : static_cast<i64>((i128(2) * db * i1 + da) / (i128(2) * da));
   run.xMajor = xMajor;
   run.count = i1 - i0 + 1;
   run.sa = sa;

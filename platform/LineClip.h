@@ -19,7 +19,7 @@ struct LineRun {
 // lie inside columns cx0 ... cx1 and rows cy0 ... cy1 (both inclusive). They are the
 // points of the whole line, found without stepping through its invisible part, so a
 // line far outside the clip box costs nothing.
-LineRun ClipLine(long long x1, long long y1, long long x2, long long y2, long long cx0,
-                 long long cy0, long long cx1, long long cy1);
+LineRun ClipLine(long long x1, long long y1, long long x2, long long y2, long long cx0, long long cy0,
+                 long long cx1, long long cy1);
 
 }  // namespace platform

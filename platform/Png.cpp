@@ -80,9 +80,7 @@ Bitmap DecodePng(const std::vector<unsigned char>& data) {
 }
 
 void SavePng(const std::string& fileName, const Bitmap& bmp) {
-  const auto fail = [&fileName](const std::string& reason) {
-    throw CannotWriteError(fileName, reason);
-  };
+  const auto fail = [&fileName](const std::string& reason) { throw CannotWriteError(fileName, reason); };
   if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
   std::vector<unsigned char> data;
   try {

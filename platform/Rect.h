@@ -20,9 +20,7 @@ constexpr std::size_t PixelOffset(long long x, long long y, long long width) {
 }
 
 // The number of pixels of a rectangle that is not empty.
-inline long long Area(const Rect& r) {
-  return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
-}
+inline long long Area(const Rect& r) { return static_cast<long long>(r.right - r.left) * (r.bottom - r.top); }
 
 // The smallest rectangle around both; an empty rectangle adds nothing.
 inline Rect Union(const Rect& a, const Rect& b) {
@@ -41,9 +39,7 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
 
 // Pixels that one rectangle around both non-empty rectangles covers beyond the two:
 // what joining them costs.
-inline long long JoinCost(const Rect& a, const Rect& b) {
-  return Area(Union(a, b)) - Area(a) - Area(b);
-}
+inline long long JoinCost(const Rect& a, const Rect& b) { return Area(Union(a, b)) - Area(a) - Area(b); }
 
 // Two changes are kept as one rectangle when that covers at most this many pixels more
 // (a 64 x 64 block): a few neighbouring text lines become one block, far apart changes

@@ -6,7 +6,6 @@
 
 #include "platform/Process.h"
 
-
 namespace platform {
 
 namespace {
@@ -26,15 +25,9 @@ bool ControlCharOfKey(Key key, ShiftState shift, char& ch) {
   if (shift & AltKey) return false;
   const bool ctrl = (shift & CtrlKey) != 0;
   switch (key) {
-    case Key::Return:
-      ch = ctrl ? 10 : 13;
-      return true;
-    case Key::Escape:
-      ch = 27;
-      return true;
-    case Key::BackSpace:
-      ch = ctrl ? 127 : 8;
-      return true;
+    case Key::Return: ch = ctrl ? 10 : 13; return true;
+    case Key::Escape: ch = 27; return true;
+    case Key::BackSpace: ch = ctrl ? 127 : 8; return true;
     case Key::Tab:
       if (ctrl) return false;
       ch = 9;
@@ -46,8 +39,7 @@ bool ControlCharOfKey(Key key, ShiftState shift, char& ch) {
       if (!ctrl) return false;
       ch = static_cast<char>(static_cast<int>(key) - '@');  // 0, 27, 28, 29
       return true;
-    default:
-      break;
+    default: break;
   }
   if (ctrl && (shift & ShiftKey) && key == KeyOfChar('2')) {
     ch = 0;

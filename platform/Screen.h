@@ -86,15 +86,15 @@ bool ControlCharOfKey(Key key, ShiftState shift, char& ch);
 // One input event from a backend. Positions are screen pixels.
 struct Event {
   enum class Type {
-    KeyDown,     // key, shift; the characters the key types follow as Char events
-    Char,        // ch: a typed character (Windows-1252); ofKey when the KeyDown just before typed it
-    MouseMove,   // x, y, shift (buttons held)
-    MouseDown,   // x, y, button pressed, shift (buttons held, the pressed one included)
-    MouseUp,     // x, y, button released, shift (buttons still held after the release)
+    KeyDown,    // key, shift; the characters the key types follow as Char events
+    Char,       // ch: a typed character (Windows-1252); ofKey when the KeyDown just before typed it
+    MouseMove,  // x, y, shift (buttons held)
+    MouseDown,  // x, y, button pressed, shift (buttons held, the pressed one included)
+    MouseUp,    // x, y, button released, shift (buttons still held after the release)
     FocusGained,
     FocusLost,
-    Expose,      // the display lost its contents: present everything again
-    Quit,        // the window was closed, or the script has ended
+    Expose,  // the display lost its contents: present everything again
+    Quit,    // the window was closed, or the script has ended
   };
   Type type = Type::Quit;
   Key key = Key::None;

@@ -64,14 +64,29 @@ struct NamedKey {
 };
 
 constexpr std::array<NamedKey, 24> KeyNames = {{
-    {"return", Key::Return},     {"enter", Key::Return},       {"escape", Key::Escape},
-    {"esc", Key::Escape},        {"backspace", Key::BackSpace}, {"tab", Key::Tab},
-    {"delete", Key::Delete},     {"insert", Key::Insert},      {"home", Key::Home},
-    {"end", Key::End},           {"prior", Key::PageUp},       {"pageup", Key::PageUp},
-    {"page_up", Key::PageUp},    {"next", Key::PageDown},      {"pagedown", Key::PageDown},
-    {"page_down", Key::PageDown}, {"left", Key::Left},         {"right", Key::Right},
-    {"up", Key::Up},             {"down", Key::Down},          {"at", Key::At},
-    {"bracketleft", Key::LeftBracket}, {"backslash", Key::BackSlash},
+    {"return", Key::Return},
+    {"enter", Key::Return},
+    {"escape", Key::Escape},
+    {"esc", Key::Escape},
+    {"backspace", Key::BackSpace},
+    {"tab", Key::Tab},
+    {"delete", Key::Delete},
+    {"insert", Key::Insert},
+    {"home", Key::Home},
+    {"end", Key::End},
+    {"prior", Key::PageUp},
+    {"pageup", Key::PageUp},
+    {"page_up", Key::PageUp},
+    {"next", Key::PageDown},
+    {"pagedown", Key::PageDown},
+    {"page_down", Key::PageDown},
+    {"left", Key::Left},
+    {"right", Key::Right},
+    {"up", Key::Up},
+    {"down", Key::Down},
+    {"at", Key::At},
+    {"bracketleft", Key::LeftBracket},
+    {"backslash", Key::BackSlash},
     {"bracketright", Key::RightBracket},
 }};
 
@@ -179,7 +194,8 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
         throw ScriptError(number, "type needs a space and the text to type");
       action.kind = ScriptAction::Kind::Type;
       if (!Utf8ToWindows1252(body.substr(space + 1), action.text))
-        throw ScriptError(number, "the text holds a character that Windows-1252 cannot represent, or is not valid UTF-8");
+        throw ScriptError(number,
+                          "the text holds a character that Windows-1252 cannot represent, or is not valid UTF-8");
     } else {
       const std::vector<std::string> args =
           space == std::string::npos ? std::vector<std::string>{} : Words(body.substr(space));
@@ -300,7 +316,8 @@ std::vector<Event> EventsOfAction(const ScriptAction& action) {
       break;
     case ScriptAction::Kind::Key: {
       char ch = 0;
-      const bool types = ControlCharOfKey(action.key, action.shift, ch) || PrintableOfKey(action.key, action.shift, ch);
+      const bool types =
+          ControlCharOfKey(action.key, action.shift, ch) || PrintableOfKey(action.key, action.shift, ch);
       press(action.key, action.shift, types, ch);
       break;
     }
@@ -322,8 +339,7 @@ std::vector<Event> EventsOfAction(const ScriptAction& action) {
       events.push_back(up);
       break;
     }
-    case ScriptAction::Kind::Ticks:
-      break;
+    case ScriptAction::Kind::Ticks: break;
   }
   return events;
 }

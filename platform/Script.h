@@ -38,12 +38,12 @@ class ScriptError : public std::runtime_error {
 struct ScriptAction {
   enum class Kind { Type, Key, Ticks, Click };
   Kind kind = Kind::Ticks;
-  std::string text;         // Type: the characters, Windows-1252
-  Key key = Key::None;      // Key
-  ShiftState shift = 0;     // Key: the modifier set
-  std::int64_t count = 0;   // Ticks
-  int x = 0, y = 0;         // Click
-  int line = 0;             // where the action stands in its script
+  std::string text;        // Type: the characters, Windows-1252
+  Key key = Key::None;     // Key
+  ShiftState shift = 0;    // Key: the modifier set
+  std::int64_t count = 0;  // Ticks
+  int x = 0, y = 0;        // Click
+  int line = 0;            // where the action stands in its script
 };
 
 // Parses a whole script (a byte order mark at its start is skipped); throws

@@ -150,9 +150,8 @@ void Edit::MoveCaret(int pos, bool extend) {
   const int inner = Width() - 2 * EditInset - 1;
   if (inner > 0) {
     Canvas& c = MeasureCanvas(*this, Font);
-    while (scroll_ < caret_ &&
-           c.TextWidth(text_.substr(static_cast<std::size_t>(scroll_),
-                                    static_cast<std::size_t>(caret_ - scroll_))) > inner)
+    while (scroll_ < caret_ && c.TextWidth(text_.substr(static_cast<std::size_t>(scroll_),
+                                                        static_cast<std::size_t>(caret_ - scroll_))) > inner)
       ++scroll_;
   }
   Changed();
@@ -173,12 +172,8 @@ bool Edit::KeyDown(Key key, ShiftState shift) {
       else
         MoveCaret(caret_ + 1, extend);
       return true;
-    case Key::Home:
-      MoveCaret(0, extend);
-      return true;
-    case Key::End:
-      MoveCaret(static_cast<int>(text_.size()), extend);
-      return true;
+    case Key::Home: MoveCaret(0, extend); return true;
+    case Key::End: MoveCaret(static_cast<int>(text_.size()), extend); return true;
     case Key::Delete:
       if (SelLength() > 0) {
         DeleteSelection();
@@ -187,8 +182,7 @@ bool Edit::KeyDown(Key key, ShiftState shift) {
       }
       MoveCaret(caret_, false);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -216,12 +210,12 @@ void Edit::MouseDown(int x, int) {
   const int target = x - (Left() + EditInset);
   int best = scroll_;
   for (int i = scroll_; i <= static_cast<int>(text_.size()); ++i) {
-    const int w = c.TextWidth(
-        text_.substr(static_cast<std::size_t>(scroll_), static_cast<std::size_t>(i - scroll_)));
+    const int w =
+        c.TextWidth(text_.substr(static_cast<std::size_t>(scroll_), static_cast<std::size_t>(i - scroll_)));
     if (w > target) {
       // Past the point: the caret goes to the nearer side of this character.
-      const int prev = c.TextWidth(text_.substr(static_cast<std::size_t>(scroll_),
-                                                static_cast<std::size_t>(std::max(0, i - 1 - scroll_))));
+      const int prev = c.TextWidth(
+          text_.substr(static_cast<std::size_t>(scroll_), static_cast<std::size_t>(std::max(0, i - 1 - scroll_))));
       best = (i > scroll_ && target - prev < w - target) ? i - 1 : i;
       break;
     }
@@ -252,8 +246,8 @@ void Edit::Paint(Canvas& canvas, int ox, int oy, bool focused) {
   };
   auto xOf = [&](int index) {
     return l + EditInset +
-           canvas.TextWidth(text_.substr(static_cast<std::size_t>(scroll_),
-                                         static_cast<std::size_t>(index - scroll_)));
+           canvas.TextWidth(
+               text_.substr(static_cast<std::size_t>(scroll_), static_cast<std::size_t>(index - scroll_)));
   };
   const bool showSel = focused && SelLength() > 0;
   const int s0 = showSel ? SelStart() : end;
@@ -267,14 +261,14 @@ void Edit::Paint(Canvas& canvas, int ox, int oy, bool focused) {
   if (sel.second > sel.first) {
     Fill(canvas, xOf(sel.first), ty, xOf(sel.second), ty + th, SelectionColor);
     canvas.SetFontColor(MakeColor(255, 255, 255));
-    DrawTextAt(canvas, xOf(sel.first), ty,
-               text_.substr(static_cast<std::size_t>(sel.first),
-                            static_cast<std::size_t>(sel.second - sel.first)));
+    DrawTextAt(
+        canvas, xOf(sel.first), ty,
+        text_.substr(static_cast<std::size_t>(sel.first), static_cast<std::size_t>(sel.second - sel.first)));
     canvas.SetFontColor(Font.color);
   }
-  DrawTextAt(canvas, xOf(after.first), ty,
-             text_.substr(static_cast<std::size_t>(after.first),
-                          static_cast<std::size_t>(after.second - after.first)));
+  DrawTextAt(
+      canvas, xOf(after.first), ty,
+      text_.substr(static_cast<std::size_t>(after.first), static_cast<std::size_t>(after.second - after.first)));
   if (focused && caret_ >= scroll_ && caret_ <= end) {
     const int cx = xOf(caret_);
     Fill(canvas, cx, ty, cx + 1, ty + th, MakeColor(0, 0, 0));
@@ -422,8 +416,7 @@ void HintWindow::PaintEvent() {
 // Dialog
 
 Dialog::Dialog(int clientWidth, int clientHeight)
-    : Window(clientWidth + 2 * DialogFrameWidth,
-             clientHeight + 2 * DialogFrameWidth + DialogCaptionHeight) {}
+    : Window(clientWidth + 2 * DialogFrameWidth, clientHeight + 2 * DialogFrameWidth + DialogCaptionHeight) {}
 
 void Dialog::Add(Widget& widget) {
   widget.owner_ = this;
@@ -562,4 +555,3 @@ void Dialog::HiddenEvent() {
 }
 
 }  // namespace platform
-

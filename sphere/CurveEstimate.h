@@ -142,7 +142,9 @@ class CurveEstimate {
   struct Axis {
     Axis() = default;
     Axis(double v, double w, double s, double bound)
-        : view(v), world(w), scale(s),
+        : view(v),
+          world(w),
+          scale(s),
           margin(Margin * (std::fabs(v) + (bound + std::fabs(w)) * std::fabs(s)) + 0x1p-1000) {
       usable = margin < 0.25;
     }

@@ -137,8 +137,10 @@ void PlotStored(const Matrix3& m, const sphere_detail::StoredCurve& curve, PlotP
   }
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t i = which[k];
-    if (approx == nullptr || !estimate.DecideColumn(approx[i], xs[k])) xs[k] = map.X(TurnedComponent(m, 1, points[i]));
-    if (approx == nullptr || !estimate.DecideRow(approx[i], ys[k])) ys[k] = map.Y(TurnedComponent(m, 3, points[i]));
+    if (approx == nullptr || !estimate.DecideColumn(approx[i], xs[k]))
+      xs[k] = map.X(TurnedComponent(m, 1, points[i]));
+    if (approx == nullptr || !estimate.DecideRow(approx[i], ys[k]))
+      ys[k] = map.Y(TurnedComponent(m, 3, points[i]));
   }
   for (std::size_t k = 0; k < count; ++k) {
     const std::uint32_t i = which[k];
@@ -161,7 +163,9 @@ void DrawPenLineWorld(int color, Real x, Real y) { DrawPenLine(ScreenX(x), Scree
 
 void SetSpherePenWidth(const Vector& v) { SetPenWidth(PenWidthFor(SideOf(v[2]))); }
 
-void DrawSpherePoint(const Vector& v, int color) { PlotLaterPoint(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), color); }
+void DrawSpherePoint(const Vector& v, int color) {
+  PlotLaterPoint(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), color);
+}
 
 void DrawMeridian(const Matrix3& m, int color, Real r, Real longitude, Real start, Real stop, Real step) {
   if (SphereStoreOn) {

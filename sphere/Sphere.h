@@ -48,7 +48,6 @@ void SetSpherePenWidth(const Vector& v);
 // depth 0, otherwise only a move.
 void DrawSpherePoint(const Vector& v, int color);
 
-
 // The meridian at longitude (degrees) from latitude start to stop (degrees) in steps of
 // step degrees, on the sphere of radius r turned by m.
 void DrawMeridian(const Matrix3& m, int color, Real r, Real longitude, Real start, Real stop, Real step);

@@ -130,15 +130,13 @@ const StoredCurve* Lookup(const CurveKey& key, Walk&& walk) {
 }  // namespace
 
 const StoredCurve* StoredMeridian(Real r, Real longitude, Real start, Real stop, Real step) {
-  return Lookup(MakeKey(CurveKind::Meridian, {&r, &longitude, &start, &stop, &step}), [&](auto&& collect) {
-    WalkMeridianPoints(r, longitude, start, stop, step, collect);
-  });
+  return Lookup(MakeKey(CurveKind::Meridian, {&r, &longitude, &start, &stop, &step}),
+                [&](auto&& collect) { WalkMeridianPoints(r, longitude, start, stop, step, collect); });
 }
 
 const StoredCurve* StoredParallel(Real r, Real latitude, Real start, Real stop, Real step) {
-  return Lookup(MakeKey(CurveKind::Parallel, {&r, &latitude, &start, &stop, &step}), [&](auto&& collect) {
-    WalkParallelPoints(r, latitude, start, stop, step, collect);
-  });
+  return Lookup(MakeKey(CurveKind::Parallel, {&r, &latitude, &start, &stop, &step}),
+                [&](auto&& collect) { WalkParallelPoints(r, latitude, start, stop, step, collect); });
 }
 
 const StoredCurve* StoredGreatArc(const SphCoord& p1, const SphCoord& p2, Real r, Real step, bool full) {

@@ -10,30 +10,30 @@
 
 namespace platform {
 
-#define ZG_SDL_FUNCTIONS(F) \
-  F(CreateSystemCursor) \
-  F(CreateWindow) \
-  F(DestroyWindow) \
-  F(FreeCursor) \
-  F(GetCurrentVideoDriver) \
-  F(GetDesktopDisplayMode) \
-  F(GetError) \
-  F(GetModState) \
-  F(GetWindowFlags) \
-  F(GetWindowSurface) \
-  F(Init) \
-  F(LockSurface) \
-  F(MapRGB) \
-  F(PollEvent) \
-  F(PumpEvents) \
-  F(Quit) \
-  F(RaiseWindow) \
-  F(SetCursor) \
-  F(SetHint) \
-  F(SetWindowTitle) \
-  F(StartTextInput) \
-  F(StopTextInput) \
-  F(UnlockSurface) \
+#define ZG_SDL_FUNCTIONS(F)   \
+  F(CreateSystemCursor)       \
+  F(CreateWindow)             \
+  F(DestroyWindow)            \
+  F(FreeCursor)               \
+  F(GetCurrentVideoDriver)    \
+  F(GetDesktopDisplayMode)    \
+  F(GetError)                 \
+  F(GetModState)              \
+  F(GetWindowFlags)           \
+  F(GetWindowSurface)         \
+  F(Init)                     \
+  F(LockSurface)              \
+  F(MapRGB)                   \
+  F(PollEvent)                \
+  F(PumpEvents)               \
+  F(Quit)                     \
+  F(RaiseWindow)              \
+  F(SetCursor)                \
+  F(SetHint)                  \
+  F(SetWindowTitle)           \
+  F(StartTextInput)           \
+  F(StopTextInput)            \
+  F(UnlockSurface)            \
   F(UpdateWindowSurfaceRects) \
   F(WaitEventTimeout)
 

@@ -16,12 +16,12 @@ bool LoadSdl(std::string& error) {
     error = std::string("the SDL2 library cannot be loaded: ") + (why ? why : "unknown reason");
     return false;
   }
-#define ZG_SDL_LOAD(name)                                                      \
-  Sdl.name = reinterpret_cast<decltype(Sdl.name)>(dlsym(lib, "SDL_" #name));   \
-  if (!Sdl.name) {                                                             \
-    error = "the SDL2 library has no function SDL_" #name;                     \
-    dlclose(lib);                                                              \
-    return false;                                                              \
+#define ZG_SDL_LOAD(name)                                                    \
+  Sdl.name = reinterpret_cast<decltype(Sdl.name)>(dlsym(lib, "SDL_" #name)); \
+  if (!Sdl.name) {                                                           \
+    error = "the SDL2 library has no function SDL_" #name;                   \
+    dlclose(lib);                                                            \
+    return false;                                                            \
   }
   ZG_SDL_FUNCTIONS(ZG_SDL_LOAD)
 #undef ZG_SDL_LOAD

@@ -100,7 +100,9 @@ ShiftState ButtonsOfMask(Uint32 mask) {
 }
 
 // 0x00BBGGRR to the surface's 32-bit layout with red in the third byte (XRGB, ARGB).
-inline Uint32 ToXrgb(ColorRef c) { return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | 0xFF000000u; }
+inline Uint32 ToXrgb(ColorRef c) {
+  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu) | 0xFF000000u;
+}
 
 // Converts a row of n pixels with ToXrgb, four at a time in vector registers (the
 // conversion is most of the cost of presenting).
@@ -183,7 +185,7 @@ class SdlScreen : public Screen {
       if (ready == 0 && Now() >= deadline) return false;
       if (ready == 1) lastNews_ = Now();
       if (ready < 0) displayFd_ = -1;  // from now on SDL waits itself
-      lookDue_ = true;  // data, a signal (TerminationRequested) or an early wake
+      lookDue_ = true;                 // data, a signal (TerminationRequested) or an early wake
     }
   }
 
@@ -241,8 +243,8 @@ class SdlScreen : public Screen {
         for (int y = r.top; y < r.bottom; ++y)
           for (int x = r.left; x < r.right; ++x) {
             const ColorRef c = frame_[PixelOffset(x, y, physicalWidth_)];
-            const Uint32 v = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(c)), static_cast<Uint8>(GreenOf(c)),
-                                        static_cast<Uint8>(BlueOf(c)));
+            const Uint32 v = Sdl.MapRGB(surface->format, static_cast<Uint8>(RedOf(c)),
+                                        static_cast<Uint8>(GreenOf(c)), static_cast<Uint8>(BlueOf(c)));
             std::memcpy(base + PixelOffset(0, y, surface->pitch) + static_cast<std::size_t>(x) * bpp, &v, bpp);
           }
       }
@@ -403,17 +405,16 @@ class SdlScreen : public Screen {
         Push(e);
         return;
       }
-      default:
-        return;
+      default: return;
     }
   }
 
   SDL_Window* window_;
   SDL_Cursor* cursor_ = nullptr;
-  int width_, height_;  // the program's screen
-  int physicalWidth_, physicalHeight_;  // the window's
-  std::unique_ptr<ZoomedScreen> zoom_;  // none at factor 1
-  std::vector<ColorRef> frame_;  // the enlarged screen, for a surface not of XRGB pixels
+  int width_, height_;                        // the program's screen
+  int physicalWidth_, physicalHeight_;        // the window's
+  std::unique_ptr<ZoomedScreen> zoom_;        // none at factor 1
+  std::vector<ColorRef> frame_;               // the enlarged screen, for a surface not of XRGB pixels
   const SDL_Surface* lastSurface_ = nullptr;  // the surface presented to last
   bool lastXrgb_ = false;
   std::chrono::steady_clock::time_point start_;

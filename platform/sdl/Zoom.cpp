@@ -111,8 +111,10 @@ Rect ZoomedScreen::PhysicalRect(const Rect& r) const {
   } else {
     // A logical pixel x is blended into the physical pixels whose centres lie within one
     // logical pixel of its own centre.
-    p = Rect{static_cast<int>(std::floor((r.left - 1) * factor_)), static_cast<int>(std::floor((r.top - 1) * factor_)),
-             static_cast<int>(std::ceil((r.right + 1) * factor_)), static_cast<int>(std::ceil((r.bottom + 1) * factor_))};
+    p = Rect{static_cast<int>(std::floor((r.left - 1) * factor_)),
+             static_cast<int>(std::floor((r.top - 1) * factor_)),
+             static_cast<int>(std::ceil((r.right + 1) * factor_)),
+             static_cast<int>(std::ceil((r.bottom + 1) * factor_))};
   }
   // The last logical column and row also cover the strip that is left over.
   if (r.right >= width_) p.right = physicalWidth_;
@@ -229,7 +231,8 @@ Rect ZoomedScreen::Draw(const Canvas& main, const std::vector<const Window*>& ov
   auto blend = [](std::uint32_t a, std::uint32_t b, int w) -> std::uint32_t {
     const auto v = static_cast<std::uint32_t>(w), u = 256 - v;
     const std::uint32_t even = (((a & 0xFF00FFu) * u + (b & 0xFF00FFu) * v + 0x800080u) >> 8) & 0xFF00FFu;
-    const std::uint32_t odd = ((((a >> 8) & 0xFF00FFu) * u + ((b >> 8) & 0xFF00FFu) * v + 0x800080u)) & 0xFF00FF00u;
+    const std::uint32_t odd =
+        ((((a >> 8) & 0xFF00FFu) * u + ((b >> 8) & 0xFF00FFu) * v + 0x800080u)) & 0xFF00FF00u;
     return even | odd;
   };
   for (int y = p.top; y < p.bottom; ++y) {

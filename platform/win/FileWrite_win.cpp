@@ -48,7 +48,8 @@ std::wstring TemporaryName(const std::wstring& fileName) {
 
 // Writes the contents into a new temporary file beside target, flushed to the disk;
 // returns its name. Nothing is left behind on a failure.
-std::wstring WriteTemporary(const std::wstring& target, const std::string& fileName, const ContentSource& contents) {
+std::wstring WriteTemporary(const std::wstring& target, const std::string& fileName,
+                            const ContentSource& contents) {
   std::wstring temp;
   HANDLE h = INVALID_HANDLE_VALUE;
   for (int attempt = 0; attempt < 100 && h == INVALID_HANDLE_VALUE; ++attempt) {
@@ -110,8 +111,10 @@ void WriteFileReplacing(const std::string& fileName, const ContentSource& conten
   }
   // A read-only file is not replaced: Windows refuses the move over it, Wine would not.
   const DWORD attributes = GetFileAttributesW(target.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) Fail(fileName, ERROR_ACCESS_DENIED);
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) Fail(fileName, ERROR_ACCESS_DENIED);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+    Fail(fileName, ERROR_ACCESS_DENIED);
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+    Fail(fileName, ERROR_ACCESS_DENIED);
   const std::wstring temp = WriteTemporary(target, fileName, contents);
   if (!MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     const DWORD err = GetLastError();
@@ -120,7 +123,8 @@ void WriteFileReplacing(const std::string& fileName, const ContentSource& conten
   }
 }
 
-int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first, const ContentSource& contents) {
+int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int first,
+                           const ContentSource& contents) {
   const std::string firstName = nameOf(first);
   if (firstName.empty()) Fail(firstName, ERROR_FILE_NOT_FOUND);
   const std::wstring temp = WriteTemporary(WideOfUtf8(firstName), firstName, contents);
@@ -131,7 +135,8 @@ int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int fi
     const DWORD err = GetLastError();
     // A folder in the way is refused as access denied: it only takes its number.
     const bool taken = err == ERROR_ALREADY_EXISTS || err == ERROR_FILE_EXISTS ||
-                       (err == ERROR_ACCESS_DENIED && GetFileAttributesW(WideOfUtf8(nameOf(n)).c_str()) != INVALID_FILE_ATTRIBUTES);
+                       (err == ERROR_ACCESS_DENIED &&
+                        GetFileAttributesW(WideOfUtf8(nameOf(n)).c_str()) != INVALID_FILE_ATTRIBUTES);
     if (!taken) {
       DeleteFileW(temp.c_str());
       Fail(firstName, err);
@@ -146,7 +151,8 @@ int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int fi
 void WriteStandardOutput(const void* data, std::size_t size) {
   HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   std::fflush(stdout);
-  if (out == nullptr || out == INVALID_HANDLE_VALUE || !WriteAll(out, static_cast<const unsigned char*>(data), size))
+  if (out == nullptr || out == INVALID_HANDLE_VALUE ||
+      !WriteAll(out, static_cast<const unsigned char*>(data), size))
     Fail("-", out == nullptr || out == INVALID_HANDLE_VALUE ? ERROR_INVALID_HANDLE : GetLastError());
 }
 

@@ -49,15 +49,17 @@ bool IsFolder(HANDLE h) {
 
 }  // namespace
 
-ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize,
-                           std::vector<unsigned char>& data, std::string& reason) {
+ReadStatus ReadRegularFile(const std::string& fileName, std::uint64_t maxSize, std::vector<unsigned char>& data,
+                           std::string& reason) {
   data.clear();
   HandleCloser file{OpenForReading(fileName, GENERIC_READ)};
   if (file.h == INVALID_HANDLE_VALUE) {
     const DWORD err = GetLastError();
     // A folder opened for reading its contents as a file is refused with this code.
-    const DWORD attributes = fileName.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WideOfUtf8(fileName).c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return ReadStatus::Directory;
+    const DWORD attributes =
+        fileName.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(WideOfUtf8(fileName).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return ReadStatus::Directory;
     reason = WindowsErrorReason(err);
     SetErrno(err);
     return ReadStatus::SystemError;
@@ -134,7 +136,8 @@ FileKind ResolveForWriting(const std::string& fileName, std::string& target) {
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   HandleCloser file{OpenForReading(fileName, 0)};
   if (file.h == INVALID_HANDLE_VALUE) {
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return FileKind::Directory;
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return FileKind::Directory;
     return FileKind::Missing;
   }
   if (GetFileType(file.h) != FILE_TYPE_DISK) return FileKind::Other;
@@ -143,7 +146,8 @@ FileKind ResolveForWriting(const std::string& fileName, std::string& target) {
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-      const DWORD n = GetFinalPathNameByHandleW(file.h, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
+      const DWORD n =
+          GetFinalPathNameByHandleW(file.h, path.data(), static_cast<DWORD>(path.size()), FILE_NAME_NORMALIZED);
       if (n == 0) break;
       if (n < path.size()) {
         path.resize(n);

@@ -22,10 +22,8 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
     case CTRL_BREAK_EVENT:
-    case CTRL_CLOSE_EVENT:
-      break;
-    default:
-      return FALSE;
+    case CTRL_CLOSE_EVENT: break;
+    default: return FALSE;
   }
   if (endAtOnce) std::_Exit(0);
   if (terminationRequested.exchange(true)) return TRUE;

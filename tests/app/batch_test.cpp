@@ -163,7 +163,8 @@ TEST_F(BatchRun, ARenamedProgramKeepsItsNameInFilesAndMessages) {
   fs::rename(dir_ / "zeitgleichung.txt", dir_ / (name + ".txt"));
   // Picture 01 meets a folder in its way; picture 02 is written.
   fs::create_directory(dir_ / (name + "01.bmp"));
-  WriteFile(dir_ / "skript.txt", "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype s\nticks 1\ntype s\nticks 1\n");
+  WriteFile(dir_ / "skript.txt",
+            "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype s\nticks 1\ntype s\nticks 1\n");
   const std::string command = "cd " + dir_.string() + " && env -u DISPLAY './" + name +
                               "' --headless --size 320x240 --script skript.txt 2>stderr.txt";
   const int status = std::system(command.c_str());

@@ -81,9 +81,8 @@ TEST_P(AnswerRule, OnlyTheLastCharacterCounts) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AnswerRule,
-                         ::testing::Values(AnswerCase{"nj", true}, AnswerCase{"J", true},
-                                           AnswerCase{"n", false}, AnswerCase{"ja", false},
-                                           AnswerCase{"y", false}),
+                         ::testing::Values(AnswerCase{"nj", true}, AnswerCase{"J", true}, AnswerCase{"n", false},
+                                           AnswerCase{"ja", false}, AnswerCase{"y", false}),
                          [](const auto& param_info) { return std::string("answer_") + param_info.param.typed; });
 
 TEST_F(AppRun, EnterKeepsTheDefaultAnswers) {
@@ -231,7 +230,8 @@ TEST_F(AppRun, AScreenThatDoesNotFitIntoMemoryIsAClearError) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(FileBytes("fehler.txt").find("not enough memory for a screen of 16384 x 16384 pixels"), std::string::npos)
+  EXPECT_NE(FileBytes("fehler.txt").find("not enough memory for a screen of 16384 x 16384 pixels"),
+            std::string::npos)
       << FileBytes("fehler.txt");
 #endif
 }

@@ -106,8 +106,11 @@ struct DateCase {
 
 TEST_F(DayStepTest, DateLineShowsDayAndMonth) {
   Begin(true, true, false);
-  const DateCase cases[] = {{0, "   Datum = 30.12."}, {1, "   Datum = 31.12."}, {2, "   Datum =  1. 1."},
-                            {33, "   Datum =  1. 2."}, {366, "   Datum = 31.12."}};
+  const DateCase cases[] = {{0, "   Datum = 30.12."},
+                            {1, "   Datum = 31.12."},
+                            {2, "   Datum =  1. 1."},
+                            {33, "   Datum =  1. 2."},
+                            {366, "   Datum = 31.12."}};
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.line);
     while (DayCount != c.day) DayStep();

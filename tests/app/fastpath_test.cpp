@@ -84,7 +84,8 @@ TEST_P(FastPathYear, IsTheSameWithAndWithoutTheStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FastPathYear,
-                         ::testing::Values(Case{"OutsideBoth", true, true, false}, Case{"InsideBoth", true, true, true},
+                         ::testing::Values(Case{"OutsideBoth", true, true, false},
+                                           Case{"InsideBoth", true, true, true},
                                            Case{"OutsideObliquityOnly", false, true, false},
                                            Case{"InsideEccentricityOnly", true, false, true}),
                          [](const ::testing::TestParamInfo<Case>& param_info) {

@@ -135,7 +135,8 @@ TEST_F(FilesTest, HelpAndVersionOnStandardOutputAWrongCommandLineOnStandardError
 TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
   const fs::path home = dir_ / "home", work = dir_ / "arbeit";
   fs::create_directories(work);
-  WriteAll(dir_ / "skript.txt", "ticks 1\ntype j\nkey Return\ntype n\nkey Return\ntype n\nkey Return\ntype s\nticks 1\n");
+  WriteAll(dir_ / "skript.txt",
+           "ticks 1\ntype j\nkey Return\ntype n\nkey Return\ntype n\nkey Return\ntype s\nticks 1\n");
   const std::string settings = "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
   struct Case {
     bool userDirs;       // a user-dirs.dirs names the pictures folder
@@ -151,7 +152,8 @@ TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
       {true, true, "", work / "zeitgleichung01.bmp"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.option) + (c.userDirs ? " with user-dirs.dirs" : "") + (c.tool ? "" : " without xdg-user-dir"));
+    SCOPED_TRACE(std::string(c.option) + (c.userDirs ? " with user-dirs.dirs" : "") +
+                 (c.tool ? "" : " without xdg-user-dir"));
     fs::remove_all(home);
     fs::create_directories(home);
     fs::remove_all(work);
@@ -160,9 +162,11 @@ TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
     std::string out, err;
     std::string env = "HOME='" + home.string() + "' XDG_CONFIG_HOME='" + (home / ".config").string() + "'";
     if (!c.tool) env += " PATH=/nonexistent";
-    ASSERT_EQ(Program(env, std::string(c.option) + " --headless --size 320x240 --script " + (dir_ / "skript.txt").string(),
-                      work, out, err),
-              0)
+    ASSERT_EQ(
+        Program(env,
+                std::string(c.option) + " --headless --size 320x240 --script " + (dir_ / "skript.txt").string(),
+                work, out, err),
+        0)
         << err;
     EXPECT_TRUE(fs::is_regular_file(c.picture));
     EXPECT_EQ(ReadAll(c.picture).substr(0, 2), "BM");

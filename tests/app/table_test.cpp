@@ -248,7 +248,8 @@ class YearTableTest : public ::testing::Test {
 TEST_F(YearTableTest, DayZeroOfEveryCase) {
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
-      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") + " obliquity");
+      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") +
+                   " obliquity");
       const std::vector<Row> t = TableFor(ecc, obl);
       ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
       // The date the screen shows for day 0 (the start instant converts back to a hair
@@ -285,8 +286,10 @@ TEST_F(YearTableTest, WithBothSwitchesTheTrueSunsWorkedValues) {
   EXPECT_REAL_NEAR(t[1].value[DayLength], (t[0].value[Eot] - t[1].value[Eot]) * 60, 1e-12L);
   // The curve as every almanac has it: its minimum of about -14.3 minutes around 11
   // February (day 43), its maximum of about +16.4 around 3 November (day 308).
-  const auto low = std::min_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
-  const auto high = std::max_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
+  const auto low =
+      std::min_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
+  const auto high =
+      std::max_element(t.begin(), t.end(), [](const Row& a, const Row& b) { return a.value[Eot] < b.value[Eot]; });
   EXPECT_NEAR(low->day, 43, 3);
   EXPECT_REAL_NEAR(low->value[Eot], -14.3L, 0.2L);
   EXPECT_NEAR(high->day, 308, 3);
@@ -434,7 +437,8 @@ TEST_F(YearTableTest, ReferenceIsTheRealSunAtTheRowsInstant) {
     std::size_t day;
     Real minutes;
   } checked[] = {{0, -2.796L}, {42, -14.225L}, {135, 3.698L}, {307, 16.427L}};
-  for (const auto& c : checked) EXPECT_REAL_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
+  for (const auto& c : checked)
+    EXPECT_REAL_NEAR(both[c.day].value[RealEot], c.minutes, 0.0005L) << "day " << c.day;
   for (std::size_t d = 0; d < kDays; ++d) EXPECT_EQ(both[d].value[RealEot], RealEquationOfTime(StartJD + d)) << d;
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
@@ -449,7 +453,8 @@ TEST_F(YearTableTest, ReferenceIsTheRealSunAtTheRowsInstant) {
 TEST_F(YearTableTest, DifferenceIsModelMinusReference) {
   for (bool ecc : {true, false}) {
     for (bool obl : {true, false}) {
-      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") + " obliquity");
+      SCOPED_TRACE(std::string(ecc ? "with" : "without") + " eccentricity, " + (obl ? "with" : "without") +
+                   " obliquity");
       const std::vector<Row> t = TableFor(ecc, obl, true);
       ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
       for (const Row& r : t) {
@@ -513,7 +518,8 @@ TEST_F(YearTableTest, ModelAgainstTheRealSun) {
 
   const std::vector<Row> eccentricityOnly = TableFor(true, false, true);
   Real largestWithout = 0;
-  for (const Row& r : eccentricityOnly) largestWithout = std::max(largestWithout, std::fabs(r.value[ModelMinusReal]));
+  for (const Row& r : eccentricityOnly)
+    largestWithout = std::max(largestWithout, std::fabs(r.value[ModelMinusReal]));
   EXPECT_GT(largestWithout, 5 * 60) << static_cast<double>(largestWithout);
 }
 
@@ -581,7 +587,8 @@ TEST_F(TableFileTest, UnwritablePlacesGiveAClearErrorAndKeepWhatIsThere) {
       ADD_FAILURE() << "no error";
     } catch (const platform::PlatformError& e) {
       const std::string what = e.what();
-      EXPECT_NE(what.find("Die Datei " + target.string() + " kann nicht geschrieben werden: "), std::string::npos) << what;
+      EXPECT_NE(what.find("Die Datei " + target.string() + " kann nicht geschrieben werden: "), std::string::npos)
+          << what;
     }
     EXPECT_EQ(Names(), before);
   }
@@ -664,12 +671,16 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers", "jj"}, "three characters"},
       {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
       {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"},
-       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden", 1},
+       "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden",
+       1},
       {{"--table", file.string(), "--answers", "alle"}, "three characters"},
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
       {{"--table", (dir_ / "fehlt" / "Jahres\xC3\274bersicht.csv").string(), "--answers", "jjn"},
-       "fehlt/Jahres\xC3\274bersicht.csv kann nicht geschrieben werden: ", 1},
-      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"}, "rohr kann nicht geschrieben werden: Ger\xC3\xA4t oder Adresse nicht vorhanden (niemand liest aus der Pipe)", 1},
+       "fehlt/Jahres\xC3\274bersicht.csv kann nicht geschrieben werden: ",
+       1},
+      {{"--table", (dir_ / "rohr").string(), "--answers", "jjn"},
+       "rohr kann nicht geschrieben werden: Ger\xC3\xA4t oder Adresse nicht vorhanden (niemand liest aus der Pipe)",
+       1},
   };
   ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
   const std::string before = ReadFile(file);
@@ -691,8 +702,8 @@ TEST_F(TableFileTest, TheProgramWritesToStandardOutputAndThroughLinksToIt) {
   for (const std::string& target : {std::string("-"), link.string()}) {
     SCOPED_TRACE(target);
     fs::remove(out);
-    const std::string command =
-        std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + target + " --answers jjn | cat >" + out.string();
+    const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + target +
+                                " --answers jjn | cat >" + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(ReadFile(out) == YearTable());
     EXPECT_TRUE(fs::is_symlink(link));
@@ -718,8 +729,8 @@ TEST_F(TableFileTest, TheProgramNeedsNoDisplay) {
   EXPECT_EQ(ReadFile(log), "");
   EXPECT_EQ(ReadFile(file), YearTable());
 
-  const std::string bad = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + (dir_ / "fehlt" / "a.csv").string() +
-                          " --answers jjn 2>" + log.string();
+  const std::string bad = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " +
+                          (dir_ / "fehlt" / "a.csv").string() + " --answers jjn 2>" + log.string();
   const int badStatus = std::system(bad.c_str());
   ASSERT_TRUE(WIFEXITED(badStatus));
   EXPECT_EQ(WEXITSTATUS(badStatus), 1);

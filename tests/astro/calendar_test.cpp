@@ -12,16 +12,16 @@ namespace {
 
 ::testing::AssertionResult SameDate(const CalDate& a, const CalDate& b) {
   if (a.day == b.day && a.month == b.month && a.year == b.year) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << a.day << "." << a.month << "." << a.year << " instead of " << b.day << "."
-                                       << b.month << "." << b.year;
+  return ::testing::AssertionFailure() << a.day << "." << a.month << "." << a.year << " instead of " << b.day
+                                       << "." << b.month << "." << b.year;
 }
 
 // The calendar date of the proleptic Gregorian day k days after d.m.y, by the standard library.
 CalDate GregorianPlusDays(int d, unsigned m, int y, int k) {
   using namespace std::chrono;
   const year_month_day ymd{sys_days{year{y} / month{m} / day{static_cast<unsigned>(d)}} + days{k}};
-  return CalDate{static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(static_cast<unsigned>(ymd.month())),
-                 static_cast<int>(ymd.year())};
+  return CalDate{static_cast<int>(static_cast<unsigned>(ymd.day())),
+                 static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
 // The h.mm time that a calendar instant at 0.00 comes back as: just below 23.60 of the day before.
@@ -154,7 +154,7 @@ TEST(JDToCal, MidnightCarry) {
       {23.5L / 24 - 0.5L, {2, 1, -4712}, 0.30L, 1e-15L},
       {2451545.0L - 0.5L + 23.5L / 24, {2, 1, 2000}, 0.30L, 1e-11L},
       {2451545.0L - 0.5L + 22.75L / 24, {1, 1, 2000}, 23.45L, 1e-11L},
-      {2452334.5L - 0.25L / 24, {1, 3, 2002}, 0.45L, 1e-11L},  // 28 February 2002 is the last of the month
+      {2452334.5L - 0.25L / 24, {1, 3, 2002}, 0.45L, 1e-11L},   // 28 February 2002 is the last of the month
       {2451603.5L + 23.25L / 24, {1, 3, 2000}, 0.15L, 1e-11L},  // 29 February 2000 exists
   };
   ExpectDates(cases);

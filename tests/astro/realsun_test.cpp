@@ -25,7 +25,8 @@ TEST(RealSunTest, EquationOfTimeAtTheProgramsDays) {
     SCOPED_TRACE("day " + std::to_string(v.day));
     const Real e = RealEquationOfTime(StartDay + v.day);
     // Half a unit of the third decimal: 0.03 s of time.
-    EXPECT_LE(std::fabs(e - v.minutes), 0.0005L) << static_cast<double>(e) << " instead of " << static_cast<double>(v.minutes);
+    EXPECT_LE(std::fabs(e - v.minutes), 0.0005L)
+        << static_cast<double>(e) << " instead of " << static_cast<double>(v.minutes);
   }
 }
 

@@ -46,10 +46,10 @@ struct Row {
 
 TEST_F(TrueSunTest, WorkedValuesBothSwitchesOn) {
   const Row rows[] = {
-      {"first call", StartDay, 3, 356.5224479168L, 356.4633886610L, 279.1722685758L,
-       4.886673962049L, 279.9857938819L, -0.404599335432L, -23.1818343140L, 279.1722685758L, 279.9857938819L},
-      {"same date again", StartDay, 1, 356.5224479168L, 356.4633886610L, 279.1722685758L,
-       4.886673962049L, 279.9857938819L, -0.404599335432L, -23.1818343140L, -1, -1},
+      {"first call", StartDay, 3, 356.5224479168L, 356.4633886610L, 279.1722685758L, 4.886673962049L,
+       279.9857938819L, -0.404599335432L, -23.1818343140L, 279.1722685758L, 279.9857938819L},
+      {"same date again", StartDay, 1, 356.5224479168L, 356.4633886610L, 279.1722685758L, 4.886673962049L,
+       279.9857938819L, -0.404599335432L, -23.1818343140L, -1, -1},
       {"next day", StartDay + 1, 2, 357.5080579168L, 357.4657239714L, 280.1914706940L,
        std::numeric_limits<Real>::quiet_NaN(), 281.0912573690L, std::numeric_limits<Real>::quiet_NaN(),
        -23.1075044882L, 1.0192021182L, 1.1054634871L},
@@ -231,12 +231,13 @@ TEST_F(TrueSunTest, EccentricityOutsideTheEllipseThrows) {
     bool throws;
   };
   const Case cases[] = {
-      {true, 1.0L, true},  {true, 1.5L, true},  {true, -1.5L, true},
-      {true, std::numeric_limits<Real>::quiet_NaN(), true},
+      {true, 1.0L, true},    {true, 1.5L, true},
+      {true, -1.5L, true},   {true, std::numeric_limits<Real>::quiet_NaN(), true},
       {true, 0.999L, false}, {false, 1.5L, false},  // switched off, the orbit is a circle
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "ecc " << static_cast<double>(c.ecc) << (c.eccentricityOn ? " on" : " off"));
+    SCOPED_TRACE(testing::Message() << "ecc " << static_cast<double>(c.ecc)
+                                    << (c.eccentricityOn ? " on" : " off"));
     EccentricityOn = c.eccentricityOn;
     ResetTrueSun();
     if (c.throws) {
@@ -260,9 +261,11 @@ TEST(RotatePair, TurnsCounterClockwise) {
     Real p, q, angle, p1, q1;
   };
   const Case cases[] = {
-      {1, 0, HalfPi, 0, 1}, {0, 1, HalfPi, -1, 0}, {1, 0, Pi, -1, 0},
-      {2, 0, Pi / 6, std::sqrt(3.0L), 1}, {3, 4, -0.25L, 3 * std::cos(0.25L) + 4 * std::sin(0.25L),
-                                            -3 * std::sin(0.25L) + 4 * std::cos(0.25L)},
+      {1, 0, HalfPi, 0, 1},
+      {0, 1, HalfPi, -1, 0},
+      {1, 0, Pi, -1, 0},
+      {2, 0, Pi / 6, std::sqrt(3.0L), 1},
+      {3, 4, -0.25L, 3 * std::cos(0.25L) + 4 * std::sin(0.25L), -3 * std::sin(0.25L) + 4 * std::cos(0.25L)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "angle " << static_cast<double>(c.angle));

@@ -73,7 +73,7 @@ TEST(AxisTicks, EverySecondTickFromTheAnchorIsLabelledButNotTheAnchor) {
     Real code;
     bool labelled;
   };
-  const Case cases[] = {{0, 3, false}, {1, 3, false},  {2, 3, true},  {-1, 1, false}, {-2, 1, true},
+  const Case cases[] = {{0, 3, false},   {1, 3, false},  {2, 3, true},  {-1, 1, false}, {-2, 1, true},
                         {4, 2.1L, true}, {-7, 1, false}, {2, 0, false}, {-2, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.n) + " code " + std::to_string(static_cast<double>(c.code)));
@@ -102,10 +102,34 @@ std::vector<Real> Range(Real first, Real last, Real step) {
 std::vector<AxisRow> ApplicationAxes() {
   return {
       {"day axis", true, "Tage     ", Black, 0, 0, 0, 366, 15, 3, -20, 20, Range(0, 360, 15), Range(30, 360, 30)},
-      {"minutes axis", false, "Zeitgleichung in min", LightRed, 0, 0, -20, 20, 2.5L, 1, -20, 20,
-       Range(-17.5L, 17.5L, 2.5L), {-15, -10, -5, 5, 10, 15}},
-      {"seconds axis", false, "(Tagesl\xE4nge-24h) in s", Blue, 366, 0, -30, 30, 2.5L, 1, -30, 30,
-       Range(-27.5L, 27.5L, 2.5L), {-25, -20, -15, -10, -5, 5, 10, 15, 20, 25}},
+      {"minutes axis",
+       false,
+       "Zeitgleichung in min",
+       LightRed,
+       0,
+       0,
+       -20,
+       20,
+       2.5L,
+       1,
+       -20,
+       20,
+       Range(-17.5L, 17.5L, 2.5L),
+       {-15, -10, -5, 5, 10, 15}},
+      {"seconds axis",
+       false,
+       "(Tagesl\xE4nge-24h) in s",
+       Blue,
+       366,
+       0,
+       -30,
+       30,
+       2.5L,
+       1,
+       -30,
+       30,
+       Range(-27.5L, 27.5L, 2.5L),
+       {-25, -20, -15, -10, -5, 5, 10, 15, 20, 25}},
   };
 }
 
@@ -211,7 +235,7 @@ TEST_F(DrawingTest, TickLengthFollowsTheDrawingAreaWidth) {
     SetViewport(10, 110, 10, 110);
     SetWorld(0, 10, 0, 10);
     DrawXAxis("", Black, Black, 5, 5, 0, 10, 100, 0);  // one tick, at the anchor 5
-    DrawYAxis("", Red, Red, 8, 2, 0, 10, 100, 0);       // one tick, at the anchor 2
+    DrawYAxis("", Red, Red, 8, 2, 0, 10, 100, 0);      // one tick, at the anchor 2
     EXPECT_EQ(CountIn(Rect{ScreenX(5), ScreenY(5) + 1, ScreenX(5) + 1, 200}, Color(Black)), c.tick - 1);
     EXPECT_EQ(CountIn(Rect{0, ScreenY(2), ScreenX(8), ScreenY(2) + 1}, Color(Red)), c.tick);
   }

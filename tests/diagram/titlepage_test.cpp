@@ -28,9 +28,9 @@ class TitlePageTest : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zg-titlepage-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        std::filesystem::temp_directory_path() / ("zg-titlepage-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

@@ -57,7 +57,8 @@ std::string PromptOfWidth(int target) {
   for (int w = 1; w <= target; ++w)
     for (std::size_t k = 0; k < alphabet.size() && from[static_cast<std::size_t>(w)] < 0; ++k) {
       const int cw = canvas.TextWidth(std::string(1, alphabet[k]));
-      if (cw > 0 && cw <= w && from[static_cast<std::size_t>(w - cw)] >= 0) from[static_cast<std::size_t>(w)] = static_cast<int>(k);
+      if (cw > 0 && cw <= w && from[static_cast<std::size_t>(w - cw)] >= 0)
+        from[static_cast<std::size_t>(w)] = static_cast<int>(k);
     }
   if (from[static_cast<std::size_t>(target)] < 0) return "";
   std::string s;
@@ -191,7 +192,8 @@ TEST_F(EingabeTest, TheEditWidthOfThePreviousCallDecidesTheDialogWidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.previousLength << " then " << c.length);
     CreateEingabeDialog();
-    if (c.previousLength > 0) Ask("Vorher", std::string(static_cast<std::size_t>(c.previousLength), 'v'), "key Return\n");
+    if (c.previousLength > 0)
+      Ask("Vorher", std::string(static_cast<std::size_t>(c.previousLength), 'v'), "key Return\n");
     Ask("Frage", std::string(static_cast<std::size_t>(c.length), 'a'), "key Return\n");
     EXPECT_EQ(EingabeDialog->Width(), c.dialogWidth);
     EXPECT_EQ(EingabeDialog->Edit.Width(), std::max(15 * c.length, 150));
@@ -232,7 +234,7 @@ TEST_F(EingabeTest, AnswersAndTheEditKeys) {
       {"key Home\nkey End\nkey Right\nkey Delete\ntype !\nkey Return", "abcdef!"},
       {"key Home\nkey Left\nkey BackSpace\nkey Return", "abcdef"},
       {"key End\nkey ctrl+a\nkey Tab\nkey shift+Tab\nkey Return", "abcdef"},
-      {"key Tab\ntype x\nkey Return", "abcdef"},  // the focus left the edit field
+      {"key Tab\ntype x\nkey Return", "abcdef"},            // the focus left the edit field
       {"key Tab\nkey shift+Tab\ntype x\nkey Return", "x"},  // tabbing into the field selects all
       {"key End\nkey Tab\nkey shift+Tab\nkey Right\ntype x\nkey Return", "abcdefx"},
       {"key Tab\nkey space", "abcdef"},
@@ -254,10 +256,8 @@ TEST_F(EingabeTest, AskCharTakesTheLastCharacter) {
     char after;
   };
   const Case cases[] = {
-      {'n', "type ja\nkey Return", 'a'},
-      {'n', "type j\nkey Return", 'j'},
-      {'n', "type nj\nkey Return", 'j'},
-      {'j', "key Return", 'j'},
+      {'n', "type ja\nkey Return", 'a'},       {'n', "type j\nkey Return", 'j'},
+      {'n', "type nj\nkey Return", 'j'},       {'j', "key Return", 'j'},
       {'j', "key BackSpace\nkey Return", 'j'},  // an empty answer keeps the character
       {'n', "key Delete\nkey Return", 'n'},
   };
@@ -271,8 +271,8 @@ TEST_F(EingabeTest, AskCharTakesTheLastCharacter) {
 }
 
 TEST_F(EingabeTest, CancelEndsTheProgram) {
-  for (const char* script : {"key Escape", "type abc\nkey Escape", "key Tab\nkey Tab\nkey Return",
-                             "key Tab\nkey Tab\nkey space"}) {
+  for (const char* script :
+       {"key Escape", "type abc\nkey Escape", "key Tab\nkey Tab\nkey Return", "key Tab\nkey Tab\nkey space"}) {
     SCOPED_TRACE(script);
     Start(std::string(script) + "\nkey Return\n");
     std::string s = "j";

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "graphwin/FensterGraf.h"
-#include "platform/Files.h"
 #include "graphwin/Graph.h"
 #include "platform/EventLoop.h"
+#include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/MessageBox.h"
 
@@ -61,16 +61,36 @@ TEST(KeyCodeTest, TableWithExactModifierSets) {
     int code;
   };
   const Case cases[] = {
-      {Key::F1, 0, 1},          {Key::F5, 0, 5},           {Key::F12, 0, 12},
-      {Key::F1, S, 28},         {Key::F5, S, 32},          {Key::F12, S, 39},
-      {Key::F1, C, 0},          {Key::F1, A, 0},           {Key::F1, S | C, 0},
-      {Key::F12, S | A, 0},     {Key::F3, S | C | A, 0},   {Key::Left, 0, 13},
-      {Key::Left, S, 13},       {Key::Left, C, 13},        {Key::Left, S | C | A, 13},
-      {Key::Right, A, 14},      {Key::Up, 0, 15},          {Key::Down, C, 16},
-      {Key::Home, 0, 17},       {Key::End, S, 18},         {Key::PageUp, 0, 19},
-      {Key::PageDown, 0, 20},   {Key::Insert, 0, 21},      {Key::Delete, 0, 22},
-      {Key::Delete, S | C, 22}, {Key::Return, 0, 0},       {Key::Escape, 0, 0},
-      {static_cast<Key>('A'), 0, 0}, {static_cast<Key>('C'), C, 0}, {Key::Other, 0, 0},
+      {Key::F1, 0, 1},
+      {Key::F5, 0, 5},
+      {Key::F12, 0, 12},
+      {Key::F1, S, 28},
+      {Key::F5, S, 32},
+      {Key::F12, S, 39},
+      {Key::F1, C, 0},
+      {Key::F1, A, 0},
+      {Key::F1, S | C, 0},
+      {Key::F12, S | A, 0},
+      {Key::F3, S | C | A, 0},
+      {Key::Left, 0, 13},
+      {Key::Left, S, 13},
+      {Key::Left, C, 13},
+      {Key::Left, S | C | A, 13},
+      {Key::Right, A, 14},
+      {Key::Up, 0, 15},
+      {Key::Down, C, 16},
+      {Key::Home, 0, 17},
+      {Key::End, S, 18},
+      {Key::PageUp, 0, 19},
+      {Key::PageDown, 0, 20},
+      {Key::Insert, 0, 21},
+      {Key::Delete, 0, 22},
+      {Key::Delete, S | C, 22},
+      {Key::Return, 0, 0},
+      {Key::Escape, 0, 0},
+      {static_cast<Key>('A'), 0, 0},
+      {static_cast<Key>('C'), C, 0},
+      {Key::Other, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "key " << static_cast<int>(c.key) << " shift " << c.shift);
@@ -151,7 +171,7 @@ TEST_F(FensterGrafTest, CtrlCEndsTheProgramAtOnceAndOnlyExactly) {
   };
   const Case cases[] = {
       {"ctrl+c", true}, {"ctrl+C", false}, {"ctrl+shift+c", false}, {"ctrl+alt+c", false},
-      {"alt+c", false}, {"c", false},     {"ctrl+x", false},
+      {"alt+c", false}, {"c", false},      {"ctrl+x", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
@@ -322,11 +342,10 @@ TEST_F(FensterGrafTest, ProgramNameIsTextTheFileStemKeepsTheBytes) {
     const char* base;  // the executable's base name, as the file system spells it
     const char* name;  // ProgramName, Windows-1252
   } cases[] = {
-      {"zeitgleichung", "zeitgleichung"},
-      {"zeitgleichung-\xC3\xA4", "zeitgleichung-\xE4"},             // UTF-8 a umlaut
-      {"Zeit\xE2\x82\xAC", "Zeit\x80"},                            // the euro sign
-      {"Zeit\xE6\x97\xA5", "Zeit?"},                                // a letter Windows-1252 lacks
-      {"Zeit\xE4", "Zeit\xE4"},                                      // not UTF-8: the bytes as they are
+      {"zeitgleichung", "zeitgleichung"}, {"zeitgleichung-\xC3\xA4", "zeitgleichung-\xE4"},  // UTF-8 a umlaut
+      {"Zeit\xE2\x82\xAC", "Zeit\x80"},                                                      // the euro sign
+      {"Zeit\xE6\x97\xA5", "Zeit?"},  // a letter Windows-1252 lacks
+      {"Zeit\xE4", "Zeit\xE4"},       // not UTF-8: the bytes as they are
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.base);
@@ -358,7 +377,8 @@ TEST(FileNamesTest, FromTheExecutablePath) {
   // The same paths with the system's own separator ("\\" on Windows, where a "/" is
   // part of no folder name the rule knows).
   const auto sys = [](std::string p) {
-    for (char& ch : p) if (ch == '/') ch = platform::PathSeparator;
+    for (char& ch : p)
+      if (ch == '/') ch = platform::PathSeparator;
     return p;
   };
   for (const auto& c : cases) {
@@ -408,7 +428,11 @@ TEST_F(FensterGrafTest, CommandLine) {
       {{"--headless", "--size", "0640x480", "--script", scriptName}, false, 0, 0, "--size", true},
       {{"--headless", "--size", "640x0480", "--script", scriptName}, false, 0, 0, "--size", true},
       {{"--headless", "--size", "16384x16384", "--script", scriptName}, true, 16384, 16384, ""},
-      {{"--headless", "--script", scriptName + ".missing"}, false, 0, 0, ".missing: cannot read the script: Datei oder Ordner nicht gefunden"},
+      {{"--headless", "--script", scriptName + ".missing"},
+       false,
+       0,
+       0,
+       ".missing: cannot read the script: Datei oder Ordner nicht gefunden"},
       {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
       {{}, false, 0, 0, "--headless"},  // this test program has no window backend
       {{"--zoom", "2"}, false, 0, 0, "--headless"},
@@ -445,7 +469,8 @@ TEST_F(FensterGrafTest, CommandLine) {
       // Only a wrong command line shows the usage text, and it names every option.
       EXPECT_EQ(err.find("usage: zeitgleichung") != std::string::npos, c.wrong) << err;
       if (c.wrong) {
-        for (const UsageRow& row : UsageOptions) EXPECT_NE(err.find("  " + row.option + " "), std::string::npos) << row.option;
+        for (const UsageRow& row : UsageOptions)
+          EXPECT_NE(err.find("  " + row.option + " "), std::string::npos) << row.option;
       }
     }
   }

@@ -22,16 +22,16 @@ struct Rgb {
 
 // What the display shows for each palette entry after InitPalette (components x 4);
 // entry 15 itself is set to pure white separately.
-const Rgb kPaletteShown[16] = {
-    {0, 0, 0},       {0, 0, 160},     {0, 160, 0},   {0, 160, 160},   {160, 28, 28},  {160, 0, 160},
-    {160, 120, 0},   {196, 196, 196}, {104, 104, 104}, {0, 0, 252},   {36, 252, 36},  {0, 252, 252},
-    {252, 40, 40},   {176, 0, 252},   {252, 252, 72}, {252, 252, 252}};
+const Rgb kPaletteShown[16] = {{0, 0, 0},       {0, 0, 160},   {0, 160, 0},    {0, 160, 160},
+                               {160, 28, 28},   {160, 0, 160}, {160, 120, 0},  {196, 196, 196},
+                               {104, 104, 104}, {0, 0, 252},   {36, 252, 36},  {0, 252, 252},
+                               {252, 40, 40},   {176, 0, 252}, {252, 252, 72}, {252, 252, 252}};
 
 // The window-creation defaults in colour.
-const Rgb kDefaultsColor[16] = {
-    {0, 0, 0},     {0, 0, 255},     {0, 128, 0},   {0, 0, 128},     {255, 0, 0},   {128, 0, 128},
-    {128, 0, 0},   {192, 192, 192}, {128, 128, 128}, {0, 255, 255}, {0, 255, 0},   {128, 128, 0},
-    {0, 128, 128}, {255, 0, 255},   {255, 255, 0},   {255, 255, 255}};
+const Rgb kDefaultsColor[16] = {{0, 0, 0},       {0, 0, 255},   {0, 128, 0},   {0, 0, 128},
+                                {255, 0, 0},     {128, 0, 128}, {128, 0, 0},   {192, 192, 192},
+                                {128, 128, 128}, {0, 255, 255}, {0, 255, 0},   {128, 128, 0},
+                                {0, 128, 128},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
 
 ColorRef ToColor(const Rgb& c) { return MakeColor(c.r, c.g, c.b); }
 
@@ -110,8 +110,8 @@ TEST_F(KernelTest, DrawLineLeavesOutTheEndPoint) {
       {6, 2, 2, 6, -1, 1, 4},  // the other diagonal
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " +
-                 std::to_string(c.x2) + "," + std::to_string(c.y2));
+    SCOPED_TRACE("line " + std::to_string(c.x1) + "," + std::to_string(c.y1) + " - " + std::to_string(c.x2) + "," +
+                 std::to_string(c.y2));
     Attach(12, 12);
     InitPalette();
     DrawLine(c.x1, c.y1, c.x2, c.y2, Red);
@@ -150,9 +150,9 @@ TEST_F(KernelTest, DrawTextPlacesTheCellByTheAlignment) {
   };
   // Alignment values beyond 2 leave the coordinate as given.
   const Case cases[] = {
-      {0, 0, x, y - h},         {1, 0, x - w / 2, y - h},     {2, 0, x - w, y - h},
-      {0, 1, x, y - h / 2},     {1, 1, x - w / 2, y - h / 2}, {2, 1, x - w, y - h / 2},
-      {0, 2, x, y},             {1, 2, x - w / 2, y},         {2, 2, x - w, y},
+      {0, 0, x, y - h},     {1, 0, x - w / 2, y - h},     {2, 0, x - w, y - h},
+      {0, 1, x, y - h / 2}, {1, 1, x - w / 2, y - h / 2}, {2, 1, x - w, y - h / 2},
+      {0, 2, x, y},         {1, 2, x - w / 2, y},         {2, 2, x - w, y},
       {3, 3, x, y},
   };
   for (const Case& c : cases) {
@@ -217,15 +217,12 @@ TEST_F(KernelTest, SetFillScalesTheColorByIntensity) {
     bool outlineOn;
   };
   const Case cases[] = {
-      {255, 4, 4, {160, 28, 28}, false},    // full colour, outline colour = fill colour
-      {222, 4, 1, {160, 28, 28}, true},     // 222 x 1.15 rounds to 255
-      {221, 4, 1, {159, 28, 28}, true},     // k = 254
-      {100, 4, 0, {72, 13, 13}, true},      // k = 115
-      {100, 15, 0, {115, 115, 115}, true},
-      {100, 14, 15, {114, 114, 32}, true},
-      {100, 13, 13, {79, 0, 114}, false},
-      {20, 15, 3, {23, 23, 23}, true},
-      {300, 6, 2, {160, 120, 0}, true},     // k capped at 255
+      {255, 4, 4, {160, 28, 28}, false},  // full colour, outline colour = fill colour
+      {222, 4, 1, {160, 28, 28}, true},   // 222 x 1.15 rounds to 255
+      {221, 4, 1, {159, 28, 28}, true},   // k = 254
+      {100, 4, 0, {72, 13, 13}, true},    // k = 115
+      {100, 15, 0, {115, 115, 115}, true}, {100, 14, 15, {114, 114, 32}, true}, {100, 13, 13, {79, 0, 114}, false},
+      {20, 15, 3, {23, 23, 23}, true},     {300, 6, 2, {160, 120, 0}, true},  // k capped at 255
       {0, 15, 15, {0, 0, 0}, false},
   };
   for (const Case& c : cases) {
@@ -258,12 +255,14 @@ TEST_F(KernelTest, FillBarFillsAndOutlinesItsEdges) {
     const ColorRef blue = MakeColor(0, 0, 160);
     for (int y = 0; y < 760; ++y) {
       for (int x = 0; x < 260; ++x) {
-        const bool onOutline = ((x == 10 || x == 210) && y >= 500 && y <= 700) ||
-                               ((y == 500 || y == 700) && x >= 10 && x <= 210);
+        const bool onOutline =
+            ((x == 10 || x == 210) && y >= 500 && y <= 700) || ((y == 500 || y == 700) && x >= 10 && x <= 210);
         const bool inFill = x >= 10 && x <= 209 && y >= 500 && y <= 699;
         ColorRef expected = kWhite;
-        if (c.outlined && onOutline) expected = blue;
-        else if (inFill) expected = fill;
+        if (c.outlined && onOutline)
+          expected = blue;
+        else if (inFill)
+          expected = fill;
         ASSERT_EQ(C().GetPixel(x, y), expected) << "at " << x << "," << y;
       }
     }
@@ -315,8 +314,8 @@ struct SurfaceState {
 };
 
 SurfaceState StateOf(const platform::Canvas& c) {
-  return {c.PenColor(),    c.GetPenStyle(), c.PenWidth(), c.BrushColor(), c.GetBrushStyle(),
-          c.FontName(),    c.FontSize(),    c.FontBold(), c.FontColor()};
+  return {c.PenColor(), c.GetPenStyle(), c.PenWidth(), c.BrushColor(), c.GetBrushStyle(),
+          c.FontName(), c.FontSize(),    c.FontBold(), c.FontColor()};
 }
 
 TEST_F(KernelTest, OperationsLeaveThePenBrushAndFontAsDocumented) {
@@ -377,8 +376,7 @@ TEST_F(KernelTest, OperationsLeaveThePenBrushAndFontAsDocumented) {
          s.fontSize = 12;
          s.fontBold = true;
        }},
-      {"SetFontSize", BrushStyle::Solid, [] { SetFontSize(14); },
-       [](SurfaceState& s) { s.fontSize = 14; }},
+      {"SetFontSize", BrushStyle::Solid, [] { SetFontSize(14); }, [](SurfaceState& s) { s.fontSize = 14; }},
       {"SetPenWidth", BrushStyle::Solid, [] { SetPenWidth(3); }, [](SurfaceState& s) { s.penWidth = 3; }},
   };
   for (const Case& c : cases) {
@@ -549,20 +547,13 @@ TEST(RealToText, FormatsByWidthAndDecimalsCode) {
     const char* text;
   };
   const Case cases[] = {
-      {30.0L, 3.0L, " 30"},
-      {-5.0L, 1.0L, "-5"},        // the field grows
-      {2.5L, 1.0L, "2"},          // tie to even
-      {3.5L, 1.0L, "4"},
-      {23.44L, 2.1L, " 23.4"},
-      {-23.44L, 2.1L, "-23.4"},
-      {0.98561L, 1.3L, " 0.986"},
-      {0.125L, 1.2L, " 0.12"},    // the exact binary tie rounds to even
-      {1234.5L, 0.0L, "1234"},    // code 0: no leading blanks
-      {-7.6L, 0.0L, "-8"},
-      {0.4L, 0.0L, "0"},
-      {-0.4L, 0.0L, "0"},
-      {12.0L, 5.0L, "   12"},
-      {-3.0L, 4.2L, "   -3.00"},
+      {30.0L, 3.0L, " 30"},       {-5.0L, 1.0L, "-5"},  // the field grows
+      {2.5L, 1.0L, "2"},                                // tie to even
+      {3.5L, 1.0L, "4"},          {23.44L, 2.1L, " 23.4"},   {-23.44L, 2.1L, "-23.4"},
+      {0.98561L, 1.3L, " 0.986"}, {0.125L, 1.2L, " 0.12"},  // the exact binary tie rounds to even
+      {1234.5L, 0.0L, "1234"},                              // code 0: no leading blanks
+      {-7.6L, 0.0L, "-8"},        {0.4L, 0.0L, "0"},         {-0.4L, 0.0L, "0"},
+      {12.0L, 5.0L, "   12"},     {-3.0L, 4.2L, "   -3.00"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

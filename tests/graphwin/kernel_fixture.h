@@ -92,8 +92,7 @@ class KernelTest : public ::testing::Test {
       std::string name = std::string(info->test_suite_name()) + "." + info->name();
       for (char& ch : name)
         if (ch == '/') ch = '_';
-      dir_ = std::filesystem::temp_directory_path() /
-             ("zg-kernel-" + std::to_string(::getpid()) + "-" + name);
+      dir_ = std::filesystem::temp_directory_path() / ("zg-kernel-" + std::to_string(::getpid()) + "-" + name);
       std::filesystem::remove_all(dir_);
       std::filesystem::create_directories(dir_);
     }

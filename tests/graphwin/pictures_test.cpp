@@ -104,12 +104,12 @@ TEST_F(PicturesTest, MonochromeModeWritesAOneBitPicture) {
   Attach(12, 3);
   ColorMode = 0;
   const ColorRef colors[] = {kWhite,
-                              MakeColor(0, 0, 0),
-                              MakeColor(254, 255, 255),
-                              MakeColor(255, 255, 254),
-                              MakeColor(255, 0, 0),
-                              MakeColor(128, 128, 128),
-                              MakeColor(252, 252, 252)};
+                             MakeColor(0, 0, 0),
+                             MakeColor(254, 255, 255),
+                             MakeColor(255, 255, 254),
+                             MakeColor(255, 0, 0),
+                             MakeColor(128, 128, 128),
+                             MakeColor(252, 252, 252)};
   const int n = static_cast<int>(std::size(colors));
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 12; ++x) C().SetPixel(x, y, colors[(x + y) % n]);
@@ -199,8 +199,8 @@ TEST_F(PicturesTest, ShowPictureCentresOnlyTheProgramsOwnPicture) {
   };
   const Case cases[] = {
       {own, 95, 72},
-      {(Dir() / "BILD.BMP").string(), 100, 100},          // differs in letter case
-      {(Dir() / "." / "bild.bmp").string(), 100, 100},    // the same file by another path
+      {(Dir() / "BILD.BMP").string(), 100, 100},        // differs in letter case
+      {(Dir() / "." / "bild.bmp").string(), 100, 100},  // the same file by another path
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -318,11 +318,7 @@ TEST_F(PicturesTest, FileReadableTellsReadableFiles) {
     bool readable;
   };
   const Case cases[] = {
-      {"", false},
-      {(Dir() / "fehlt.txt").string(), false},
-      {Dir().string(), false},
-      {file, true},
-      {empty, true},
+      {"", false}, {(Dir() / "fehlt.txt").string(), false}, {Dir().string(), false}, {file, true}, {empty, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("'" + c.name + "'");

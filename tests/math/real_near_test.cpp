@@ -34,8 +34,8 @@ TEST(RealNear, ComparesInRealNotInDouble) {
       {NaN, 0, 1, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "a = " << static_cast<double>(c.a) << ", tolerance = "
-                                    << static_cast<double>(c.tolerance));
+    SCOPED_TRACE(testing::Message() << "a = " << static_cast<double>(c.a)
+                                    << ", tolerance = " << static_cast<double>(c.tolerance));
     EXPECT_EQ(static_cast<bool>(testsupport::RealNear("a", "b", "t", c.a, c.b, c.tolerance)), c.near);
     EXPECT_EQ(static_cast<bool>(testsupport::RealNear("b", "a", "t", c.b, c.a, c.tolerance)), c.near);
   }
@@ -52,7 +52,8 @@ TEST(RealNear, FailureShowsTheExpressionsAndTheFullValues) {
 TEST(RealNear, MacroExpectsLikeExpectNear) {
   EXPECT_REAL_NEAR(1 + Tiny, 1, Tiny) << "within the tolerance";
   EXPECT_NONFATAL_FAILURE(EXPECT_REAL_NEAR(1 + Tiny, 1, 0) << "at day 7", "at day 7");
-  EXPECT_NONFATAL_FAILURE(EXPECT_REAL_NEAR(-2.8L, -2.8L - 2e-12L, 1e-12L), "-2.8L - 2e-12L is -2.8000000000019999999");
+  EXPECT_NONFATAL_FAILURE(EXPECT_REAL_NEAR(-2.8L, -2.8L - 2e-12L, 1e-12L),
+                          "-2.8L - 2e-12L is -2.8000000000019999999");
 }
 
 }  // namespace

@@ -23,9 +23,8 @@ TEST(SinCosClamped, ZeroFromTwoToThe63On) {
     Real x;
     bool zero;
   };
-  const Case cases[] = {{0.5L, false},  {-3.0L, false},  {1e18L, false}, {below, false},
-                        {-below, false}, {Two63, true},  {-Two63, true}, {1e30L, true},
-                        {Inf, true},     {-Inf, true}};
+  const Case cases[] = {{0.5L, false}, {-3.0L, false}, {1e18L, false}, {below, false}, {-below, false},
+                        {Two63, true}, {-Two63, true}, {1e30L, true},  {Inf, true},    {-Inf, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "x = " << static_cast<double>(c.x));
     if (c.zero) {
@@ -49,11 +48,11 @@ TEST(TanClamped, ClampsByTheSignOfTheCosine) {
   const Case cases[] = {
       {Pi / 4, 1.0L, 1e-18L},
       {0.0L, 0.0L, 0.0L},
-      {HalfPi - 1e-8L, 1e7L, 0.0L},    // cos positive, below 1e-7
-      {HalfPi + 1e-8L, -1e7L, 0.0L},   // cos negative
-      {-HalfPi + 1e-8L, 1e7L, 0.0L},   // true tangent very negative, cos positive
-      {-HalfPi - 1e-8L, -1e7L, 0.0L},  // cos negative
-      {Two63, 1e7L, 0.0L},             // cosine 0 by the range limit
+      {HalfPi - 1e-8L, 1e7L, 0.0L},                     // cos positive, below 1e-7
+      {HalfPi + 1e-8L, -1e7L, 0.0L},                    // cos negative
+      {-HalfPi + 1e-8L, 1e7L, 0.0L},                    // true tangent very negative, cos positive
+      {-HalfPi - 1e-8L, -1e7L, 0.0L},                   // cos negative
+      {Two63, 1e7L, 0.0L},                              // cosine 0 by the range limit
       {HalfPi - 2e-7L, 1.0L / std::tan(2e-7L), 1e-3L},  // |cos| above the threshold
       {-HalfPi + 2e-7L, -1.0L / std::tan(2e-7L), 1e-3L},
       {3.0L, std::tan(3.0L), 1e-18L},
@@ -113,11 +112,11 @@ TEST(ArcTan2, QuadrantsAndZeros) {
     bool negativeResult;  // the sign bit of the result
   };
   const Case cases[] = {
-      {0.0L, 0.0L, 0.0L, false},   {-0.0L, -0.0L, 0.0L, false}, {0.0L, -1.0L, Pi, false},
-      {-0.0L, -1.0L, Pi, false},   {-0.0L, 1.0L, 0.0L, false},  {0.0L, 1.0L, 0.0L, false},
-      {1.0L, 0.0L, HalfPi, false}, {-1.0L, 0.0L, -HalfPi, true}, {1.0L, -0.0L, HalfPi, false},
-      {1.0L, 1.0L, Pi / 4, false}, {-1.0L, -1.0L, -3 * Pi / 4, true}, {1.0L, -1.0L, 3 * Pi / 4, false},
-      {-1.0L, 1.0L, -Pi / 4, true}, {Inf, 1.0L, HalfPi, false},   {2.0L, -Inf, Pi, false},
+      {0.0L, 0.0L, 0.0L, false},    {-0.0L, -0.0L, 0.0L, false},       {0.0L, -1.0L, Pi, false},
+      {-0.0L, -1.0L, Pi, false},    {-0.0L, 1.0L, 0.0L, false},        {0.0L, 1.0L, 0.0L, false},
+      {1.0L, 0.0L, HalfPi, false},  {-1.0L, 0.0L, -HalfPi, true},      {1.0L, -0.0L, HalfPi, false},
+      {1.0L, 1.0L, Pi / 4, false},  {-1.0L, -1.0L, -3 * Pi / 4, true}, {1.0L, -1.0L, 3 * Pi / 4, false},
+      {-1.0L, 1.0L, -Pi / 4, true}, {Inf, 1.0L, HalfPi, false},        {2.0L, -Inf, Pi, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "y = " << static_cast<double>(c.y) << ", x = " << static_cast<double>(c.x));
@@ -129,7 +128,8 @@ TEST(ArcTan2, QuadrantsAndZeros) {
 
 TEST(ArcTan2, AgreesWithTheLibraryOffTheAxes) {
   // A grid of points in all four quadrants, near the diagonals and near the axes.
-  const Real coords[] = {-1e6L, -3.0L, -1.0000001L, -1.0L, -0.3L, -1e-9L, 1e-9L, 0.3L, 1.0L, 1.0000001L, 3.0L, 1e6L};
+  const Real coords[] = {-1e6L, -3.0L, -1.0000001L, -1.0L,      -0.3L, -1e-9L,
+                         1e-9L, 0.3L,  1.0L,        1.0000001L, 3.0L,  1e6L};
   for (Real y : coords) {
     for (Real x : coords) {
       SCOPED_TRACE(testing::Message() << "y = " << static_cast<double>(y) << ", x = " << static_cast<double>(x));

@@ -85,7 +85,7 @@ TEST(VecScale, ScalesAllFourAndKeepsTheLengthNonNegative) {
   const Case cases[] = {
       {Make(1, 1, 0, 0), -2, Make(2, -2, 0, 0)},
       {Make(1, 0.5L, -0.75L, 0), 3, Make(3, 1.5L, -2.25L, 0)},
-      {Make(-1, 1, 2, 3), 3, Make(3, 3, 6, 9)},     // a negative stored length comes out positive
+      {Make(-1, 1, 2, 3), 3, Make(3, 3, 6, 9)},                 // a negative stored length comes out positive
       {Make(7, 1, 2, 3), -0.5L, Make(3.5L, -0.5L, -1, -1.5L)},  // stale length scaled, not recomputed
   };
   for (const Case& c : cases) {
@@ -110,8 +110,8 @@ TEST(VecCross, RightHandedWithNorm) {
       {Make(7, 1, 2, 3), Make(-3, 0, 0, 0), Make(0, 0, 0, 0)},  // with the zero vector
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "a = (" << static_cast<double>(c.a[1]) << ", " << static_cast<double>(c.a[2])
-                                    << ", " << static_cast<double>(c.a[3]) << ")");
+    SCOPED_TRACE(testing::Message() << "a = (" << static_cast<double>(c.a[1]) << ", "
+                                    << static_cast<double>(c.a[2]) << ", " << static_cast<double>(c.a[3]) << ")");
     Vector out = Make(99, 99, 99, 99);
     VecCross(c.a, c.b, out);
     ExpectVector(out, c.c[0], c.c[1], c.c[2], c.c[3]);
@@ -147,11 +147,14 @@ TEST(SphToVec, CartesianPointAndRadiusAsLength) {
       {{1, Pi, 0}, Make(1, -1, 0, 0), 1e-18L},
       {{3, 0, -HalfPi}, Make(3, 0, 0, -3), 1e-18L},
       {{2, Pi / 4, Pi / 6}, Make(2, std::sqrt(1.5L), std::sqrt(1.5L), 1), 1e-18L},
-      {{-1, 0.3L, 0.2L}, Make(-1, -std::cos(0.2L) * std::cos(0.3L), -std::cos(0.2L) * std::sin(0.3L), -std::sin(0.2L)), 1e-18L},
+      {{-1, 0.3L, 0.2L},
+       Make(-1, -std::cos(0.2L) * std::cos(0.3L), -std::cos(0.2L) * std::sin(0.3L), -std::sin(0.2L)),
+       1e-18L},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "radius " << static_cast<double>(c.s.radius) << ", lon "
-                                    << static_cast<double>(c.s.longitude) << ", lat " << static_cast<double>(c.s.latitude));
+                                    << static_cast<double>(c.s.longitude) << ", lat "
+                                    << static_cast<double>(c.s.latitude));
     Vector v = Make(99, 99, 99, 99);
     SphToVec(c.s, v);
     EXPECT_EQ(v[0], c.s.radius);

@@ -9,8 +9,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -134,9 +134,7 @@ BmpFile Sample(int bits) {
 // A fresh empty folder for file tests, removed afterwards.
 class TempDir {
  public:
-  TempDir() {
-    path_ = MakeTempDir("zg-bmp-");
-  }
+  TempDir() { path_ = MakeTempDir("zg-bmp-"); }
   ~TempDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
@@ -199,12 +197,13 @@ TEST(BmpDecodeTest, EveryDepthHeaderAndRowOrder) {
 }
 
 TEST(BmpDecodeTest, ThirtyTwoBitFieldsUseTheirMasks) {
-  struct Case { std::uint32_t header; std::uint32_t r, g, b; };
+  struct Case {
+    std::uint32_t header;
+    std::uint32_t r, g, b;
+  };
   const Case cases[] = {
-      {40, 0x00FF0000u, 0x0000FF00u, 0x000000FFu},
-      {124, 0x00FF0000u, 0x0000FF00u, 0x000000FFu},
-      {40, 0x000000FFu, 0x0000FF00u, 0x00FF0000u},
-      {108, 0xFF000000u, 0x00FF0000u, 0x0000FF00u},
+      {40, 0x00FF0000u, 0x0000FF00u, 0x000000FFu}, {124, 0x00FF0000u, 0x0000FF00u, 0x000000FFu},
+      {40, 0x000000FFu, 0x0000FF00u, 0x00FF0000u}, {108, 0xFF000000u, 0x00FF0000u, 0x0000FF00u},
       {40, 0x00007C00u, 0x000003E0u, 0x0000001Fu},  // 5 bits a channel
   };
   for (const Case& k : cases) {
@@ -243,7 +242,12 @@ TEST(BmpDecodeTest, ThirtyTwoBitFieldsUseTheirMasks) {
 }
 
 TEST(BmpDecodeTest, BrokenFilesAreRejected) {
-  struct Case { const char* what; int bits; std::function<void(BmpFile&)> file; std::function<void(Bytes&)> bytes; };
+  struct Case {
+    const char* what;
+    int bits;
+    std::function<void(BmpFile&)> file;
+    std::function<void(Bytes&)> bytes;
+  };
   auto none = [](BmpFile&) {};
   auto same = [](Bytes&) {};
   const Case cases[] = {
@@ -258,7 +262,11 @@ TEST(BmpDecodeTest, BrokenFilesAreRejected) {
       {"height INT_MIN", 24, none, [](Bytes& b) { Put32(b, 22, 0x80000000u); }},
       {"too wide", 24, none, [](Bytes& b) { Put32(b, 18, 40000); }},
       {"too high", 1, none, [](Bytes& b) { Put32(b, 22, 100000); }},
-      {"huge both", 32, none, [](Bytes& b) { Put32(b, 18, 0x7FFFFFFF); Put32(b, 22, 0x7FFFFFFF); }},
+      {"huge both", 32, none,
+       [](Bytes& b) {
+         Put32(b, 18, 0x7FFFFFFF);
+         Put32(b, 22, 0x7FFFFFFF);
+       }},
       {"planes 2", 24, none, [](Bytes& b) { Put16(b, 26, 2); }},
       {"16 bits", 24, none, [](Bytes& b) { Put16(b, 28, 16); }},
       {"0 bits", 24, none, [](Bytes& b) { Put16(b, 28, 0); }},
@@ -266,12 +274,32 @@ TEST(BmpDecodeTest, BrokenFilesAreRejected) {
       {"RLE4", 4, [](BmpFile& f) { f.compression = 2; }, same},
       {"bit fields at 24 bits", 24, [](BmpFile& f) { f.compression = 3; }, same},
       {"JPEG", 24, [](BmpFile& f) { f.compression = 4; }, same},
-      {"mask with a gap", 32, [](BmpFile& f) { f.compression = 3; f.masks[0] = 0x00FF00FFu; }, same},
+      {"mask with a gap", 32,
+       [](BmpFile& f) {
+         f.compression = 3;
+         f.masks[0] = 0x00FF00FFu;
+       },
+       same},
       {"palette index out of range", 8,
-       [](BmpFile& f) { f.palette.resize(4); f.colorsUsed = 4; f.value = [](int x, int) { return static_cast<std::uint32_t>(x); }; }, same},
+       [](BmpFile& f) {
+         f.palette.resize(4);
+         f.colorsUsed = 4;
+         f.value = [](int x, int) { return static_cast<std::uint32_t>(x); };
+       },
+       same},
       {"1-bit index beyond a 1-entry palette", 1,
-       [](BmpFile& f) { f.palette.resize(1); f.colorsUsed = 1; f.value = [](int x, int) { return static_cast<std::uint32_t>(x % 2); }; }, same},
-      {"palette larger than the depth", 4, [](BmpFile& f) { f.palette = PaletteOf(17); f.colorsUsed = 17; }, same},
+       [](BmpFile& f) {
+         f.palette.resize(1);
+         f.colorsUsed = 1;
+         f.value = [](int x, int) { return static_cast<std::uint32_t>(x % 2); };
+       },
+       same},
+      {"palette larger than the depth", 4,
+       [](BmpFile& f) {
+         f.palette = PaletteOf(17);
+         f.colorsUsed = 17;
+       },
+       same},
       {"palette count huge", 8, none, [](Bytes& b) { Put32(b, 46, 0xFFFFFFFFu); }},
       {"offset beyond the file", 24, none, [](Bytes& b) { Put32(b, 10, 0xFFFFFFF0u); }},
       {"offset one byte late", 24, none, [](Bytes& b) { Put32(b, 10, Get32(b, 10) + 1); }},
@@ -373,8 +401,8 @@ TEST(BmpSaveTest, MonochromePictureRoundTripsWithOneBitPerPixel) {
 
 TEST(BmpSaveTest, CanvasToBitmapKeepsColorsOrMakesOneBit) {
   Canvas c(4, 3);
-  const ColorRef colors[] = {kWhite, MakeColor(254, 255, 255), MakeColor(255, 0, 0), kBlack,
-                              MakeColor(255, 255, 254), MakeColor(10, 20, 30)};
+  const ColorRef colors[] = {kWhite, MakeColor(254, 255, 255), MakeColor(255, 0, 0),
+                             kBlack, MakeColor(255, 255, 254), MakeColor(10, 20, 30)};
   for (int i = 0; i < 6; ++i) c.SetPixel(i % 4, i / 4, colors[i]);
   const Rect r{-1, 0, 4, 2};  // column -1 lies outside: black
   const Bitmap color = CanvasToBitmap(c, r);

@@ -74,8 +74,8 @@ bool SameRect(const Rect& a, const Rect& b) {
 }
 
 std::string Str(const Rect& r) {
-  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-         std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+  return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" + std::to_string(r.right) + "," +
+         std::to_string(r.bottom) + ")";
 }
 
 // ---------------------------------------------------------------- state and pixels
@@ -121,7 +121,9 @@ TEST(CanvasTest, SetAndReadPixelsInsideAndOutside) {
   EXPECT_EQ(c.Pixels()[0], odd);
   EXPECT_TRUE(SameRect(c.DirtyRect(), Rect{0, 0, 5, 4})) << Str(c.DirtyRect());
   c.ClearDirty();
-  struct P { int x, y; };
+  struct P {
+    int x, y;
+  };
   for (P p : {P{-1, 0}, P{5, 0}, P{0, -1}, P{0, 4}, P{INT_MIN, INT_MIN}, P{INT_MAX, INT_MAX}}) {
     SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
     c.SetPixel(p.x, p.y, kBlue);
@@ -134,11 +136,14 @@ TEST(CanvasTest, SetAndReadPixelsInsideAndOutside) {
 // ---------------------------------------------------------------- rectangle fill
 
 TEST(CanvasTest, FillCoversLeftTopButNotRightBottomEdge) {
-  struct Case { Rect r; };
+  struct Case {
+    Rect r;
+  };
   const Case cases[] = {
-      {{2, 3, 7, 5}},     {{0, 0, 20, 20}},   {{-5, -5, 3, 2}},  {{15, 18, 40, 30}},
-      {{4, 4, 4, 9}},     {{4, 4, 9, 4}},     {{9, 9, 3, 3}},    {{-100, 5, 100, 6}},
-      {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}}, {{20, 0, 30, 20}}, {{0, -7, 20, 0}},
+      {{2, 3, 7, 5}},     {{0, 0, 20, 20}},    {{-5, -5, 3, 2}},
+      {{15, 18, 40, 30}}, {{4, 4, 4, 9}},      {{4, 4, 9, 4}},
+      {{9, 9, 3, 3}},     {{-100, 5, 100, 6}}, {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {{20, 0, 30, 20}},  {{0, -7, 20, 0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(Str(k.r));
@@ -147,8 +152,7 @@ TEST(CanvasTest, FillCoversLeftTopButNotRightBottomEdge) {
     c.SetBrushColor(kRed);
     c.SetPenColor(kBlue);  // the pen draws no border
     c.FillRect(k.r);
-    Rect expect{std::max(k.r.left, 0), std::max(k.r.top, 0), std::min(k.r.right, 20),
-                std::min(k.r.bottom, 20)};
+    Rect expect{std::max(k.r.left, 0), std::max(k.r.top, 0), std::min(k.r.right, 20), std::min(k.r.bottom, 20)};
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 20; ++x) {
         const bool in = x >= k.r.left && x < k.r.right && y >= k.r.top && y < k.r.bottom;
@@ -193,30 +197,25 @@ TEST(CanvasTest, DirtyRectangleGrowsToTheUnionOfWhatChanged) {
 // ---------------------------------------------------------------- lines
 
 TEST(CanvasTest, ThinLinesPaintTheirStartButNotTheirEndPoint) {
-  struct Case { int x1, y1, x2, y2; const char* picture; };
+  struct Case {
+    int x1, y1, x2, y2;
+    const char* picture;
+  };
   const Case cases[] = {
-      {1, 1, 6, 1,
-       ".......\n.#####.\n.......\n.......\n"},
-      {6, 2, 1, 2,
-       ".......\n.......\n..#####\n.......\n"},
-      {3, 0, 3, 4,
-       "...#...\n...#...\n...#...\n...#...\n"},
-      {3, 3, 3, 0,
-       ".......\n...#...\n...#...\n...#...\n"},
-      {0, 0, 4, 4,
-       "#......\n.#.....\n..#....\n...#...\n"},
-      {6, 0, 2, 4,
-       "......#\n.....#.\n....#..\n...#...\n"},
+      {1, 1, 6, 1, ".......\n.#####.\n.......\n.......\n"},
+      {6, 2, 1, 2, ".......\n.......\n..#####\n.......\n"},
+      {3, 0, 3, 4, "...#...\n...#...\n...#...\n...#...\n"},
+      {3, 3, 3, 0, ".......\n...#...\n...#...\n...#...\n"},
+      {0, 0, 4, 4, "#......\n.#.....\n..#....\n...#...\n"},
+      {6, 0, 2, 4, "......#\n.....#.\n....#..\n...#...\n"},
       // Slope 1/2: the row changes half-way, at the exact tie.
-      {0, 0, 6, 3,
-       "#......\n.##....\n...##..\n.....#.\n"},
+      {0, 0, 6, 3, "#......\n.##....\n...##..\n.....#.\n"},
       // Steep line: one pixel per row.
-      {1, 0, 3, 4,
-       ".#.....\n..#....\n..#....\n...#...\n"},
+      {1, 0, 3, 4, ".#.....\n..#....\n..#....\n...#...\n"},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " +
-                 std::to_string(k.x2) + "," + std::to_string(k.y2));
+    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " + std::to_string(k.x2) + "," +
+                 std::to_string(k.y2));
     Canvas c(7, 4);
     c.SetPenColor(kBlack);
     c.PolyLine(k.x1, k.y1, k.x2, k.y2);
@@ -246,8 +245,8 @@ TEST(CanvasTest, ThinLinesAreBresenhamLines) {
   std::uniform_int_distribution<int> coord(-3, 22);
   for (int n = 0; n < 400; ++n) {
     const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
-    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) +
-                 "," + std::to_string(y2));
+    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) + "," +
+                 std::to_string(y2));
     Canvas c(20, 20);
     c.ClearDirty();
     c.PolyLine(x1, y1, x2, y2);
@@ -277,8 +276,7 @@ TEST(CanvasTest, ThinLinesAreBresenhamLines) {
         }
       }
       // Skip the steps whose pixel may lie off the canvas (at a tie, either may).
-      const bool visible = a >= 0 && a < 20 && std::ceil(ideal - 0.5) >= 0 &&
-                           std::floor(ideal + 0.5) < 20;
+      const bool visible = a >= 0 && a < 20 && std::ceil(ideal - 0.5) >= 0 && std::floor(ideal + 0.5) < 20;
       if (!visible) {
         uncertain += found;
         continue;
@@ -300,8 +298,8 @@ TEST(CanvasTest, ClippedLinesMatchTheUnclippedLine) {
   for (int n = 0; n < 300; ++n) {
     const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
     const int pen = n < 150 ? 1 : widthOf(rng);
-    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) +
-                 "," + std::to_string(y2) + " width " + std::to_string(pen));
+    SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) + "," +
+                 std::to_string(y2) + " width " + std::to_string(pen));
     Canvas small(20, 20), big(220, 220);
     small.SetPenWidth(pen);
     big.SetPenWidth(pen);
@@ -314,15 +312,16 @@ TEST(CanvasTest, ClippedLinesMatchTheUnclippedLine) {
 }
 
 TEST(CanvasTest, LinesWithExtremeCoordinatesAreClippedExactly) {
-  struct Case { int x1, y1, x2, y2, pen; const char* picture; };
+  struct Case {
+    int x1, y1, x2, y2, pen;
+    const char* picture;
+  };
   const Case cases[] = {
       {-2147483647, 2, 2147483647, 2, 1, "......\n......\n######\n......\n......\n"},
       {3, 2147483647, 3, -2147483647, 1, "...#..\n...#..\n...#..\n...#..\n...#..\n"},
-      {-2147483647, -2147483647, 2147483647, 2147483647, 1,
-       "#.....\n.#....\n..#...\n...#..\n....#.\n"},
+      {-2147483647, -2147483647, 2147483647, 2147483647, 1, "#.....\n.#....\n..#...\n...#..\n....#.\n"},
       {INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1, "#.....\n.#....\n..#...\n...#..\n....#.\n"},
-      {2147483645, -2147483640, -2147483640, 2147483645, 1,
-       ".....#\n....#.\n...#..\n..#...\n.#....\n"},
+      {2147483645, -2147483640, -2147483640, 2147483645, 1, ".....#\n....#.\n...#..\n..#...\n.#....\n"},
       {INT_MAX, INT_MIN, INT_MIN, INT_MAX, 1, "......\n......\n......\n......\n......\n"},
       {-2147483647, 1, 2147483647, 1, 3, "######\n######\n######\n......\n......\n"},
       {2147483647, 2147483647, 2147483647, -2147483647, 5, "......\n......\n......\n......\n......\n"},
@@ -331,8 +330,8 @@ TEST(CanvasTest, LinesWithExtremeCoordinatesAreClippedExactly) {
       {INT_MIN, 0, INT_MAX, 1, 1, "......\n######\n......\n......\n......\n"},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " +
-                 std::to_string(k.x2) + "," + std::to_string(k.y2));
+    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " + std::to_string(k.x2) + "," +
+                 std::to_string(k.y2));
     Canvas c(6, 5);
     c.SetPenWidth(k.pen);
     c.PolyLine(k.x1, k.y1, k.x2, k.y2);
@@ -341,7 +340,10 @@ TEST(CanvasTest, LinesWithExtremeCoordinatesAreClippedExactly) {
 }
 
 TEST(CanvasTest, ThickLinesStampASquareOnEveryPointButTheLast) {
-  struct Case { int x1, y1, x2, y2, pen; const char* picture; };
+  struct Case {
+    int x1, y1, x2, y2, pen;
+    const char* picture;
+  };
   const Case cases[] = {
       // Width 3: one pixel either side of the line; the last stamp (at x = 6) is missing.
       {2, 2, 6, 2, 3, "........\n.######.\n.######.\n.######.\n........\n"},
@@ -352,8 +354,8 @@ TEST(CanvasTest, ThickLinesStampASquareOnEveryPointButTheLast) {
       {4, 2, 4, 2, 3, "........\n........\n........\n........\n........\n"},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " +
-                 std::to_string(k.x2) + "," + std::to_string(k.y2));
+    SCOPED_TRACE(std::to_string(k.x1) + "," + std::to_string(k.y1) + " -> " + std::to_string(k.x2) + "," +
+                 std::to_string(k.y2));
     Canvas c(8, 5);
     c.SetPenWidth(k.pen);
     c.PolyLine(k.x1, k.y1, k.x2, k.y2);
@@ -368,9 +370,8 @@ TEST(CanvasTest, ThickLineIsTheThinLineWidenedByThePen) {
   for (int pen : {2, 3, 4, 5}) {
     for (int n = 0; n < 60; ++n) {
       const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
-      SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " +
-                   std::to_string(x2) + "," + std::to_string(y2) + " width " +
-                   std::to_string(pen));
+      SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " -> " + std::to_string(x2) + "," +
+                   std::to_string(y2) + " width " + std::to_string(pen));
       // The thin line on a canvas with a margin, so that its off-canvas points count.
       Canvas thin(40, 40);
       thin.PolyLine(x1 + 10, y1 + 10, x2 + 10, y2 + 10);
@@ -399,7 +400,11 @@ TEST(CanvasTest, ThickLineIsTheThinLineWidenedByThePen) {
 // ---------------------------------------------------------------- ellipses
 
 TEST(CanvasTest, EllipsePicturesOutlineAndFill) {
-  struct Case { int l, t, r, b, pen; bool brush; const char* picture; };
+  struct Case {
+    int l, t, r, b, pen;
+    bool brush;
+    const char* picture;
+  };
   const Case cases[] = {
       {1, 1, 11, 7, 1, true,
        "............\n"
@@ -468,8 +473,8 @@ TEST(CanvasTest, EllipsePicturesOutlineAndFill) {
        "............\n"},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.t) + "," + std::to_string(k.r) +
-                 "," + std::to_string(k.b) + " pen " + std::to_string(k.pen));
+    SCOPED_TRACE(std::to_string(k.l) + "," + std::to_string(k.t) + "," + std::to_string(k.r) + "," +
+                 std::to_string(k.b) + " pen " + std::to_string(k.pen));
     Canvas c(12, 8);
     c.SetPenWidth(k.pen);
     c.SetBrushColor(kRed);
@@ -533,7 +538,9 @@ TEST(CanvasTest, EllipsesFitTheirBoxAndAreSymmetric) {
 }
 
 TEST(CanvasTest, LargeEllipseHasTheAreaOfTheInscribedEllipse) {
-  struct Case { int w, h; };
+  struct Case {
+    int w, h;
+  };
   for (Case k : {Case{40, 30}, Case{57, 57}, Case{60, 9}, Case{11, 50}}) {
     SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
     Canvas c(64, 64);
@@ -572,12 +579,22 @@ TEST(CanvasTest, CopyRectIsClippedAtBothEnds) {
   Canvas src(6, 4);
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x) src.SetPixel(x, y, MakeColor(x * 10, y * 10, 7));
-  struct Case { int x, y; Rect r; };
+  struct Case {
+    int x, y;
+    Rect r;
+  };
   const Case cases[] = {
-      {0, 0, {0, 0, 6, 4}},  {2, 1, {1, 1, 4, 3}},   {-2, -1, {0, 0, 6, 4}},
-      {5, 3, {0, 0, 6, 4}},  {1, 1, {-3, -2, 3, 2}}, {0, 0, {4, 2, 10, 9}},
-      {3, 3, {2, 2, 2, 4}},  {9, 9, {0, 0, 6, 4}},   {INT_MIN, INT_MIN, {0, 0, 6, 4}},
-      {INT_MAX, 0, {0, 0, 6, 4}}, {0, 0, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
+      {0, 0, {0, 0, 6, 4}},
+      {2, 1, {1, 1, 4, 3}},
+      {-2, -1, {0, 0, 6, 4}},
+      {5, 3, {0, 0, 6, 4}},
+      {1, 1, {-3, -2, 3, 2}},
+      {0, 0, {4, 2, 10, 9}},
+      {3, 3, {2, 2, 2, 4}},
+      {9, 9, {0, 0, 6, 4}},
+      {INT_MIN, INT_MIN, {0, 0, 6, 4}},
+      {INT_MAX, 0, {0, 0, 6, 4}},
+      {0, 0, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y) + " " + Str(k.r));
@@ -590,8 +607,8 @@ TEST(CanvasTest, CopyRectIsClippedAtBothEnds) {
         // The source pixel that lands here, if any.
         const long long sx = static_cast<long long>(x) - k.x + k.r.left;
         const long long sy = static_cast<long long>(y) - k.y + k.r.top;
-        const bool from = sx >= k.r.left && sx < k.r.right && sy >= k.r.top && sy < k.r.bottom &&
-                          sx >= 0 && sx < 6 && sy >= 0 && sy < 4;
+        const bool from = sx >= k.r.left && sx < k.r.right && sy >= k.r.top && sy < k.r.bottom && sx >= 0 &&
+                          sx < 6 && sy >= 0 && sy < 4;
         const ColorRef want = from ? src.GetPixel(static_cast<int>(sx), static_cast<int>(sy)) : kWhite;
         ASSERT_EQ(dst.GetPixel(x, y), want) << x << "," << y;
         if (from) {
@@ -611,7 +628,10 @@ TEST(CanvasTest, CopyRectIsClippedAtBothEnds) {
 }
 
 TEST(CanvasTest, CopyRectWithinOneCanvasHandlesOverlap) {
-  struct Case { int x, y; Rect r; };
+  struct Case {
+    int x, y;
+    Rect r;
+  };
   const Case cases[] = {{1, 1, {0, 0, 5, 5}}, {0, 0, {1, 1, 6, 6}}, {2, 0, {0, 0, 5, 6}},
                         {0, 2, {0, 0, 6, 4}}, {0, 0, {0, 2, 6, 6}}, {1, 0, {0, 3, 5, 6}}};
   for (const Case& k : cases) {
@@ -633,7 +653,10 @@ TEST(CanvasTest, DrawBitmapAtItsOwnSizeClipped) {
   const ColorRef p[2][3] = {{kRed, kBlue, kBlack}, {kGreen, kWhite, kRed}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) b.SetPixel(x, y, p[y][x]);
-  struct Case { int x, y; const char* picture; };
+  struct Case {
+    int x, y;
+    const char* picture;
+  };
   const Case cases[] = {
       {1, 1, ".....\n.rb#.\n.g.r.\n....."},
       {-1, 0, "b#...\n.r...\n.....\n....."},
@@ -750,9 +773,11 @@ TEST_F(CanvasTextTest, TextIsPlacedByTheTopLeftCornerOfItsCell) {
 }
 
 TEST_F(CanvasTextTest, TextIsClippedAtEveryEdge) {
-  struct Case { int x, y; };
-  for (Case k : {Case{-7, 3}, Case{15, -6}, Case{18, 14}, Case{INT_MIN, INT_MIN},
-                 Case{INT_MAX - 3, INT_MAX - 3}, Case{-2000000000, 5}}) {
+  struct Case {
+    int x, y;
+  };
+  for (Case k : {Case{-7, 3}, Case{15, -6}, Case{18, 14}, Case{INT_MIN, INT_MIN}, Case{INT_MAX - 3, INT_MAX - 3},
+                 Case{-2000000000, 5}}) {
     SCOPED_TRACE(std::to_string(k.x) + "," + std::to_string(k.y));
     Canvas c(20, 20);
     c.SetFontName("Courier");

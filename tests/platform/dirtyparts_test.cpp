@@ -36,8 +36,8 @@ void ExpectPartsCover(const Canvas& c, const std::vector<ColorRef>& before) {
     EXPECT_FALSE(p.Empty());
     EXPECT_TRUE(Contains(c.DirtyRect(), p)) << Str(p) << " outside " << Str(c.DirtyRect());
     span = span.Empty() ? p
-                        : Rect{std::min(span.left, p.left), std::min(span.top, p.top), std::max(span.right, p.right),
-                               std::max(span.bottom, p.bottom)};
+                        : Rect{std::min(span.left, p.left), std::min(span.top, p.top),
+                               std::max(span.right, p.right), std::max(span.bottom, p.bottom)};
   }
   EXPECT_EQ(Str(span), Str(c.DirtyRect()));
   for (int y = 0; y < c.Height(); ++y)
@@ -49,7 +49,9 @@ void ExpectPartsCover(const Canvas& c, const std::vector<ColorRef>& before) {
     }
 }
 
-std::vector<ColorRef> Snapshot(const Canvas& c) { return std::vector<ColorRef>(c.Pixels(), c.Pixels() + c.Width() * c.Height()); }
+std::vector<ColorRef> Snapshot(const Canvas& c) {
+  return std::vector<ColorRef>(c.Pixels(), c.Pixels() + c.Width() * c.Height());
+}
 
 TEST(DirtyPartsTest, NewCanvasIsOneWholePartAndClearingEmptiesIt) {
   Canvas c(30, 20);
@@ -94,9 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{800, 300, 804, 306}, {0, 180, 150, 194}, {10, 500, 210, 700}},
                  {{800, 300, 804, 306}, {0, 180, 150, 194}, {10, 500, 210, 700}}},
         // Text lines 20 pixels apart become one block.
-        JoinCase{"StackedLines",
-                 {{0, 180, 150, 194}, {0, 200, 150, 214}, {0, 220, 150, 234}},
-                 {{0, 180, 150, 234}}},
+        JoinCase{
+            "StackedLines", {{0, 180, 150, 194}, {0, 200, 150, 214}, {0, 220, 150, 234}}, {{0, 180, 150, 234}}},
         // A change inside a part leaves it as it is; one jutting out a little grows it.
         JoinCase{"InsideAndJutting",
                  {{10, 500, 210, 700}, {50, 550, 60, 560}, {205, 695, 215, 705}},
@@ -140,7 +141,9 @@ TEST(DirtyPartsTest, RandomDrawingIsAlwaysCovered) {
       c.SetPenWidth(width(rng));
       const int x1 = coord(rng), y1 = coord(rng), x2 = coord(rng), y2 = coord(rng);
       switch (op(rng)) {
-        case 0: c.FillRect(Rect{std::min(x1, x2), std::min(y1, y2), std::min(x1, x2) + 12, std::min(y1, y2) + 9}); break;
+        case 0:
+          c.FillRect(Rect{std::min(x1, x2), std::min(y1, y2), std::min(x1, x2) + 12, std::min(y1, y2) + 9});
+          break;
         case 1: c.PolyLine(x1, y1, x2, y2); break;
         case 2: c.PolyLine(x1, y1, x1 + (x2 % 20), y1 + (y2 % 20)); break;
         case 3: c.Ellipse(x1, y1, x1 + 15, y1 + 11); break;

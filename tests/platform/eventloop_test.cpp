@@ -287,7 +287,8 @@ TEST_F(EventLoopTest, LateTicksAreNotMadeUpFor) {
       now = deadline + 10 * platform::TickPeriod;  // a long stall
       return false;
     }
-    void Present(const platform::Canvas&, std::span<const platform::Rect>, const std::vector<const platform::Window*>&) override {}
+    void Present(const platform::Canvas&, std::span<const platform::Rect>,
+                 const std::vector<const platform::Window*>&) override {}
     void SetCaption(const std::string&) override {}
     bool HasFocus() const override { return true; }
     platform::Micros now = 0;
@@ -348,9 +349,8 @@ TEST_F(EventLoopTest, ErrorBoxShowsTheTextAndClosesOnEscapeOrClick) {
         visible = box->Visible();
         const int x = box->ClientLeft() + box->OkButton.Left() + 5;
         const int y = box->ClientTop() + box->OkButton.Top() + 5;
-        const std::string close = std::string(closing) == "click"
-                                      ? "click " + std::to_string(x) + " " + std::to_string(y)
-                                      : closing;
+        const std::string close =
+            std::string(closing) == "click" ? "click " + std::to_string(x) + " " + std::to_string(y) : closing;
         Headless().Append(platform::ParseScript(close + "\nticks 1\n"));
       }
     };

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -28,9 +28,7 @@ class FilesTest : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   // The name of a file in the folder as the program takes it (UTF-8 on Windows).
-  std::string Name(const std::string& utf8) const {
-    return Utf8OfPath(dir_ / PathOfUtf8(utf8));
-  }
+  std::string Name(const std::string& utf8) const { return Utf8OfPath(dir_ / PathOfUtf8(utf8)); }
   void Put(const std::string& utf8, const std::string& contents) const {
     std::ofstream(dir_ / PathOfUtf8(utf8), std::ios::binary) << contents;
   }

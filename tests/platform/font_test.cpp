@@ -15,22 +15,26 @@ namespace {
 constexpr ColorRef kWhite = MakeColor(255, 255, 255);
 
 TEST(FontTest, PointsBecomePixelsAt96Dpi) {
-  struct Case { int points, pixels; };
+  struct Case {
+    int points, pixels;
+  };
   // pixels = points * 96 / 72, rounded: 10 pt is 13.33 px, 11 pt 14.67 px.
-  for (Case k : {Case{8, 11}, Case{9, 12}, Case{10, 13}, Case{11, 15}, Case{12, 16},
-                 Case{16, 21}, Case{72, 96}, Case{1, 1}, Case{0, 1}, Case{-10, 13}}) {
+  for (Case k : {Case{8, 11}, Case{9, 12}, Case{10, 13}, Case{11, 15}, Case{12, 16}, Case{16, 21}, Case{72, 96},
+                 Case{1, 1}, Case{0, 1}, Case{-10, 13}}) {
     SCOPED_TRACE(k.points);
     EXPECT_EQ(FontPixelSize(k.points), k.pixels);
   }
 }
 
 TEST(FontTest, Windows1252BytesMapToUnicode) {
-  struct Case { unsigned char byte; std::uint32_t code; };
+  struct Case {
+    unsigned char byte;
+    std::uint32_t code;
+  };
   const Case cases[] = {
-      {'A', 0x41},     {0x20, 0x20},    {0x7F, 0x7F},    {0x80, 0x20AC},  {0x81, 0},
-      {0x84, 0x201E},  {0x8D, 0},       {0x8F, 0},       {0x90, 0},       {0x93, 0x201C},
-      {0x96, 0x2013},  {0x9D, 0},       {0x9F, 0x0178},  {0xA0, 0xA0},    {0xB0, 0xB0},
-      {0xDF, 0xDF},    {0xE4, 0xE4},    {0xFF, 0xFF},
+      {'A', 0x41},    {0x20, 0x20}, {0x7F, 0x7F}, {0x80, 0x20AC}, {0x81, 0},      {0x84, 0x201E},
+      {0x8D, 0},      {0x8F, 0},    {0x90, 0},    {0x93, 0x201C}, {0x96, 0x2013}, {0x9D, 0},
+      {0x9F, 0x0178}, {0xA0, 0xA0}, {0xB0, 0xB0}, {0xDF, 0xDF},   {0xE4, 0xE4},   {0xFF, 0xFF},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.byte));
@@ -39,7 +43,12 @@ TEST(FontTest, Windows1252BytesMapToUnicode) {
 }
 
 TEST(FontTest, ProgramFontsComeFromLiberation) {
-  struct Case { const char* name; bool bold; const char* family; const char* file; };
+  struct Case {
+    const char* name;
+    bool bold;
+    const char* family;
+    const char* file;
+  };
   const Case cases[] = {
       {"Courier", false, "Liberation Mono", "LiberationMono-Regular"},
       {"Courier", true, "Liberation Mono", "LiberationMono-Bold"},
@@ -73,9 +82,16 @@ class FontMetricsTest : public ::testing::Test {
 // The cell height is the font's ascent plus descent; for these fonts it lies a little
 // above the em size, and it grows with the size.
 TEST_F(FontMetricsTest, CellHeightIsAscentPlusDescent) {
-  struct Case { const char* name; int points; bool bold; };
-  const Case cases[] = {{"Courier", 10, false}, {"Courier", 16, true}, {"Courier", 12, false},
-                        {"MS Sans Serif", 11, true}, {"System", 10, false}};
+  struct Case {
+    const char* name;
+    int points;
+    bool bold;
+  };
+  const Case cases[] = {{"Courier", 10, false},
+                        {"Courier", 16, true},
+                        {"Courier", 12, false},
+                        {"MS Sans Serif", 11, true},
+                        {"System", 10, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.name) + " " + std::to_string(k.points));
     Canvas c = WithFont(k.name, k.points, k.bold);

@@ -17,9 +17,7 @@ using Points = std::vector<Point>;
 
 struct Box {
   long long x0, y0, x1, y1;  // columns x0 ... x1 and rows y0 ... y1, inclusive
-  bool Holds(const Point& p) const {
-    return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1;
-  }
+  bool Holds(const Point& p) const { return p.first >= x0 && p.first <= x1 && p.second >= y0 && p.second <= y1; }
 };
 
 // The points of the whole line from (x1, y1) to (x2, y2), the end point excluded, by

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Script.h"
 #include "platform/Cp1252.h"
+#include "platform/Script.h"
 
 using platform::Event;
 using platform::Key;
@@ -35,7 +35,8 @@ const GoodLine GoodLines[] = {
     {"type jn", K::Type, "jn", Key::None, 0, 0, 0, 0},
     {"type  two spaces", K::Type, " two spaces", Key::None, 0, 0, 0, 0},
     {"type ", K::Type, "", Key::None, 0, 0, 0, 0},
-    {"type Gr\xC3\xB6\xC3\237e 20\xC2\xB0 \xE2\x82\xAC", K::Type, "Gr\xF6\337e 20\xB0 \x80", Key::None, 0, 0, 0, 0},
+    {"type Gr\xC3\xB6\xC3\237e 20\xC2\xB0 \xE2\x82\xAC", K::Type, "Gr\xF6\337e 20\xB0 \x80", Key::None, 0, 0, 0,
+     0},
     {"type # not a comment", K::Type, "# not a comment", Key::None, 0, 0, 0, 0},
     {"key Return", K::Key, "", Key::Return, 0, 0, 0, 0},
     {"key Escape", K::Key, "", Key::Escape, 0, 0, 0, 0},
@@ -96,7 +97,8 @@ TEST(ScriptTest, GoodLinesParse) {
 }
 
 TEST(ScriptTest, CommentsBlankLinesAndLineEndsAreSkipped) {
-  const auto actions = platform::ParseScript("# start\r\n\r\n   \n\t# indented comment\nticks 3\r\ntype ab\r\n\nkey Return");
+  const auto actions =
+      platform::ParseScript("# start\r\n\r\n   \n\t# indented comment\nticks 3\r\ntype ab\r\n\nkey Return");
   ASSERT_EQ(actions.size(), 3u);
   EXPECT_EQ(actions[0].kind, K::Ticks);
   EXPECT_EQ(actions[0].count, 3);
@@ -109,11 +111,31 @@ TEST(ScriptTest, CommentsBlankLinesAndLineEndsAreSkipped) {
 
 TEST(ScriptTest, MalformedLinesNameTheirLine) {
   const char* const bad[] = {
-      "type",           "typo abc",     "key",          "key Foo",       "key ctrl+",
-      "key super+a",    "key F13",      "key F0",       "key F01",       "key Return Escape",
-      "key +",          "ticks",        "ticks -1",     "ticks 1.5",     "ticks 2x",
-      "ticks 1 2",      "ticks 1000000001", "click 1",   "click a b",     "click 1 2 3",
-      "click 1.0 2",    "Type abc",     "type \xE4",    "type \xE4\xB8\xAD", "type \xC3",
+      "type",
+      "typo abc",
+      "key",
+      "key Foo",
+      "key ctrl+",
+      "key super+a",
+      "key F13",
+      "key F0",
+      "key F01",
+      "key Return Escape",
+      "key +",
+      "ticks",
+      "ticks -1",
+      "ticks 1.5",
+      "ticks 2x",
+      "ticks 1 2",
+      "ticks 1000000001",
+      "click 1",
+      "click a b",
+      "click 1 2 3",
+      "click 1.0 2",
+      "Type abc",
+      "type \xE4",
+      "type \xE4\xB8\xAD",
+      "type \xC3",
   };
   for (const char* line : bad) {
     SCOPED_TRACE(line);
@@ -245,8 +267,8 @@ TEST(ScriptTest, LoadScriptReportsFileAndLine) {
 TEST(ScriptTest, TickBeforeFirstInput) {
   struct Case {
     const char* script;
-    std::vector<K> kinds;        // the actions afterwards
-    std::int64_t firstCount;     // the count of the first action when it is a tick
+    std::vector<K> kinds;     // the actions afterwards
+    std::int64_t firstCount;  // the count of the first action when it is a tick
   };
   const Case cases[] = {
       {"type j\nkey Return\n", {K::Ticks, K::Type, K::Key}, 1},
@@ -297,8 +319,10 @@ TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
   };
   const Source sources[] = {
       {dir + "/ordner", "cannot read the script: ist ein Ordner"},
-      {dir + "/rohr", "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
-      {"/dev/zero", "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
+      {dir + "/rohr",
+       "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
+      {"/dev/zero",
+       "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
       {"/proc/self/mem", "cannot read the script: Ein-/Ausgabefehler"},
       {dir + "/fehlt.txt", "cannot read the script: Datei oder Ordner nicht gefunden"},
       {dir + "/gross.txt", "the script is longer than 16 MB"},
@@ -348,15 +372,15 @@ TEST(TextConversionTest, Utf8ToWindows1252) {
       {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC2\xB0", "\xE4\xF6\xFC\xDF\xB0", true},
       {"\xE2\x82\xAC\xE2\x80\x9E\xE2\x80\x9C\xC5\xA0\xC5\xB8", "\x80\x84\x93\x8A\x9F", true},
       {"\xC3\xBF", "\xFF", true},
-      {"a\xE4\xB8\255b", "ab", false},   // U+4E2D has no Windows-1252 byte
-      {"a\xC2\201b", "ab", false},       // nor has the C1 control U+0081
+      {"a\xE4\xB8\255b", "ab", false},      // U+4E2D has no Windows-1252 byte
+      {"a\xC2\201b", "ab", false},          // nor has the C1 control U+0081
       {"a\xF0\x9F\x98\200b", "ab", false},  // nor an emoji
-      {"a\344b", "ab", false},           // a Latin-1 byte is not UTF-8
+      {"a\344b", "ab", false},              // a Latin-1 byte is not UTF-8
       {"a\xC3", "a", false},                // cut off
-      {"\xE2\202x", "x", false},         // cut off before an ASCII byte
+      {"\xE2\202x", "x", false},            // cut off before an ASCII byte
       {"\xC0\xAF", "", false},              // overlong
       {"\xED\xA0\x80", "", false},          // a surrogate
-      {"\200a", "a", false},             // a lone continuation byte
+      {"\200a", "a", false},                // a lone continuation byte
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);

@@ -20,9 +20,7 @@ using Lines = std::vector<std::string>;
 
 class TextFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = MakeTempDir("zg-text-");
-  }
+  void SetUp() override { dir_ = MakeTempDir("zg-text-"); }
   void TearDown() override {
     std::error_code ec;
     fs::permissions(dir_ / "gesperrt.txt", fs::perms::owner_all, ec);
@@ -37,7 +35,10 @@ class TextFileTest : public ::testing::Test {
 };
 
 TEST_F(TextFileTest, LinesEndAtCrLfLfOrALoneCr) {
-  struct Case { std::string contents; Lines lines; };
+  struct Case {
+    std::string contents;
+    Lines lines;
+  };
   const Case cases[] = {
       {"", {}},
       {"eins", {"eins"}},
@@ -91,7 +92,10 @@ TEST_F(TextFileTest, CanOpenForReading) {
 #ifndef _WIN32
   chmod(locked.c_str(), 0);
 #endif
-  struct Case { std::string name; bool readable; };
+  struct Case {
+    std::string name;
+    bool readable;
+  };
   const Case cases[] = {
       {file, true},
       {empty, true},

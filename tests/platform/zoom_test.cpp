@@ -29,10 +29,10 @@ TEST(ZoomTest, FactorsFromOneToFourWithAPoint) {
     bool ok;
     double factor;
   };
-  const Case cases[] = {{"1", true, 1},      {"2", true, 2},      {"1.5", true, 1.5}, {"4", true, 4},
-                        {"4.0", true, 4},    {"1.25", true, 1.25}, {"0.5", false, 0}, {"4.01", false, 0},
-                        {"5", false, 0},     {"", false, 0},       {"1,5", false, 0}, {".5", false, 0},
-                        {"2.", false, 0},    {"-2", false, 0},     {"2x", false, 0},  {"1e0", false, 0}};
+  const Case cases[] = {{"1", true, 1},   {"2", true, 2},       {"1.5", true, 1.5}, {"4", true, 4},
+                        {"4.0", true, 4}, {"1.25", true, 1.25}, {"0.5", false, 0},  {"4.01", false, 0},
+                        {"5", false, 0},  {"", false, 0},       {"1,5", false, 0},  {".5", false, 0},
+                        {"2.", false, 0}, {"-2", false, 0},     {"2x", false, 0},   {"1e0", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     double f = -1;

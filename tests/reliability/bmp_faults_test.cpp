@@ -61,9 +61,9 @@ Bytes ValidBmp(int w, int h, int bits) {
 
 struct BrokenBmp {
   const char* name;
-  int bits;                               // of the well-formed start
-  std::function<void(Bytes&)> breakIt;    // what is wrong with it
-  const char* reason;                     // a word of the message's reason
+  int bits;                             // of the well-formed start
+  std::function<void(Bytes&)> breakIt;  // what is wrong with it
+  const char* reason;                   // a word of the message's reason
 };
 
 void PrintTo(const BrokenBmp& c, std::ostream* os) { *os << c.name; }
@@ -138,8 +138,8 @@ TEST_P(BrokenBmpFile, ClearErrorNoCrashNoAllocationBeyondTheFile) {
   Bytes bytes = ValidBmp(16, 16, c.bits);
   c.breakIt(bytes);
   const std::string name = (dir_ / "bild.bmp").string();
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   std::string message;
   std::size_t largest = 0;
   {
@@ -169,8 +169,8 @@ TEST(BrokenBmpFile, ShowPictureOfABrokenFileThrowsAndDrawsNothing) {
   Bytes bytes = ValidBmp(16, 16, 24);
   Promise(30000, 30000)(bytes);
   const std::string name = (dir / "bild.bmp").string();
-  std::ofstream(name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(name, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   platform::Canvas canvas(40, 30);
   GraphCanvas = &canvas;
   ScreenWidth = canvas.Width();

@@ -39,7 +39,8 @@ inline void ObservingTimerStep() {
   if (!log.questionSeen && EingabeDialog && EingabeDialog->Modal() && GraphCanvas) {
     log.questionSeen = true;
     for (int y = 0; y < GraphCanvas->Height(); ++y)
-      log.underQuestion.insert(log.underQuestion.end(), GraphCanvas->Row(y), GraphCanvas->Row(y) + GraphCanvas->Width());
+      log.underQuestion.insert(log.underQuestion.end(), GraphCanvas->Row(y),
+                               GraphCanvas->Row(y) + GraphCanvas->Width());
   }
   AppTimerStep();
 }

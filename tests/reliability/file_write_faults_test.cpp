@@ -32,9 +32,7 @@ std::string ReadAll(const fs::path& p) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteAll(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
 mode_t ModeOf(const fs::path& p) {
   struct stat st {};
@@ -106,8 +104,8 @@ TEST_F(FileWriteTest, AFileWithoutWritePermissionIsRefusedNotReplaced) {
       if (user.Failed(ordinary)) GTEST_SKIP() << "cannot drop root rights here";
       error = ErrorOf(file.string(), "neu");
     }
-    EXPECT_NE(error.find("Die Datei " + file.string() + " kann nicht geschrieben werden: " +
-                         platform::ErrorReason(EACCES)),
+    EXPECT_NE(error.find("Die Datei " + file.string() +
+                         " kann nicht geschrieben werden: " + platform::ErrorReason(EACCES)),
               std::string::npos)
         << error;
     EXPECT_EQ(ReadAll(file), "bleibt");
@@ -301,8 +299,8 @@ TEST_F(FileWriteTest, AKilledWriteLeavesNothingBehind) {
         raise(SIGKILL);
       };
       if (freeName) {
-        platform::WriteFileUnderFreeName([&](int n) { return (dir_ / ("bild0" + std::to_string(n) + ".bmp")).string(); },
-                                         1, dying);
+        platform::WriteFileUnderFreeName(
+            [&](int n) { return (dir_ / ("bild0" + std::to_string(n) + ".bmp")).string(); }, 1, dying);
       } else {
         platform::WriteFileReplacing(file.string(), dying);
       }
@@ -330,8 +328,8 @@ TEST_F(FileWriteTest, ConcurrentProgramsNeverTakeTheSameNumber) {
       for (int s = 0; s < kSaves; ++s) {
         const std::string text = std::to_string(p) + "/" + std::to_string(s);
         try {
-          next = platform::WriteFileUnderFreeName(nameOf, next,
-                                                  [&](const platform::ContentSink& put) { put(text.data(), text.size()); }) +
+          next = platform::WriteFileUnderFreeName(
+                     nameOf, next, [&](const platform::ContentSink& put) { put(text.data(), text.size()); }) +
                  1;
         } catch (...) {
           _exit(2);

@@ -29,8 +29,8 @@ struct Blocked {
   const char* name;
   // Puts the obstacle in place and returns the base name the pictures get.
   std::function<std::string(FaultRun&)> block;
-  int error;           // the reason the write fails
-  bool asOtherUser;    // write while the effective user is not root
+  int error;         // the reason the write fails
+  bool asOtherUser;  // write while the effective user is not root
 };
 
 void PrintTo(const Blocked& c, std::ostream* os) { *os << c.name; }

@@ -41,15 +41,19 @@ std::string Garbage(std::size_t n) {
 const TitleFile kTitleFiles[] = {
     {"Missing", [](FaultRun&, const std::string&) {}, false, Ink::None},
     {"Folder", [](FaultRun&, const std::string& n) { fs::create_directory(n); }, false, Ink::None},
-    {"NamedPipe", [](FaultRun&, const std::string& n) { ASSERT_EQ(mkfifo(n.c_str(), 0644), 0); }, false, Ink::None},
-    {"EndlessDevice", [](FaultRun&, const std::string& n) { fs::create_symlink("/dev/zero", n); }, false, Ink::None},
+    {"NamedPipe", [](FaultRun&, const std::string& n) { ASSERT_EQ(mkfifo(n.c_str(), 0644), 0); }, false,
+     Ink::None},
+    {"EndlessDevice", [](FaultRun&, const std::string& n) { fs::create_symlink("/dev/zero", n); }, false,
+     Ink::None},
     {"Empty", [](FaultRun& r, const std::string& n) { r.WriteFile(n, ""); }, true, Ink::None},
-    {"BinaryGarbage", [](FaultRun& r, const std::string& n) { r.WriteFile(n, Garbage(64 * 1024)); }, true, Ink::Top},
-    {"TenMegabyteLine",
-     [](FaultRun& r, const std::string& n) { r.WriteFile(n, std::string(10u << 20, 'W')); }, true,
-     Ink::EdgeToEdge},
+    {"BinaryGarbage", [](FaultRun& r, const std::string& n) { r.WriteFile(n, Garbage(64 * 1024)); }, true,
+     Ink::Top},
+    {"TenMegabyteLine", [](FaultRun& r, const std::string& n) { r.WriteFile(n, std::string(10u << 20, 'W')); },
+     true, Ink::EdgeToEdge},
     {"LongBodyLineWithoutEnd",
-     [](FaultRun& r, const std::string& n) { r.WriteFile(n, "Titel\r\nUntertitel\r\n" + std::string(100000, 'x')); },
+     [](FaultRun& r, const std::string& n) {
+       r.WriteFile(n, "Titel\r\nUntertitel\r\n" + std::string(100000, 'x'));
+     },
      true, Ink::EdgeToEdge},
     {"NotWindows1252",
      [](FaultRun& r, const std::string& n) {
@@ -100,12 +104,8 @@ TEST_P(TitlePageFile, ProgramStartsDrawsWhatItCanAndAsks) {
   const std::vector<platform::ColorRef>& screen = Ticks().underQuestion;
   ASSERT_EQ(screen.size(), static_cast<std::size_t>(W) * H);
   switch (c.ink) {
-    case Ink::None:
-      EXPECT_FALSE(InkIn(screen, W, 0, W, 0, H)) << "the screen stays white";
-      break;
-    case Ink::Top:
-      EXPECT_TRUE(InkIn(screen, W, 0, W, 0, 100)) << "the title's rows hold ink";
-      break;
+    case Ink::None: EXPECT_FALSE(InkIn(screen, W, 0, W, 0, H)) << "the screen stays white"; break;
+    case Ink::Top: EXPECT_TRUE(InkIn(screen, W, 0, W, 0, 100)) << "the title's rows hold ink"; break;
     case Ink::EdgeToEdge:
       EXPECT_TRUE(InkIn(screen, W, 0, 8, 0, 200)) << "ink at the left edge";
       EXPECT_TRUE(InkIn(screen, W, W - 8, W, 0, 200)) << "ink at the right edge";

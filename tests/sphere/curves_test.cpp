@@ -57,8 +57,9 @@ TEST(ArcAngles, StepByAdditionAndEndExactlyAtStop) {
       {0, 360, 7, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(static_cast<double>(c.start)) + " ... " + std::to_string(static_cast<double>(c.stop)) +
-                 " by " + std::to_string(static_cast<double>(c.step)));
+    SCOPED_TRACE(std::to_string(static_cast<double>(c.start)) + " ... " +
+                 std::to_string(static_cast<double>(c.stop)) + " by " +
+                 std::to_string(static_cast<double>(c.step)));
     const std::vector<Real> t = AnglesOf(c.start, c.stop, c.step);
     ASSERT_FALSE(t.empty());
     EXPECT_NEAR(static_cast<double>(t.front()), static_cast<double>(c.start * DegToRad), 1e-17);
@@ -430,8 +431,8 @@ TEST_F(SphereTest, GreatCircleWithoutAPlaneOfItsOwnIsStillACircleThroughP1) {
       SCOPED_TRACE(i);
       EXPECT_NEAR(static_cast<double>(Norm(arc[i])), 1.0, 1e-15) << "not on the sphere";
       if (i > 0 && i + 1 < arc.size()) {
-        EXPECT_NEAR(static_cast<double>(Distance(arc[i], arc[i - 1])), static_cast<double>(2 * std::sin(2.5L * DegToRad)),
-                    1e-15);
+        EXPECT_NEAR(static_cast<double>(Distance(arc[i], arc[i - 1])),
+                    static_cast<double>(2 * std::sin(2.5L * DegToRad)), 1e-15);
       }
     }
   }
@@ -444,11 +445,8 @@ TEST(SphereGrid, ParallelsStartAtOrBelowMinusNinetyAndMeridiansRunToThreeSixty) 
     std::size_t parallels, meridians;
   };
   const Case cases[] = {
-      {15, 15, -90, 90, 0, 360, 13, 25},
-      {20, 20, -100, 80, 0, 360, 10, 19},
-      {7, 50, -91, 84, 0, 350, 26, 8},
-      {0, 15, 0, 0, 0, 360, 0, 25},
-      {15, -1, -90, 90, 0, 0, 13, 0},
+      {15, 15, -90, 90, 0, 360, 13, 25}, {20, 20, -100, 80, 0, 360, 10, 19}, {7, 50, -91, 84, 0, 350, 26, 8},
+      {0, 15, 0, 0, 0, 360, 0, 25},      {15, -1, -90, 90, 0, 0, 13, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<double>(c.latSpacing)) + " / " +
@@ -462,8 +460,10 @@ TEST(SphereGrid, ParallelsStartAtOrBelowMinusNinetyAndMeridiansRunToThreeSixty) 
         });
     ASSERT_EQ(lats.size(), c.parallels);
     ASSERT_EQ(lons.size(), c.meridians);
-    for (std::size_t i = 0; i < lats.size(); ++i) EXPECT_EQ(lats[i], c.firstLat + c.latSpacing * static_cast<Real>(i));
-    for (std::size_t i = 0; i < lons.size(); ++i) EXPECT_EQ(lons[i], c.firstLon + c.lonSpacing * static_cast<Real>(i));
+    for (std::size_t i = 0; i < lats.size(); ++i)
+      EXPECT_EQ(lats[i], c.firstLat + c.latSpacing * static_cast<Real>(i));
+    for (std::size_t i = 0; i < lons.size(); ++i)
+      EXPECT_EQ(lons[i], c.firstLon + c.lonSpacing * static_cast<Real>(i));
     if (!lats.empty()) {
       EXPECT_EQ(lats.back(), c.lastLat);
     }
@@ -488,7 +488,7 @@ TEST_F(SphereTest, GridOutlineIsAlwaysDrawnThinAndUnturned) {
     SCOPED_TRACE(k);
     const double a = k * 3.14159265358979 / 180;
     EXPECT_TRUE(ColorNear(static_cast<int>(std::lround(512 + 450 * std::cos(a))),
-                           static_cast<int>(std::lround(512 - 450 * std::sin(a))), black));
+                          static_cast<int>(std::lround(512 - 450 * std::sin(a))), black));
   }
   EXPECT_EQ(CountIn(Rect{0, 512, 1024, 513}, black), 2) << "thin";
 }

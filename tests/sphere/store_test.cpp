@@ -83,8 +83,9 @@ std::vector<std::pair<std::string, Matrix3>> Matrices() {
   tiny(1, 2) = 1.0e-200L;
   Matrix3 small = Turned(-40, 33);
   small(2, 3) = 1.0e-100L;
-  return {{"identity", Identity()},   {"outside tilt", Turned(-40, 33)}, {"inside tilt", Turned(40, 200)},
-          {"general", general},       {"entry 1e-200", tiny},            {"entry 1e-100", small}};
+  return {{"identity", Identity()},         {"outside tilt", Turned(-40, 33)},
+          {"inside tilt", Turned(40, 200)}, {"general", general},
+          {"entry 1e-200", tiny},           {"entry 1e-100", small}};
 }
 
 // Mappings of the 440-pixel canvas: a plain square, one that puts the points (+-1, 0, 0)

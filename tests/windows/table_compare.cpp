@@ -29,7 +29,8 @@ std::vector<std::vector<std::string>> ReadTable(const char* fileName, bool& ok) 
 
 // A number with a decimal comma, read to the full 64-bit significand; false for text.
 bool Number(std::string f, long double& v) {
-  for (char& c : f) if (c == ',') c = '.';
+  for (char& c : f)
+    if (c == ',') c = '.';
   if (f.empty()) return false;
   char* end = nullptr;
   v = std::strtold(f.c_str(), &end);
