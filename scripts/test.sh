@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the strict warnings as errors with GCC and clang
-# (a build of the program, tests and benchmarks, nothing run), the optimised build, the
-# code's format (scripts/format.sh --check), the Debian package and its
+# Sets up, builds and runs every test: the layout of the C++ sources (scripts/format.sh
+# --check), the strict warnings as errors with GCC and clang (a build of the program,
+# tests and benchmarks, nothing run), the optimised build, the Debian package and its
 # check, the Windows build under Wine against the optimised build (scripts/windows/test.sh),
 # a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
 # finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
@@ -22,7 +22,9 @@ run_preset() {
   echo "== $1 tests"
   ctest --preset "$1"
 }
-# The strict warnings first: a warning fails the run before anything takes long.
+# The layout and the strict warnings first: either fails the run before anything takes long.
+echo "== format check"
+"$root/scripts/format.sh" --check
 for preset in warnings warnings-clang; do
   echo "== $preset build (strict warnings as errors)"
   cmake --preset "$preset" >/dev/null
