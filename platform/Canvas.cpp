@@ -131,33 +131,32 @@ void Canvas::MarkDirty(const Rect& r) {
 }
 
 void Canvas::AddDirtyPart(const Rect& r) {
-  constexpr std::size_t none = MaxDirtyParts;
-  std::size_t into = none;
-  for (std::size_t i = 0; i < partCount_ && into == none; ++i)
-    if (Joinable(parts_[i], r)) into = i;
-  if (into == none && partCount_ < MaxDirtyParts) {
-    parts_[partCount_] = r;
+  int into = -1;
+  for (int i = 0; i < partCount_ && into < 0; ++i)
+    if (Joinable(Part(i), r)) into = i;
+  if (into < 0 && partCount_ < MaxDirtyParts) {
+    Part(partCount_) = r;
     lastPart_ = partCount_++;
     return;
   }
-  if (into == none) {
+  if (into < 0) {
     // All parts are taken: the change joins the part that grows least.
     into = 0;
-    long long best = Area(Union(parts_[0], r)) - Area(parts_[0]);
-    for (std::size_t i = 1; i < partCount_; ++i) {
-      const long long growth = Area(Union(parts_[i], r)) - Area(parts_[i]);
+    long long best = Area(Union(Part(0), r)) - Area(Part(0));
+    for (int i = 1; i < partCount_; ++i) {
+      const long long growth = Area(Union(Part(i), r)) - Area(Part(i));
       if (growth < best) {
         best = growth;
         into = i;
       }
     }
   }
-  parts_[into] = Union(parts_[into], r);
+  Part(into) = Union(Part(into), r);
   // The grown part may now reach others; they join it.
-  for (std::size_t j = 0; j < partCount_;) {
-    if (j != into && Joinable(parts_[into], parts_[j])) {
-      parts_[into] = Union(parts_[into], parts_[j]);
-      parts_[j] = parts_[--partCount_];
+  for (int j = 0; j < partCount_;) {
+    if (j != into && Joinable(Part(into), Part(j))) {
+      Part(into) = Union(Part(into), Part(j));
+      Part(j) = Part(--partCount_);
       if (into == partCount_) into = j;
       j = 0;
     } else {

@@ -112,22 +112,25 @@ class Canvas {
   // The same changes as at most MaxDirtyParts rectangles that together cover them:
   // changes far apart (a curve segment, a few text lines, a panel) stay apart, so a
   // backend can present much less than their bounding rectangle.
-  std::span<const Rect> DirtyParts() const { return {parts_.data(), partCount_}; }
+  std::span<const Rect> DirtyParts() const { return {parts_.data(), static_cast<std::size_t>(partCount_)}; }
   void ClearDirty() {
     dirty_ = Rect{};
     partCount_ = 0;
   }
   void MarkDirty(const Rect& r);
 
-  static constexpr std::size_t MaxDirtyParts = 8;
+  static constexpr int MaxDirtyParts = 8;
 
  private:
   int width_ = 0, height_ = 0;
   std::vector<ColorRef> pixels_;
   Rect dirty_;
   std::array<Rect, MaxDirtyParts> parts_{};
-  std::size_t partCount_ = 0;
-  std::size_t lastPart_ = 0;  // the part that grew last; the next change is often beside it
+  int partCount_ = 0;
+  int lastPart_ = 0;  // the part that grew last; the next change is often beside it
+  // Dirty part i, 0 <= i < MaxDirtyParts.
+  Rect& Part(int i) { return parts_[static_cast<std::size_t>(i)]; }
+  const Rect& Part(int i) const { return parts_[static_cast<std::size_t>(i)]; }
   ColorRef penColor_ = 0;
   int penWidth_ = 1;
   PenStyle penStyle_ = PenStyle::Solid;
@@ -146,7 +149,7 @@ class Canvas {
   void AddDirty(const Rect& r) {
     // Most changes fall inside the part that grew last (and so inside the dirty rectangle).
     if (partCount_ > 0) {
-      const Rect& p = parts_[lastPart_];
+      const Rect& p = Part(lastPart_);
       if (r.left >= p.left && r.top >= p.top && r.right <= p.right && r.bottom <= p.bottom) return;
     }
     if (dirty_.Empty()) {
