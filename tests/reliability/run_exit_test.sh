@@ -42,20 +42,11 @@ start() {
 }
 
 # Waits until the program has ended (at most 10 s, or the tenths of a second given) and
-# checks that its status is 0. A child that has ended stays a zombie until reaped: look
-# at its state, then wait.
+# checks that its status is 0.
 expect_end() {
-  local what="$1" tenths="${2:-100}" state=""
-  for _ in $(seq "$tenths"); do
-    state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
-    [ -z "$state" ] || [ "$state" = Z ] && break
-    sleep 0.1
-  done
-  if [ -n "$state" ] && [ "$state" != Z ]; then
-    fail "$what: the program still runs $((tenths / 10)).$((tenths % 10)) s later"
-  fi
-  wait "$pid"
-  local status=$?
+  local what="$1" tenths="${2:-100}"
+  wait_for_exit "$pid" "$tenths" || fail "$what: the program still runs $((tenths / 10)).$((tenths % 10)) s later"
+  local status=$exit_status
   pid=""
   [ "$status" -eq 0 ] || fail "$what: the program ended with status $status, not 0"
   echo "ok: $what"
@@ -175,13 +166,8 @@ start
 wid="$(window_titled "$asking")" || fail "destroyed: no window asks its questions"
 sleep 0.3
 "$closer" --destroy "$wid" || fail "cannot destroy window $wid"
-for _ in $(seq 100); do
-  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
-  [ -z "$state" ] || [ "$state" = Z ] && break
-  sleep 0.1
-done
-wait "$pid"
-status=$?
+wait_for_exit "$pid" || fail "destroyed: the program still runs 10 s later"
+status=$exit_status
 pid=""
 [ "$status" -eq 1 ] || fail "destroyed: status $status, not 1"
 [ "$(wc -l <"$run/err")" -eq 1 ] && grep -q "^$name: the window was destroyed from outside" "$run/err" ||

@@ -51,11 +51,28 @@ wait_for_lines() {
   fail "timed out waiting for $count x '$pattern'"
 }
 
+# wait_for_exit PID [TENTHS]: waits (TENTHS x 0.1 s, default 100) until the child PID
+# has ended, then reaps it and sets exit_status to its status; returns 1 and leaves it
+# running when it has not ended in time. A child that has ended may stay a zombie until
+# it is reaped, which kill -0 cannot tell from a running one, so its state is looked at.
+wait_for_exit() {
+  local pid="$1" tenths="${2:-100}" state=""
+  for _ in $(seq "$tenths"); do
+    state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$pid/status" 2>/dev/null)"
+    [ -z "$state" ] || [ "$state" = Z ] && break
+    sleep 0.1
+  done
+  [ -z "$state" ] || [ "$state" = Z ] || return 1
+  exit_status=0
+  wait "$pid" || exit_status=$?
+  return 0
+}
+
 # quit_after_picture PICTURE PID: waits (up to 20 s) for the program PID to write
 # PICTURE, then ends it with Ctrl+C in its window and fails unless it ends with status 0
 # within 10 s.
 quit_after_picture() {
-  local picture="$1" pid="$2" status=0
+  local picture="$1" pid="$2"
   for _ in $(seq 200); do
     [ -s "$picture" ] && break
     sleep 0.1
@@ -63,12 +80,8 @@ quit_after_picture() {
   [ -s "$picture" ] || fail "no picture $picture"
   sleep 0.5
   xdotool key ctrl+c
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  wait "$pid" || status=$?
-  [ "$status" -eq 0 ] || fail "Ctrl+C ended the program with status $status"
+  wait_for_exit "$pid" || fail "the program still runs 10 s after Ctrl+C"
+  [ "$exit_status" -eq 0 ] || fail "Ctrl+C ended the program with status $exit_status"
 }
 
 # show_error_logs: shows every non-empty $work/*/err, the standard error of the

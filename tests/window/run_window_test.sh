@@ -51,14 +51,8 @@ geometry="$(xdotool getwindowgeometry "$wid")"
 title="$(xdotool getwindowname "$wid")"
 
 xdotool key ctrl+c
-# A child that has ended stays a zombie until reaped: look at its state, then wait.
-for _ in $(seq 100); do
-  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$probe_pid/status" 2>/dev/null)"
-  [ -z "$state" ] || [ "$state" = Z ] && break
-  sleep 0.1
-done
-wait "$probe_pid"
-status=$?
+wait_for_exit "$probe_pid" || fail "the probe still runs 10 s after Ctrl+C"
+status=$exit_status
 probe_pid=""
 
 [ "$status" -eq 0 ] || fail "Ctrl+C ended the probe with status $status, not 0"
@@ -79,14 +73,8 @@ keys="$(grep '^key ' "$work/out" | tr '\n' ' ')"
 probe_pid=$!
 wait_for '^dialog$'
 stop_xvfb
-for _ in $(seq 100); do
-  state="$(sed -n 's/^State:\s*\(.\).*/\1/p' "/proc/$probe_pid/status" 2>/dev/null)"
-  [ -z "$state" ] || [ "$state" = Z ] && break
-  sleep 0.1
-done
-[ -z "$state" ] || [ "$state" = Z ] || fail "the probe still runs 10 s after its display went away"
-wait "$probe_pid"
-lost=$?
+wait_for_exit "$probe_pid" || fail "the probe still runs 10 s after its display went away"
+lost=$exit_status
 probe_pid=""
 [ "$lost" -ne 0 ] || fail "the probe ended with status 0 after losing its display"
 
