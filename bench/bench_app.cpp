@@ -14,6 +14,7 @@
 #include "platform/EventLoop.h"
 #include "platform/Png.h"
 #include "sphere/SpherePanel.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -21,6 +22,12 @@ namespace {
 void PrepareRun(bool inside, int width = 1024, int height = 768) {
   InitHeadless(width, height, "");
   StartRunWithSwitches(true, true, inside);
+}
+
+// The benchmarks' pictures go into a folder of this run's own.
+std::string BenchFile(const std::string& name) {
+  static const TempFolder folder("zg-bench-");
+  return folder.Name(name);
 }
 
 // One day step, cycling through the year (the wrap included).
@@ -52,15 +59,15 @@ BENCHMARK(BM_FirstScreen);
 // Saving the whole 1024x768 screen as a 24-bit picture.
 void BM_SavePicture(benchmark::State& state) {
   PrepareRun(false);
-  const std::string name = "/tmp/zeitgleichung-bench.bmp";
+  const std::string name = BenchFile("zeitgleichung-bench.bmp");
   for (auto _ : state) SavePicture(name, 0, 0, ScreenMaxX(), ScreenMaxY());
   std::remove(name.c_str());
 }
 BENCHMARK(BM_SavePicture)->Unit(benchmark::kMillisecond);
 
 // Saving the screen of a whole year (the case with both switches) as the numbered
-// pictures are saved: BMP or PNG, at 1024x768 and 1920x1080. The file goes to /tmp
-// through the program's writer, which flushes it to the disk. The counters give the
+// pictures are saved: BMP or PNG, at 1024x768 and 1920x1080. The file goes to a
+// temporary folder through the program's writer, which flushes it to the disk. The counters give the
 // file's size in bytes.
 void BM_SaveYearPicture(benchmark::State& state) {
   const bool png = state.range(0) != 0;
@@ -68,7 +75,7 @@ void BM_SaveYearPicture(benchmark::State& state) {
   const int height = width == 1920 ? 1080 : 768;
   PrepareRun(false, width, height);
   for (int day = 0; day <= 366; ++day) DayStep();
-  const std::string name = png ? "/tmp/zeitgleichung-bench.png" : "/tmp/zeitgleichung-bench.bmp";
+  const std::string name = BenchFile(png ? "zeitgleichung-bench.png" : "zeitgleichung-bench.bmp");
   for (auto _ : state) SavePicture(name, 0, 0, ScreenMaxX(), ScreenMaxY());
   if (FILE* f = std::fopen(name.c_str(), "rb")) {
     std::fseek(f, 0, SEEK_END);

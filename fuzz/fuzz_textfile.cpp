@@ -14,11 +14,13 @@
 #include "graphwin/Graph.h"
 #include "platform/Canvas.h"
 #include "platform/TextFile.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 std::string FuzzFileName() {
-  static const std::string name = "/tmp/zg-fuzz-text-" + std::to_string(getpid()) + ".txt";
+  static const TempFolder folder("zg-fuzz-text-");
+  static const std::string name = folder.Name("seite.txt");
   return name;
 }
 

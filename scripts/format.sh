@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Formats the program's own C++ sources (the tracked *.cpp and *.h files of the module
-# folders and main.cpp) in place with clang-format 14 and the repository's .clang-format:
+# Formats the program's own C++ sources (every *.cpp and *.h file below the repository's
+# folder, but for build/, where the third-party sources of the Windows build are unpacked,
+# hidden folders and npm's node_modules) in place with clang-format 14 and the
+# repository's .clang-format. The files come from the folder itself, so a copy without
+# git (an unpacked archive, a machine without git) is checked as a checkout is:
 #   bash scripts/format.sh           formats them
 #   bash scripts/format.sh --check   changes nothing; lists the files that are not formatted
 #                                    and exits 1, or exits 0 when all of them are
@@ -10,10 +13,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-
-# The folders that hold our own C++ code; the third-party sources of the Windows build
-# are unpacked under build/ and never tracked.
-SOURCES=(math app astro platform graphwin diagram sphere tests bench fuzz main.cpp)
 
 mode=format
 case "${1:-}" in
@@ -48,10 +47,6 @@ if [ -z "$tool" ]; then
   exit 1
 fi
 
-if ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  echo "format: $root is not a git checkout; the files to format are the ones git tracks." >&2
-  exit 1
-fi
 # Always the repository's own configuration, whatever else lies in the folders.
 if [ ! -f "$root/.clang-format" ]; then
   echo "format: $root/.clang-format is missing." >&2
@@ -61,11 +56,11 @@ style="--style=file:$root/.clang-format"
 
 files=()
 while IFS= read -r -d '' f; do
-  [ -f "$f" ] || continue  # tracked, but removed from the working tree
   files+=("$f")
-done < <(git ls-files -z -- "${SOURCES[@]}" | grep -z -E '\.(cpp|h)$' || true)
+done < <(find . \( -path ./build -o -name node_modules -o \( -name '.?*' -a ! -name . \) \) -prune \
+  -o -type f \( -name '*.cpp' -o -name '*.h' \) -printf '%P\0' | LC_ALL=C sort -z)
 if [ ${#files[@]} -eq 0 ]; then
-  echo "format: git lists no C++ sources under ${SOURCES[*]}." >&2
+  echo "format: there are no C++ sources below $root (a *.cpp or *.h file outside build/)." >&2
   exit 1
 fi
 

@@ -117,7 +117,25 @@ step() {
 }
 
 export DEBIAN_FRONTEND=noninteractive
-# Another apt or dpkg at work holds the lock: wait for it up to five minutes.
-APT=("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=300 -q -y)
-step "package lists" "${APT[@]}" update
-step "installing ${missing[*]}" "${APT[@]}" install --no-install-recommends "${missing[@]}"
+# Another apt or dpkg at work (an unattended upgrade, a second setup) holds a lock: wait
+# for it up to five minutes. DPkg::Lock::Timeout makes apt wait for dpkg's lock; the
+# package lists' and the download folder's locks are taken without waiting, so a step
+# that failed on one of those is tried again until the five minutes are over.
+APT=("${SUDO[@]}" env LC_ALL=C apt-get -o DPkg::Lock::Timeout=300 -q -y)
+LOCK_WAIT=300
+apt_waiting() {
+  local deadline=$((SECONDS + LOCK_WAIT)) out rc
+  while :; do
+    rc=0
+    out="$("${APT[@]}" "$@" 2>&1)" || rc=$?
+    printf '%s\n' "$out"
+    [ "$rc" -eq 0 ] && return 0
+    if ! grep -q 'Could not get lock\|Unable to lock' <<<"$out" || [ "$SECONDS" -ge "$deadline" ]; then
+      return "$rc"
+    fi
+    echo "setup: another apt holds a lock; trying again in 5 s"
+    sleep 5
+  done
+}
+step "package lists" apt_waiting update
+step "installing ${missing[*]}" apt_waiting install --no-install-recommends "${missing[@]}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the layout of the C++ sources (scripts/format.sh
-# --check), the strict warnings as errors with GCC and clang (a build of the program,
+# --check, in the checkout and in a copy without git), the strict warnings as errors with GCC and clang (a build of the program,
 # tests and benchmarks, nothing run), the optimised build, the Debian package and its
 # check, the Windows build under Wine against the optimised build (scripts/windows/test.sh),
 # a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
@@ -25,6 +25,14 @@ run_preset() {
 # The layout and the strict warnings first: either fails the run before anything takes long.
 echo "== format check"
 "$root/scripts/format.sh" --check
+# The same check in a copy of the tree without .git (an unpacked archive, a machine
+# without git): it must find and pass the same files.
+echo "== format check in a copy without git"
+copy="$(mktemp -d)"
+trap 'rm -rf "$copy"' EXIT
+tar -C "$root" --exclude=./.git --exclude=./build -cf - . | tar -C "$copy" -xf -
+"$copy/scripts/format.sh" --check
+rm -rf "$copy"
 for preset in warnings warnings-clang; do
   echo "== $preset build (strict warnings as errors)"
   cmake --preset "$preset" >/dev/null

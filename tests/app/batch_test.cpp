@@ -17,6 +17,7 @@
 
 #include "platform/Bmp.h"
 #include "platform/Png.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ const std::string kAnswersAndYear =
 class BatchRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zg-batch-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = MakeTempDir("zg-batch-");
     WriteFile(dir_ / "zeitgleichung.txt", ReadFile(fs::path(ZG_SOURCE_DIR) / "share" / "zeitgleichung.txt"));
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Files.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -34,10 +35,7 @@ void WriteAll(const fs::path& file, const std::string& text) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zg_files_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = MakeTempDir("zg-files-");
     home_ = fs::current_path();
   }
   void TearDown() override {

@@ -28,6 +28,7 @@
 #include "tests/support/real_near.h"
 #ifndef _WIN32
 #include "tests/support/file_size_limit.h"
+#include "tests/support/temp_dir.h"
 #endif
 
 namespace {
@@ -532,9 +533,7 @@ class TableFileTest : public YearTableTest {
  protected:
   void SetUp() override {
     YearTableTest::SetUp();
-    char tmpl[] = "/tmp/zg-table-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = MakeTempDir("zg-table-");
     InitOrbitConstants();
     EccentricityOn = ObliquityOn = true;
   }

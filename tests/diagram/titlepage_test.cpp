@@ -8,6 +8,7 @@
 
 #include "diagram/TitlePage.h"
 #include "drawing_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace drawingtest {
 namespace {
@@ -28,10 +29,7 @@ class TitlePageTest : public DrawingTest {
  protected:
   void SetUp() override {
     DrawingTest::SetUp();
-    dir_ =
-        std::filesystem::temp_directory_path() / ("zg-titlepage-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = MakeTempDir("zg-titlepage-");
   }
   void TearDown() override {
     std::error_code ec;

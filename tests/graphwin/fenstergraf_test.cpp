@@ -14,6 +14,7 @@
 #include "platform/Files.h"
 #include "platform/Headless.h"
 #include "platform/MessageBox.h"
+#include "tests/support/temp_dir.h"
 
 using platform::Key;
 using platform::ShiftState;
@@ -400,8 +401,9 @@ TEST(FileNamesTest, FromTheExecutablePath) {
 }
 
 TEST_F(FensterGrafTest, CommandLine) {
-  const std::string scriptName = ::testing::TempDir() + "zg_cmdline_script.txt";
-  const std::string badName = ::testing::TempDir() + "zg_cmdline_bad.txt";
+  const TempFolder folder("zg-cmdline-");
+  const std::string scriptName = folder.Name("skript.txt");
+  const std::string badName = folder.Name("falsch.txt");
   {
     std::ofstream(scriptName) << "ticks 2\n";
     std::ofstream(badName) << "ticks 2\n\nkey NoSuchKey\n";

@@ -17,6 +17,7 @@
 #include "graphwin/Graph.h"
 #include "platform/Canvas.h"
 #include "tests/support/canvas_check.h"
+#include "tests/support/temp_dir.h"
 
 namespace kerneltest {
 
@@ -87,15 +88,7 @@ class KernelTest : public ::testing::Test {
 
   // A folder of its own for this test's files, removed afterwards.
   std::filesystem::path Dir() {
-    if (dir_.empty()) {
-      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-      std::string name = std::string(info->test_suite_name()) + "." + info->name();
-      for (char& ch : name)
-        if (ch == '/') ch = '_';
-      dir_ = std::filesystem::temp_directory_path() / ("zg-kernel-" + std::to_string(::getpid()) + "-" + name);
-      std::filesystem::remove_all(dir_);
-      std::filesystem::create_directories(dir_);
-    }
+    if (dir_.empty()) dir_ = MakeTempDir("zg-kernel-");
     return dir_;
   }
 

@@ -10,6 +10,7 @@
 
 #include "platform/Cp1252.h"
 #include "platform/Script.h"
+#include "tests/support/temp_dir.h"
 
 using platform::Event;
 using platform::Key;
@@ -238,7 +239,8 @@ TEST(ScriptTest, TypeAndClickEvents) {
 }
 
 TEST(ScriptTest, LoadScriptReportsFileAndLine) {
-  const std::string name = ::testing::TempDir() + "zg_script_test.txt";
+  const TempFolder folder("zg-script-");
+  const std::string name = folder.Name("skript.txt");
   {
     std::ofstream out(name, std::ios::binary);
     out << "ticks 1\ntype ok\nkey Nowhere\nticks 1\n";
@@ -304,8 +306,8 @@ TEST(ScriptTest, LoadScriptOfAMissingFileGivesTheGermanReason) {
 // Where a script cannot come from: each gives a message with the file name and the
 // reason, at once (a pipe without a writer does not block the start).
 TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
-  const std::string dir = ::testing::TempDir() + "zg_script_sources";
-  std::filesystem::remove_all(dir);
+  const TempFolder folder("zg-script-sources-");
+  const std::string dir = folder.Path().string();
   std::filesystem::create_directories(dir + "/ordner");
   ASSERT_EQ(mkfifo((dir + "/rohr").c_str(), 0600), 0);
   {
@@ -334,12 +336,12 @@ TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
     EXPECT_FALSE(platform::LoadScript(src.name, actions, error));
     EXPECT_EQ(error, src.name + ": " + src.reason);
   }
-  std::filesystem::remove_all(dir);
 }
 #endif  // _WIN32
 
 TEST(ScriptTest, AByteOrderMarkIsSkippedAndTicksAreJoined) {
-  const std::string name = ::testing::TempDir() + "zg_script_bom.txt";
+  const TempFolder folder("zg-script-bom-");
+  const std::string name = folder.Name("skript.txt");
   {
     std::ofstream out(name, std::ios::binary);
     out << "\xEF\xBB\xBFticks 2\r\nticks 0\nticks 3\n# between\nkey Return\nticks 0\nticks 0\ntype a\nticks 5\n";

@@ -17,6 +17,7 @@
 #include "platform/Bmp.h"
 #include "platform/Canvas.h"
 #include "tests/reliability/alloc_watch.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -124,11 +125,7 @@ const BrokenBmp kBroken[] = {
 
 class BrokenBmpFile : public ::testing::TestWithParam<BrokenBmp> {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/zg-bmp-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-  }
+  void SetUp() override { dir_ = MakeTempDir("zg-bmp-"); }
   void TearDown() override { fs::remove_all(dir_); }
   fs::path dir_;
 };
@@ -163,9 +160,8 @@ INSTANTIATE_TEST_SUITE_P(Files, BrokenBmpFile, ::testing::ValuesIn(kBroken),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(BrokenBmpFile, ShowPictureOfABrokenFileThrowsAndDrawsNothing) {
-  char tmpl[] = "/tmp/zg-bmp-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("zg-bmp-");
+  const fs::path& dir = folder.Path();
   Bytes bytes = ValidBmp(16, 16, 24);
   Promise(30000, 30000)(bytes);
   const std::string name = (dir / "bild.bmp").string();
@@ -195,9 +191,8 @@ void PrintTo(const NotAFile& c, std::ostream* os) { *os << c.name; }
 class NotAFileBmp : public ::testing::TestWithParam<NotAFile> {};
 
 TEST_P(NotAFileBmp, IsRejectedAtOnceAndNotShown) {
-  char tmpl[] = "/tmp/zg-bmp-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  const TempFolder folder("zg-bmp-");
+  const fs::path& dir = folder.Path();
   const std::string name = (dir / "bild.bmp").string();
   GetParam().make(name);
   EXPECT_FALSE(FileReadable(name));

@@ -22,6 +22,7 @@
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 #include "tests/reliability/ordinary_user.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,9 +54,7 @@ std::string ErrorOf(const std::string& fileName, const std::string& bytes) {
 class FileWriteTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/zg-write-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = MakeTempDir("zg-write-");
     // Readable by the ordinary user of the tests, as a home folder would be.
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                               fs::perms::others_read | fs::perms::others_exec);

@@ -1,4 +1,6 @@
-// A fresh folder of its own under the system's temporary folder, for one test.
+// A fresh folder of its own under the system's temporary folder, for one test. Every
+// test that writes a file writes it into such a folder: two test runs on one machine
+// never share a name.
 #pragma once
 
 #include <chrono>
@@ -15,7 +17,8 @@ inline std::string Utf8OfPath(const std::filesystem::path& path) {
   return std::string(s.begin(), s.end());
 }
 
-// Creates and returns a new, empty folder named prefix plus a random part.
+// Creates and returns a new, empty folder named prefix plus a random part. Creating it
+// is the test of the name: a folder that exists already (another run's) is never taken.
 inline std::filesystem::path MakeTempDir(const std::string& prefix) {
   static std::mt19937_64 random(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
@@ -26,3 +29,22 @@ inline std::filesystem::path MakeTempDir(const std::string& prefix) {
     if (std::filesystem::create_directory(dir)) return dir;
   }
 }
+
+// A folder of MakeTempDir that is removed with everything in it when this ends.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix) : path_(MakeTempDir(prefix)) {}
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // The name of a file in the folder.
+  std::string Name(const std::string& file) const { return (path_ / file).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
