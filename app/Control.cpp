@@ -235,6 +235,13 @@ int AppMain(int argc, char** argv) {
                  screen ? screen->Width() : 0, screen ? screen->Height() : 0);
     return 1;
   }
-  RunMessageLoop();
+  try {
+    RunMessageLoop();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside every handler (the backend, the loop itself): the run
+    // cannot go on.
+    std::fprintf(stderr, "%s: not enough memory; the run ends here\n", program);
+    return 1;
+  }
   return platform::ExitStatus();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "app/App.h"
@@ -228,7 +229,10 @@ int TableMain(int argc, char** argv) {
     WriteUsage(stderr, program);
     return 2;
   }
-  const bool allCases = std::strcmp(answers, "all") == 0;
+  // "all" in any case (ALL is no answer string of three noes); otherwise three answers.
+  std::string lower = answers;
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const bool allCases = lower == "all";
   if (!allCases && std::strlen(answers) != 3) {
     std::fprintf(stderr,
                  "%s: --answers needs the three answers as three characters (j or J is yes), "

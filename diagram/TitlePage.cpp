@@ -35,9 +35,9 @@ void ShowTitlePage(const std::string& fileName, const std::string& fontName, con
   if (!FileReadable(fileName)) return;
   SetTextPos(0, 2 * CharHeight);
   std::vector<std::string> lines;
-  if (!platform::ReadTextLines(fileName, lines)) {
-    throw platform::PlatformError(platform::CannotReadMessage(fileName, errno));
-  }
+  // A file that cannot be read as a page is reported once; the questions follow as
+  // without a title page.
+  if (!ReadPageLines(fileName, lines)) return;
   ConvertUtf8Lines(lines);
   const int centre = ScreenMaxX() / 2;
   int y = 0;

@@ -8,6 +8,7 @@
 #include "platform/Cp1252.h"
 #include "platform/EventLoop.h"
 #include "platform/Headless.h"
+#include "platform/Process.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
 std::string DialogHint;
@@ -137,6 +138,8 @@ void TEingabeDialog::QuitWhileModalEvent() {
                platform::Windows1252ToUtf8(ProgramName).c_str(),
                platform::Windows1252ToUtf8(Label1.Caption()).c_str());
   std::fflush(stderr);
+  // The script is incomplete: the run failed.
+  platform::MarkRunFailed();
 }
 
 void CreateEingabeDialog() {

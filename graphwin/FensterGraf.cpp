@@ -185,6 +185,7 @@ void LibraryStart(const std::string& exePath) {
   BatchRun = false;
   platform::ReportErrorsWithoutBox(false);
   ResetDrawingState();
+  ForgetReportedPages();
   platform::SetApplicationTitle(ProgramName);
 }
 

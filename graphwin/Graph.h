@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "graphwin/FensterGraf.h"
 #include "math/Real.h"
@@ -95,5 +96,12 @@ int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int
 void ShowPicture(const std::string& fileName, int x, int y);
 // Draws a text file as a page of text and sets PageShown; nothing when unreadable.
 void ShowTextFile(const std::string& fileName, int fontSize);
+// Reads a page's text file (a title page, a text page) into lines. A file that exists
+// but cannot be read as a page (an error, longer than MaxTextFileBytes, no regular file)
+// is reported once per file name (ReportError: the error box, or stderr in a batch run)
+// and gives false, so that the caller goes on without the page.
+bool ReadPageLines(const std::string& fileName, std::vector<std::string>& lines);
+// Forgets which page files were reported (the library's start does, for a new run).
+void ForgetReportedPages();
 // Whether the file exists and can be opened for reading (an empty name cannot).
 bool FileReadable(const std::string& fileName);

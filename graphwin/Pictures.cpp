@@ -1,14 +1,18 @@
 // Pictures and text pages: the start screen, BMP pictures of the window, text files as pages.
 #include <cctype>
 #include <cerrno>
+#include <new>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "graphwin/Graph.h"
 #include "platform/Bmp.h"
 #include "platform/ErrorText.h"
+#include "platform/EventLoop.h"
 #include "platform/FileWrite.h"
 #include "platform/Png.h"
+#include "platform/Process.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -30,16 +34,25 @@ void OpenGraphics(bool showText, bool showPicture, const std::string& fontName, 
 }
 
 void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
+  // Encoding the picture is part of writing it: a termination signal waits for both.
+  const platform::FileBeingWritten writing;
   // A one-bit picture keeps white as white and turns every other colour black.
   const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
   if (IsPngName(fileName)) {
-    platform::SavePng(fileName, platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
+    platform::Bitmap bmp;
+    try {
+      bmp = platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0);
+    } catch (const std::bad_alloc&) {
+      throw platform::CannotWriteError(fileName, platform::ErrorReason(ENOMEM));
+    }
+    platform::SavePng(fileName, bmp);
   } else {
     platform::SaveCanvasBmp(fileName, *GraphCanvas, r, ColorMode == 0);
   }
 }
 
 int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int x1, int y1, int x2, int y2) {
+  const platform::FileBeingWritten writing;
   const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
   if (IsPngName(nameOf(first))) {
     std::vector<unsigned char> data;
@@ -47,6 +60,8 @@ int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int
       data = platform::EncodePng(platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
     } catch (const platform::PlatformError& e) {
       throw platform::CannotWriteError(nameOf(first), e.what());
+    } catch (const std::bad_alloc&) {
+      throw platform::CannotWriteError(nameOf(first), platform::ErrorReason(ENOMEM));
     }
     return platform::WriteFileUnderFreeName(
         nameOf, first, [&data](const platform::ContentSink& put) { put(data.data(), data.size()); });
@@ -64,13 +79,33 @@ void ShowPicture(const std::string& fileName, int x, int y) {
   GraphCanvas->DrawBitmap(x, y, bmp);
 }
 
+namespace {
+
+// The page files reported so far in this run: a page shown again (a new round of
+// questions) does not report the same file again.
+std::set<std::string> reportedPages;
+
+}  // namespace
+
+void ForgetReportedPages() { reportedPages.clear(); }
+
+bool ReadPageLines(const std::string& fileName, std::vector<std::string>& lines) {
+  if (platform::ReadTextLines(fileName, lines)) return true;
+  const int err = errno;
+  lines.clear();
+  if (!reportedPages.insert(fileName).second) return false;
+  std::string message = platform::CannotReadMessage(fileName, err);
+  if (err == EFBIG)
+    message += " (eine Textseite hat h\xF6\x63hstens " + std::to_string(platform::MaxTextFileBytes >> 20) + " MB)";
+  platform::ReportError(message);
+  return false;
+}
+
 void ShowTextFile(const std::string& fileName, int fontSize) {
   if (!FileReadable(fileName)) return;
   const int oldSize = GraphCanvas->FontSize();
   std::vector<std::string> lines;
-  if (!platform::ReadTextLines(fileName, lines)) {
-    throw platform::PlatformError(platform::CannotReadMessage(fileName, errno));
-  }
+  if (!ReadPageLines(fileName, lines)) return;
   SetFill(255, White, White);
   FillBar(0, 0, ScreenMaxX(), ScreenMaxY());
   const std::string oldName = GraphCanvas->FontName();

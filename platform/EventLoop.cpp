@@ -14,6 +14,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
+#include "platform/Process.h"
 #include "platform/Rect.h"
 #include "platform/Screen.h"
 
@@ -299,6 +300,7 @@ void InitScreen(std::unique_ptr<Screen> s) {
   exposed = Rect{};
   exitRequested = false;
   errorWithoutBoxReported = false;
+  ResetRunFailed();
   nextTick = screen ? screen->Now() + TickPeriod : 0;
 }
 
@@ -363,6 +365,7 @@ void ReportError(const std::string& text) {
   std::fflush(stderr);
   if (errorsWithoutBox) {
     errorWithoutBoxReported = true;
+    MarkRunFailed();
     return;
   }
   if (ErrorBoxOpen() || !screen || !mainWindow) return;
@@ -371,7 +374,7 @@ void ReportError(const std::string& text) {
 
 void ReportErrorsWithoutBox(bool on) { errorsWithoutBox = on; }
 
-int ExitStatus() { return errorsWithoutBox && errorWithoutBoxReported ? 1 : 0; }
+int ExitStatus() { return (errorsWithoutBox && errorWithoutBoxReported) || RunStatus() != 0 ? 1 : 0; }
 
 bool ErrorBoxOpen() { return OpenErrorBox() != nullptr; }
 

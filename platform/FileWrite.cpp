@@ -1,20 +1,30 @@
-// The file writer on POSIX systems: unnamed temporary files (O_TMPFILE) that get their
-// name by linkat, and the link rule of shared sticky folders.
+// The file writer on POSIX systems. A name is walked part by part through descriptors
+// (each part opened without following it), so that what is checked is what is written:
+// a link is followed by the rule of shared sticky folders, a descriptor link of /proc
+// (/dev/stdout, /dev/fd/N) is written through the descriptor, and the last part is
+// opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
+// get their name by linkat.
 #include "platform/FileWrite.h"
 
 #include "platform/ErrorText.h"
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <poll.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <random>
 #include <vector>
 
 namespace platform {
@@ -42,6 +52,15 @@ class Descriptor {
   ~Descriptor() {
     if (fd_ >= 0) close(fd_);
   }
+  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.fd_;
+      other.fd_ = -1;
+    }
+    return *this;
+  }
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int Get() const { return fd_; }
@@ -63,12 +82,24 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+std::string BaseOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Writes everything; a descriptor in non-blocking mode (a pipe the caller made so) is
+// waited for instead of failing when it is full.
 void WriteAll(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (size > 0) {
     const ssize_t n = write(fd, bytes, size);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd p{fd, POLLOUT, 0};
+        if (poll(&p, 1, -1) < 0 && errno != EINTR) Fail(errno);
+        continue;
+      }
       Fail(errno);
     }
     bytes += n;
@@ -85,26 +116,52 @@ void Produce(int fd, const ContentSource& contents) {
   }
 }
 
+// A short name for a temporary file in a folder, different at every call.
+std::string ShortName() {
+  static std::mt19937_64 random(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+      static_cast<std::uint64_t>(getpid()) << 32);
+  static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string name = ".zg";
+  std::uint64_t r = random();
+  for (int i = 0; i < 8; ++i, r /= 62) name += digits[r % 62];
+  return name;
+}
+
+// The reason for a file that cannot be made in a folder, with the folder where the user
+// may not write there.
+[[noreturn]] void FailInFolder(int err, const std::string& folder) {
+  if (err == EACCES || err == EPERM || err == EROFS)
+    Fail(err, " (im Ordner " + FileNameText(folder) + " darf keine Datei angelegt werden)");
+  Fail(err);
+}
+
 // A temporary file in a folder: unnamed where the file system allows it, else a short
 // name, so that any name that can be created can also be written.
 class TempFile {
  public:
-  explicit TempFile(const std::string& folder, mode_t mode) {
-    fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  TempFile(int folder, const std::string& folderName, mode_t mode) : folder_(folder) {
+    fd_ = openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (fd_ < 0) {
-      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno);
-      name_ = (folder == "/" ? std::string() : folder) + "/.zgXXXXXX";
-      fd_ = mkostemp(name_.data(), O_CLOEXEC);
-      if (fd_ < 0) {
-        name_.clear();
-        Fail(errno);
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) FailInFolder(errno, folderName);
+      for (int attempt = 0; fd_ < 0; ++attempt) {
+        name_ = ShortName();
+        fd_ = openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ < 0 && (errno != EEXIST || attempt >= 100)) {
+          name_.clear();
+          FailInFolder(errno, folderName);
+        }
       }
+      SetUnfinishedFile(folder_, name_.c_str());
     }
     if (fchmod(fd_, mode) != 0) Fail(errno);
   }
   ~TempFile() {
     if (fd_ >= 0) close(fd_);
-    if (!name_.empty()) unlink(name_.c_str());
+    if (!name_.empty()) {
+      unlinkat(folder_, name_.c_str(), 0);
+      SetUnfinishedFile(-1, nullptr);
+    }
   }
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -116,45 +173,47 @@ class TempFile {
     if (fsync(fd_) != 0) Fail(errno);
   }
 
-  // Gives the file the name target, which must not exist; returns 0 or the errno
-  // (EEXIST when the name is taken). Never replaces anything.
+  // Gives the file the name target in the folder, which must not exist; returns 0 or
+  // the errno (EEXIST when the name is taken). Never replaces anything.
   int LinkAs(const std::string& target) {
     if (name_.empty()) {
       char self[64];
       std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
-      if (linkat(AT_FDCWD, self, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+      if (linkat(AT_FDCWD, self, folder_, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
       const int err = errno;
       if (err != ENOENT || access("/proc/self/fd", X_OK) == 0) return err;
-      return linkat(fd_, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
+      return linkat(fd_, "", folder_, target.c_str(), AT_EMPTY_PATH) == 0 ? 0 : errno;
     }
-    if (link(name_.c_str(), target.c_str()) == 0) return 0;
+    if (linkat(folder_, name_.c_str(), folder_, target.c_str(), 0) == 0) return 0;
     if (errno != EPERM && errno != EOPNOTSUPP) return errno;
     // A file system without hard links: the short name moves, but never over a file.
-    if (renameat2(AT_FDCWD, name_.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) return errno;
-    name_.clear();
+    if (renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_NOREPLACE) != 0) return errno;
+    Forget();
     return 0;
   }
 
-  // Gives the file the name target, replacing what is there.
+  // Gives the file the name target in the folder, replacing what is there.
   void ReplaceAs(const std::string& target) {
     if (name_.empty()) {
-      // An unnamed file cannot be renamed: it gets a short name first, for the moment
-      // of the rename only.
-      const std::string folder = FolderOf(target);
+      // The name may be free: then the file takes it at once.
+      const int err = LinkAs(target);
+      if (err == 0) return;
+      if (err != EEXIST) Fail(err);
+      // An unnamed file cannot be renamed: it gets a short name of its own first (one
+      // that nothing has, tried by linking it, so that no empty file is ever made), for
+      // the moment of the rename only.
       for (int attempt = 0;; ++attempt) {
-        std::string shortName = (folder == "/" ? std::string() : folder) + "/.zgXXXXXX";
-        Descriptor probe(mkostemp(shortName.data(), O_CLOEXEC));
-        if (probe.Get() < 0) Fail(errno);
-        unlink(shortName.c_str());
-        const int err = LinkAs(shortName);
-        if (err == EEXIST && attempt < 100) continue;
-        if (err != 0) Fail(err);
+        const std::string shortName = ShortName();
+        const int linkErr = LinkAs(shortName);
+        if (linkErr == EEXIST && attempt < 100) continue;
+        if (linkErr != 0) Fail(linkErr);
         name_ = shortName;
+        SetUnfinishedFile(folder_, name_.c_str());
         break;
       }
     }
-    if (std::rename(name_.c_str(), target.c_str()) != 0) Fail(errno);
-    name_.clear();
+    if (renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) Fail(errno);
+    Forget();
   }
 
   int Close() {
@@ -164,6 +223,12 @@ class TempFile {
   }
 
  private:
+  void Forget() {
+    name_.clear();
+    SetUnfinishedFile(-1, nullptr);
+  }
+
+  int folder_;
   int fd_ = -1;
   std::string name_;  // empty for an unnamed file (or one that has its final name)
 };
@@ -176,50 +241,149 @@ mode_t NewFileMode() {
 
 // The kernel's rule for shared folders (protected_symlinks): a link in a world-writable
 // sticky folder is followed only when it belongs to the user or to the folder's owner.
-void CheckMayFollow(const std::string& link, const struct stat& linkStat) {
-  struct stat folder {};
-  if (stat(FolderOf(link).c_str(), &folder) != 0) Fail(errno);
-  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
-  if (!shared || linkStat.st_uid == geteuid() || linkStat.st_uid == folder.st_uid) return;
+void CheckMayFollow(int folder, const struct stat& linkStat) {
+  struct stat st {};
+  if (fstat(folder, &st) != 0) Fail(errno);
+  const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  if (!shared || linkStat.st_uid == geteuid() || linkStat.st_uid == st.st_uid) return;
   Fail(EACCES, " (eine Verkn\xFCpfung eines anderen Benutzers in einem gemeinsamen Ordner)");
 }
 
-enum class TargetKind { NewFile, Regular, Stream };
+bool AllDigits(const std::string& s) {
+  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
+// The process whose descriptor folder path is (/proc/PID/fd or /proc/PID/task/TID/fd,
+// the folder being of the proc file system), or -1.
+long DescriptorFolderProcess(int folder, const std::string& path) {
+  struct statfs fs {};
+  if (fstatfs(folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return -1;
+  std::vector<std::string> parts;
+  std::size_t start = 1;
+  if (path.empty() || path[0] != '/') return -1;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  const bool plain = parts.size() == 3;
+  const bool task = parts.size() == 5 && parts[2] == "task" && AllDigits(parts[3]);
+  if ((!plain && !task) || parts[0] != "proc" || !AllDigits(parts[1]) || parts.back() != "fd") return -1;
+  return std::atol(parts[1].c_str());
+}
+
+// Where a name's contents go.
 struct Target {
-  TargetKind kind = TargetKind::NewFile;
-  std::string path;  // the file to create or replace, or the name to open as a stream
-  struct stat st {};
+  enum class Kind { NewFile, Regular, Stream } kind = Kind::NewFile;
+  Descriptor folder;   // NewFile, Regular: the folder of the last part
+  std::string folderName;
+  std::string name;    // NewFile, Regular: the last part
+  struct stat st {};   // Regular: the file replaced
+  Descriptor stream;   // Stream: open for writing
+  bool truncate = false;  // Stream: a regular file opened anew, written from its start
 };
 
-// Follows every link on the way to fileName as the kernel would, folders included, and
-// applies the rule of shared folders to each; returns the path with its links resolved
-// (its last part need not exist). reached is false when the walk ends at a link that
-// only the kernel can follow (/proc/self/fd/N of a pipe reads "pipe:[...]"); the path is
-// then fileName itself.
-std::string FollowLinks(const std::string& fileName, bool& reached) {
-  std::vector<std::string> todo;  // the parts still to go, the next one last
-  const auto push = [&todo](const std::string& path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      const std::size_t slash = std::min(path.find('/', start), path.size());
-      parts.push_back(path.substr(start, slash - start));
-      start = slash + 1;
-    }
-    todo.insert(todo.end(), parts.rbegin(), parts.rend());
-  };
-  const bool absolute = !fileName.empty() && fileName[0] == '/';
-  std::string done = absolute ? "" : ".";  // the resolved part, without links
-  push(fileName);
-  reached = true;
+// The descriptor of a /proc descriptor link: this program's own descriptor is written
+// through a copy of it (at its offset, appending where it appends); another program's is
+// opened anew, appending where it appends, as a shell's redirection would.
+Target DescriptorTarget(long process, int folder, const std::string& part) {
+  Target t;
+  t.kind = Target::Kind::Stream;
+  if (!AllDigits(part)) Fail(ENOENT);
+  const int number = std::atoi(part.c_str());
+  if (process == static_cast<long>(getpid())) {
+    if (number <= 2 && StandardDescriptorWasClosed(number))
+      Fail(EBADF, " (der Datenstrom war beim Start des Programms geschlossen)");
+    t.stream = Descriptor(fcntl(number, F_DUPFD_CLOEXEC, 3));
+    if (t.stream.Get() < 0) Fail(errno);
+    const int flags = fcntl(t.stream.Get(), F_GETFL);
+    if (flags < 0) Fail(errno);
+    if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF, " (der Datenstrom ist nur zum Lesen ge\xF6\x66\x66net)");
+    return t;
+  }
+  int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  char info[64];
+  std::snprintf(info, sizeof info, "/proc/%ld/fdinfo/%d", process, number);
+  if (FILE* f = std::fopen(info, "re")) {
+    char line[128];
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, "flags:", 6) == 0 && (std::strtol(line + 6, nullptr, 8) & O_APPEND)) flags |= O_APPEND;
+    std::fclose(f);
+  }
+  t.stream = Descriptor(openat(folder, part.c_str(), flags));
+  if (t.stream.Get() < 0) Fail(errno);
+  struct stat st {};
+  if (fstat(t.stream.Get(), &st) != 0) Fail(errno);
+  t.truncate = S_ISREG(st.st_mode) && (flags & O_APPEND) == 0;
+  return t;
+}
+
+// Opens an existing file that is no regular file for writing as a stream: the very
+// file that was looked at (through its O_PATH descriptor), without blocking on a pipe
+// that nobody reads.
+Descriptor OpenSpecial(int folder, const std::string& part, int pathFd, const struct stat& st) {
+  if (S_ISBLK(st.st_mode)) throw WriteFailure{"keine gew\xF6hnliche Datei (ein Blockger\xE4t)"};
+  const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  char self[64];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", pathFd);
+  Descriptor fd(open(self, flags));
+  if (fd.Get() < 0 && errno == ENOENT && access("/proc/self/fd", X_OK) != 0) {
+    // No /proc: the name is opened once more, without following a link, and must still
+    // be the file looked at.
+    fd = Descriptor(openat(folder, part.c_str(), flags | O_NOFOLLOW));
+    struct stat now {};
+    if (fd.Get() >= 0 && (fstat(fd.Get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino))
+      throw WriteFailure{"die Datei wurde w\xE4hrend des \xD6\x66\x66nens ausgetauscht"};
+  }
+  if (fd.Get() < 0) {
+    const int err = errno;
+    if (err == ENXIO && S_ISFIFO(st.st_mode)) Fail(err, " (niemand liest aus der Pipe)");
+    if (err == ENXIO && S_ISCHR(st.st_mode) && major(st.st_rdev) == 5 && minor(st.st_rdev) == 0)
+      Fail(err, " (das Programm hat kein Terminal)");
+    Fail(err);
+  }
+  // Written with blocking writes from here on: the descriptor is this program's own.
+  const int fl = fcntl(fd.Get(), F_GETFL);
+  if (fl < 0 || fcntl(fd.Get(), F_SETFL, fl & ~O_NONBLOCK) != 0) Fail(errno);
+  return fd;
+}
+
+// Splits a path at its slashes onto todo, the first part last.
+void PushParts(std::vector<std::string>& todo, const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  todo.insert(todo.end(), parts.rbegin(), parts.rend());
+}
+
+Descriptor OpenFolder(const char* path) {
+  Descriptor fd(open(path, O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) Fail(errno);
+  return fd;
+}
+
+// Walks fileName part by part, each opened without following it; links are followed as
+// the kernel would, by the rule of shared folders. With wantFolder the name must lead
+// to a folder, which becomes the target's folder.
+Target Resolve(const std::string& fileName, bool wantFolder = false) {
+  if (fileName.empty()) Fail(ENOENT);
+  const bool absolute = fileName[0] == '/';
+  Descriptor folder = OpenFolder(absolute ? "/" : ".");
+  std::string done = absolute ? "" : ".";  // the walked path as text, without links
+  std::vector<std::string> todo;
+  PushParts(todo, fileName);
   int links = 0;
   while (!todo.empty()) {
     const std::string part = std::move(todo.back());
     todo.pop_back();
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      // The resolved part holds no links, so ".." takes its last folder away.
+      folder = Descriptor(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (folder.Get() < 0) Fail(errno);
       const std::size_t slash = done.rfind('/');
       if (done == "." || (done.size() >= 2 && done.compare(done.size() - 2, 2, "..") == 0) ||
           slash == std::string::npos)
@@ -228,90 +392,91 @@ std::string FollowLinks(const std::string& fileName, bool& reached) {
         done.erase(slash);
       continue;
     }
-    const std::string candidate = done + "/" + part;
-    struct stat ls {};
-    if (lstat(candidate.c_str(), &ls) != 0) {
-      if (errno != ENOENT) Fail(errno);
-      if (todo.empty()) return candidate;  // a new file, or what a link leads to
-      reached = false;                     // a part only the kernel can resolve
-      return fileName;
+    const bool last = std::all_of(todo.begin(), todo.end(),
+                                  [](const std::string& p) { return p.empty() || p == "."; });
+    Descriptor fd(openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.Get() < 0) {
+      if (errno == ENOENT && last && !wantFolder && todo.empty()) {
+        Target t;
+        t.kind = Target::Kind::NewFile;
+        t.folder = std::move(folder);
+        t.folderName = done.empty() ? "/" : done;
+        t.name = part;
+        return t;
+      }
+      Fail(errno);
     }
-    if (!S_ISLNK(ls.st_mode)) {
-      done = candidate;
+    struct stat st {};
+    if (fstat(fd.Get(), &st) != 0) Fail(errno);
+    if (S_ISLNK(st.st_mode)) {
+      const long process = DescriptorFolderProcess(folder.Get(), done);
+      if (process >= 0) {
+        if (!last || wantFolder) Fail(ENOTDIR);
+        return DescriptorTarget(process, folder.Get(), part);
+      }
+      if (++links > MaxLinks) Fail(ELOOP);
+      CheckMayFollow(folder.Get(), st);
+      std::string to(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+      const ssize_t n = readlinkat(fd.Get(), "", to.data(), to.size());
+      if (n < 0) Fail(errno);
+      to.resize(static_cast<std::size_t>(n));
+      if (to.empty()) Fail(ENOENT);
+      if (to[0] == '/') {
+        folder = OpenFolder("/");
+        done = "";
+      }
+      PushParts(todo, to);
       continue;
     }
-    if (++links > MaxLinks) Fail(ELOOP);
-    CheckMayFollow(candidate, ls);
-    std::string to(static_cast<std::size_t>(ls.st_size > 0 ? ls.st_size : 255) + 1, '\0');
-    const ssize_t n = readlink(candidate.c_str(), to.data(), to.size());
-    if (n < 0) Fail(errno);
-    to.resize(static_cast<std::size_t>(n));
-    if (to.empty()) Fail(ENOENT);
-    if (to[0] == '/') done = "";
-    push(to);
+    if (S_ISDIR(st.st_mode)) {
+      folder = std::move(fd);
+      done += "/" + part;
+      continue;
+    }
+    if (!last || wantFolder) Fail(ENOTDIR);
+    Target t;
+    t.folderName = done.empty() ? "/" : done;
+    if (S_ISREG(st.st_mode)) {
+      t.kind = Target::Kind::Regular;
+      t.folder = std::move(folder);
+      t.name = part;
+      t.st = st;
+      return t;
+    }
+    t.kind = Target::Kind::Stream;
+    t.stream = OpenSpecial(folder.Get(), part, fd.Get(), st);
+    return t;
   }
-  return done.empty() ? "/" : done;
-}
-
-// Where fileName's contents go: its links are followed (by the rule of shared folders)
-// to the file that is replaced, the place of a new file, or a stream.
-Target Resolve(const std::string& fileName) {
+  // The name ends in a folder.
+  if (!wantFolder) Fail(EISDIR);
   Target t;
-  bool walked = false;  // the links were followed to the end
-  const std::string path = FollowLinks(fileName, walked);
-  struct stat st {};
-  if (stat(fileName.c_str(), &st) != 0) {
-    if (errno != ENOENT) Fail(errno);
-    // No file yet, or a link to none: the new file goes where the links lead, so a link
-    // stays a link.
-    t.kind = TargetKind::NewFile;
-    t.path = path;
-    return t;
-  }
-  t.st = st;
-  if (S_ISDIR(st.st_mode)) Fail(EISDIR);
-  if (S_ISBLK(st.st_mode)) throw WriteFailure{"keine gew\xF6hnliche Datei (ein Blockger\xE4t)"};
-  if (S_ISREG(st.st_mode) && walked) {
-    t.kind = TargetKind::Regular;
-    t.path = path;
-    return t;
-  }
-  // A pipe, a terminal, a device, or a file reached through a link that only the kernel
-  // can follow: written as a stream.
-  t.kind = TargetKind::Stream;
-  t.path = fileName;
+  t.kind = Target::Kind::NewFile;
+  t.folder = std::move(folder);
+  t.folderName = done.empty() ? "/" : done;
   return t;
 }
 
-void WriteStream(const std::string& name, const ContentSource& contents) {
-  // Without a reader a pipe refuses at once instead of blocking the program.
-  Descriptor fd(open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (fd.Get() < 0) Fail(errno, errno == ENXIO ? " (niemand liest aus der Pipe)" : "");
-  const int flags = fcntl(fd.Get(), F_GETFL);
-  if (flags < 0 || fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
-  struct stat st {};
-  if (fstat(fd.Get(), &st) != 0) Fail(errno);
-  if (S_ISREG(st.st_mode) && ftruncate(fd.Get(), 0) != 0) Fail(errno);
-  Produce(fd.Get(), contents);
-  if (const int err = fd.Close()) Fail(err);
+void WriteStream(Target& t, const ContentSource& contents) {
+  if (t.truncate && ftruncate(t.stream.Get(), 0) != 0) Fail(errno);
+  Produce(t.stream.Get(), contents);
+  if (const int err = t.stream.Close()) Fail(err);
 }
 
 void Replace(const std::string& fileName, const ContentSource& contents) {
-  if (fileName.empty()) Fail(ENOENT);
-  const Target t = Resolve(fileName);
-  if (t.kind == TargetKind::Stream) {
-    WriteStream(t.path, contents);
+  Target t = Resolve(fileName);
+  if (t.kind == Target::Kind::Stream) {
+    WriteStream(t, contents);
     return;
   }
   mode_t mode = NewFileMode();
-  if (t.kind == TargetKind::Regular) {
+  if (t.kind == Target::Kind::Regular) {
     // A file that nobody may write, or that the user may not write, stays as it is.
-    if (faccessat(AT_FDCWD, t.path.c_str(), W_OK, AT_EACCESS) != 0) Fail(errno);
+    if (faccessat(t.folder.Get(), t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail(errno);
     if ((t.st.st_mode & 0222) == 0) Fail(EACCES, " (die Datei ist schreibgesch\xFCtzt)");
     mode = t.st.st_mode & 0777;
   }
-  TempFile temp(FolderOf(t.path), mode);
-  if (t.kind == TargetKind::Regular && (t.st.st_uid != geteuid() || t.st.st_gid != getegid())) {
+  TempFile temp(t.folder.Get(), t.folderName, mode);
+  if (t.kind == Target::Kind::Regular && (t.st.st_uid != geteuid() || t.st.st_gid != getegid())) {
     // The owner and group stay as far as the user may give the file to them (root may,
     // others only to a group of their own); otherwise the new file is the user's.
     if (fchown(temp.Fd(), t.st.st_uid, t.st.st_gid) != 0 &&
@@ -322,7 +487,7 @@ void Replace(const std::string& fileName, const ContentSource& contents) {
   }
   Produce(temp.Fd(), contents);
   temp.Flush();
-  temp.ReplaceAs(t.path);
+  temp.ReplaceAs(t.name);
   if (const int err = temp.Close()) Fail(err);
 }
 
@@ -346,12 +511,13 @@ int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int fi
   const std::string firstName = nameOf(first);
   const FileBeingWritten writing;
   try {
-    if (firstName.empty()) Fail(ENOENT);
-    TempFile temp(FolderOf(firstName), NewFileMode());
+    if (firstName.empty() || BaseOf(firstName).empty()) Fail(ENOENT);
+    const Target place = Resolve(FolderOf(firstName), true);
+    TempFile temp(place.folder.Get(), place.folderName, NewFileMode());
     Produce(temp.Fd(), contents);
     temp.Flush();
     for (int n = first;; ++n) {
-      const std::string name = n == first ? firstName : nameOf(n);
+      const std::string name = BaseOf(n == first ? firstName : nameOf(n));
       const int err = temp.LinkAs(name);
       if (err == EEXIST && n < 0x7fffffff) continue;
       if (err != 0) Fail(err);
@@ -364,7 +530,10 @@ int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int fi
 }
 
 void WriteStandardOutput(const void* data, std::size_t size) {
+  const FileBeingWritten writing;
   try {
+    if (StandardDescriptorWasClosed(STDOUT_FILENO))
+      Fail(EBADF, " (die Standardausgabe war beim Start des Programms geschlossen)");
     WriteAll(STDOUT_FILENO, data, size);
   } catch (const WriteFailure& f) {
     Throw("-", f);

@@ -36,6 +36,18 @@ bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
       return true;
     }
     ScriptAction& action = actions_.front();
+    if (action.kind == ScriptAction::Kind::Type) {
+      // A text becomes events a character at a time, as they are taken.
+      if (typed_ < action.text.size()) {
+        for (const Event& e : EventsOfTypedCharacter(action.text[typed_])) pending_.push_back(e);
+        ++typed_;
+      }
+      if (typed_ >= action.text.size()) {
+        typed_ = 0;
+        actions_.pop_front();
+      }
+      continue;
+    }
     if (action.kind != ScriptAction::Kind::Ticks) {
       for (const Event& e : EventsOfAction(action)) pending_.push_back(e);
       actions_.pop_front();

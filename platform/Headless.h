@@ -63,6 +63,7 @@ class HeadlessScreen : public Screen {
   Canvas frame_;
   long long presentedPixels_ = 0;
   std::deque<ScriptAction> actions_;
+  std::size_t typed_ = 0;  // the characters of the front Type action already made events
   std::deque<Event> pending_;
   std::int64_t ticks_ = 0;
   std::string caption_;

@@ -3,8 +3,11 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <new>
 
+#include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
 
 namespace platform {
@@ -87,6 +90,8 @@ void SavePng(const std::string& fileName, const Bitmap& bmp) {
     data = EncodePng(bmp);
   } catch (const PlatformError& e) {
     fail(e.what());
+  } catch (const std::bad_alloc&) {
+    fail(ErrorReason(ENOMEM));
   }
   WriteFileReplacing(fileName, data.data(), data.size());
 }

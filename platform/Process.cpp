@@ -2,11 +2,13 @@
 #include "platform/Process.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <initializer_list>
 
 namespace platform {
@@ -17,11 +19,21 @@ volatile std::sig_atomic_t terminationRequested = 0;
 volatile std::sig_atomic_t endAtOnce = 0;
 volatile std::sig_atomic_t filesBeingWritten = 0;
 volatile std::sig_atomic_t graceEnded = 0;
+volatile std::sig_atomic_t rechecks = 0;
+volatile std::sig_atomic_t runFailed = 0;
+bool closedAtStart[3] = {false, false, false};
 
-// The grace after the first termination signal, and the pause between looks while a
-// file is being written.
+// The unfinished file that the hard end removes; set and cleared with the signals that
+// end the program blocked, so that the handler never sees half a name.
+volatile std::sig_atomic_t unfinishedSet = 0;
+int unfinishedFolder = -1;
+char unfinishedName[256];
+
+// The grace after the first termination signal, the pause between looks while a file
+// is being written, and how many looks there are before the hard end.
 constexpr long GraceMicros = 900000;
 constexpr long RecheckMicros = 50000;
+constexpr long HardEndRechecks = (HardEndSeconds * 1000000L - GraceMicros) / RecheckMicros;
 
 void ArmAlarm(long micros) {
   itimerval t{};
@@ -30,28 +42,57 @@ void ArmAlarm(long micros) {
   setitimer(ITIMER_REAL, &t, nullptr);
 }
 
+// The write did not finish in time: what it left is removed, and the run failed.
+[[noreturn]] void HardEnd() {
+  if (unfinishedSet) unlinkat(unfinishedFolder, unfinishedName, 0);
+  _exit(1);
+}
+
 void OnGraceEnd(int) {
   graceEnded = 1;
   if (filesBeingWritten > 0) {
+    if (rechecks >= HardEndRechecks) HardEnd();
+    rechecks = rechecks + 1;
     ArmAlarm(RecheckMicros);
     return;
   }
-  _exit(0);
+  _exit(runFailed ? 1 : 0);
 }
 
 void OnTermination(int) {
-  if (endAtOnce) _exit(0);
+  if (endAtOnce) _exit(runFailed ? 1 : 0);
   if (!terminationRequested) {
     terminationRequested = 1;
     ArmAlarm(GraceMicros);
+    return;
   }
+  // A second signal: nobody waits for a stalled write any longer.
+  if (filesBeingWritten > 0) HardEnd();
 }
+
+// Blocks the termination signals and the alarm while it lives.
+class SignalsBlocked {
+ public:
+  SignalsBlocked() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP, SIGALRM}) sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, &old_);
+  }
+  ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsBlocked(const SignalsBlocked&) = delete;
+  SignalsBlocked& operator=(const SignalsBlocked&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 }  // namespace
 
 void OpenClosedStandardDescriptors() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closedAtStart[fd] = true;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     // open takes the lowest free number, which is fd; anything else is moved there.
     if (opened >= 0 && opened != fd) {
@@ -60,6 +101,8 @@ void OpenClosedStandardDescriptors() {
     }
   }
 }
+
+bool StandardDescriptorWasClosed(int fd) { return fd >= 0 && fd <= 2 && closedAtStart[fd]; }
 
 void WatchTerminationSignals() {
   struct sigaction alarm {};
@@ -81,14 +124,29 @@ bool TerminationRequested() { return terminationRequested != 0; }
 
 void EndAtOnceOnTermination(bool on) {
   endAtOnce = on ? 1 : 0;
-  if (on && terminationRequested) _exit(0);
+  if (on && terminationRequested) _exit(RunStatus());
+}
+
+void MarkRunFailed() { runFailed = 1; }
+
+void ResetRunFailed() { runFailed = 0; }
+
+int RunStatus() { return runFailed ? 1 : 0; }
+
+void SetUnfinishedFile(int folderFd, const char* name) {
+  const SignalsBlocked blocked;
+  unfinishedSet = 0;
+  if (!name || std::strlen(name) >= sizeof unfinishedName) return;
+  std::strcpy(unfinishedName, name);
+  unfinishedFolder = folderFd;
+  unfinishedSet = 1;
 }
 
 FileBeingWritten::FileBeingWritten() { filesBeingWritten = filesBeingWritten + 1; }
 
 FileBeingWritten::~FileBeingWritten() {
   filesBeingWritten = filesBeingWritten - 1;
-  if (filesBeingWritten == 0 && graceEnded) _exit(0);
+  if (filesBeingWritten == 0 && graceEnded) _exit(RunStatus());
 }
 
 }  // namespace platform

@@ -8,12 +8,32 @@ namespace platform {
 // message to stderr would otherwise go into it).
 void OpenClosedStandardDescriptors();
 
+// Whether the standard descriptor fd (0, 1 or 2) was closed when the program started,
+// so that OpenClosedStandardDescriptors put the null device there: output meant for it
+// has nowhere to go.
+bool StandardDescriptorWasClosed(int fd);
+
 // SIGINT, SIGTERM and SIGHUP end the program as a closed window does: the first of them
 // makes the backends report Quit at their next wait (TerminationRequested). Should the
 // program still run a second later (a display that does not answer, a blocking call),
-// it ends there with status 0; a file being written is finished first. A signal that is
-// ignored at start (nohup) stays ignored. Installing again is harmless.
+// it ends there with RunStatus(); a file being written (or encoded) is finished first,
+// but for no longer than HardEndSeconds after the signal, and a second signal ends the
+// wait at once: that hard end removes the unfinished file and ends with status 1. A
+// signal that is ignored at start (nohup) stays ignored. Installing again is harmless.
 void WatchTerminationSignals();
+
+// How long after a termination signal a file being written may take to be finished.
+inline constexpr int HardEndSeconds = 10;
+
+// Marks the run as failed (a picture that could not be saved, a script that ended with
+// a question open): whatever ends it from then on ends it with status 1.
+void MarkRunFailed();
+
+// Forgets an earlier failure (a new screen starts a new run).
+void ResetRunFailed();
+
+// The status a run ends with: 1 once it failed, else 0.
+int RunStatus();
 
 // Whether one of the termination signals arrived.
 bool TerminationRequested();
@@ -22,8 +42,14 @@ bool TerminationRequested();
 // that no event loop watches, such as reading a script from the standard input).
 void EndAtOnceOnTermination(bool on);
 
-// While an object of this class lives, a file is being written: the second's grace
-// after a termination signal waits for it to be finished.
+// The file of a name of its own that is being written but not finished (a temporary
+// file with a short name): name in the folder of the descriptor folderFd, which the hard
+// end after a termination signal removes. At most one at a time; name is copied, and
+// nullptr forgets it.
+void SetUnfinishedFile(int folderFd, const char* name);
+
+// While an object of this class lives, a file is being written: the grace after a
+// termination signal waits for it to be finished (up to the hard end).
 class FileBeingWritten {
  public:
   FileBeingWritten();

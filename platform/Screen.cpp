@@ -74,6 +74,8 @@ bool ParseDecimal(const std::string& text, double& value) {
 bool ParseZoom(const std::string& text, double& factor) {
   double v = 0;
   if (!ParseDecimal(text, v) || v < MinZoom || v > MaxZoom) return false;
+  // No leading zeros, as in every number of the command line.
+  if (text[0] == '0') return false;
   factor = v;
   return true;
 }

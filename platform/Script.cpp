@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <limits>
 #include <new>
-#include <sstream>
 
 #include "platform/ErrorText.h"
 
@@ -120,6 +119,21 @@ bool PrintableOfKey(Key key, ShiftState shift, char& ch) {
 
 }  // namespace
 
+std::string ShownText(const std::string& text) {
+  const bool utf8 = IsValidUtf8(text);
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8) || c == '\\') {
+      static const char hex[] = "0123456789abcdef";
+      shown += c == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 ScriptError::ScriptError(int line, const std::string& what)
     : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
 
@@ -175,12 +189,18 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
   std::vector<ScriptAction> actions;
   // A byte order mark, as some editors write at the start of a UTF-8 file, is skipped.
   const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  std::istringstream in(text.substr(bom));
   std::string line;
   int number = 0;
-  while (std::getline(in, line)) {
+  // A line ends at LF, CR LF or a lone CR, as in the title page.
+  for (std::size_t pos = bom; pos < text.size();) {
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
     ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (end - pos > MaxScriptLineBytes)
+      throw ScriptError(number, "the line is longer than " + std::to_string(MaxScriptLineBytes) +
+                                    " bytes; a script has one short action a line");
+    line.assign(text, pos, end - pos);
+    pos = end;
+    if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
     std::size_t start = 0;
     while (start < line.size() && IsBlank(line[start])) ++start;
     if (start == line.size() || line[start] == '#') continue;
@@ -203,19 +223,19 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
         if (args.size() != 1) throw ScriptError(number, "key needs one key name");
         action.kind = ScriptAction::Kind::Key;
         if (!ParseKeyName(args[0], action.key, action.shift))
-          throw ScriptError(number, "unknown key name '" + args[0] + "'");
+          throw ScriptError(number, "unknown key name '" + ShownText(args[0]) + "'");
       } else if (command == "ticks") {
         if (args.size() != 1) throw ScriptError(number, "ticks needs one count");
         action.kind = ScriptAction::Kind::Ticks;
         if (!ParseCount(args[0], 1000000000, action.count))
-          throw ScriptError(number, "'" + args[0] + "' is not a tick count (0 ... 1000000000)");
+          throw ScriptError(number, "'" + ShownText(args[0]) + "' is not a tick count (0 ... 1000000000)");
       } else if (command == "click") {
         if (args.size() != 2) throw ScriptError(number, "click needs two coordinates X Y");
         action.kind = ScriptAction::Kind::Click;
         if (!ParseCoordinate(args[0], action.x) || !ParseCoordinate(args[1], action.y))
           throw ScriptError(number, "click needs two whole numbers X Y");
       } else {
-        throw ScriptError(number, "unknown action '" + command + "' (type, key, ticks, click or #)");
+        throw ScriptError(number, "unknown action '" + ShownText(command) + "' (type, key, ticks, click or #)");
       }
     }
     if (compact && action.kind == ScriptAction::Kind::Ticks) {
@@ -287,6 +307,22 @@ void TickBeforeFirstInput(std::vector<ScriptAction>& actions) {
   actions.insert(actions.begin(), tick);
 }
 
+std::vector<Event> EventsOfTypedCharacter(char c) {
+  Key key = KeyOfChar(c);
+  if (c == ' ') key = Key::Space;
+  if (c == '\t') key = Key::Tab;
+  if (key == Key::None) key = Key::Other;
+  Event down;
+  down.type = Event::Type::KeyDown;
+  down.key = key;
+  down.shift = (c >= 'A' && c <= 'Z') ? ShiftKey : 0;
+  Event typed;
+  typed.type = Event::Type::Char;
+  typed.ch = c;
+  typed.ofKey = true;
+  return {down, typed};
+}
+
 std::vector<Event> EventsOfAction(const ScriptAction& action) {
   std::vector<Event> events;
   // A key goes down, then the character it types follows as an event of its own, as a
@@ -307,11 +343,8 @@ std::vector<Event> EventsOfAction(const ScriptAction& action) {
   switch (action.kind) {
     case ScriptAction::Kind::Type:
       for (char c : action.text) {
-        Key key = KeyOfChar(c);
-        if (c == ' ') key = Key::Space;
-        if (c == '\t') key = Key::Tab;
-        if (key == Key::None) key = Key::Other;
-        press(key, (c >= 'A' && c <= 'Z') ? ShiftKey : 0, true, c);
+        const std::vector<Event> typed = EventsOfTypedCharacter(c);
+        events.insert(events.end(), typed.begin(), typed.end());
       }
       break;
     case ScriptAction::Kind::Key: {

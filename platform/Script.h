@@ -46,12 +46,21 @@ struct ScriptAction {
   int line = 0;            // where the action stands in its script
 };
 
-// Parses a whole script (a byte order mark at its start is skipped); throws
-// ScriptError for the first malformed line.
+// Parses a whole script (a byte order mark at its start is skipped; a line ends at LF,
+// CR LF or a lone CR and is at most MaxScriptLineBytes long); throws ScriptError for the
+// first malformed line.
 std::vector<ScriptAction> ParseScript(const std::string& text);
 
 // The longest script file that is read: 16 MB.
 inline constexpr std::size_t MaxScriptBytes = std::size_t{16} << 20;
+
+// The longest line of a script: an action and a short text to type.
+inline constexpr std::size_t MaxScriptLineBytes = 4096;
+
+// A script's text as a message shows it: control bytes, a backslash and (in text that
+// is not valid UTF-8) bytes beyond ASCII become escapes such as \x1b, so that nothing of
+// it acts on the terminal or cuts the message short.
+std::string ShownText(const std::string& text);
 
 // Reads and parses a script: a regular file, or "-" for the standard input, of at most
 // MaxScriptBytes; a UTF-8 byte order mark at its start is skipped. Runs of ticks are
@@ -68,6 +77,9 @@ void TickBeforeFirstInput(std::vector<ScriptAction>& actions);
 // The input events that a Type, Key or Click action makes, in order (a Ticks action
 // makes none).
 std::vector<Event> EventsOfAction(const ScriptAction& action);
+
+// The events of one character of a Type action: its key going down, then the character.
+std::vector<Event> EventsOfTypedCharacter(char c);
 
 // Reads a key name with optional modifier prefixes, e.g. "ctrl+c", "shift+F1", "Return";
 // returns false for an unknown name. An upper-case letter implies Shift.

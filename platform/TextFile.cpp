@@ -2,7 +2,6 @@
 #include "platform/TextFile.h"
 
 #include <cerrno>
-#include <limits>
 
 #include "platform/Files.h"
 
@@ -14,12 +13,12 @@ bool ReadTextLines(const std::string& fileName, std::vector<std::string>& lines)
   // could be read for ever.
   std::vector<unsigned char> data;
   std::string reason;
-  switch (ReadRegularFile(fileName, std::numeric_limits<std::uint64_t>::max(), data, reason)) {
+  switch (ReadRegularFile(fileName, MaxTextFileBytes, data, reason)) {
     case ReadStatus::Ok: break;
     case ReadStatus::SystemError: return false;  // errno tells why
     case ReadStatus::Directory: errno = EISDIR; return false;
-    case ReadStatus::NotRegular:
-    case ReadStatus::TooLarge: errno = 0; return false;
+    case ReadStatus::NotRegular: errno = 0; return false;
+    case ReadStatus::TooLarge: errno = EFBIG; return false;
   }
   const std::string text(data.begin(), data.end());
   // A line ends at CR LF, LF or a lone CR; text after the last line end is a line too.

@@ -14,10 +14,12 @@ namespace {
 std::atomic<bool> terminationRequested{false};
 std::atomic<bool> endAtOnce{false};
 std::atomic<int> filesBeingWritten{0};
+std::atomic<bool> runFailed{false};
 
 // Runs on a thread of its own that the system starts. The first event makes the
 // backends report Quit; should the program still run a second later it ends there with
-// status 0, once no file is being written.
+// the run's status, once no file is being written, and with status 1 when the writing
+// has not finished HardEndSeconds after the event.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
     case CTRL_C_EVENT:
@@ -25,11 +27,14 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     case CTRL_CLOSE_EVENT: break;
     default: return FALSE;
   }
-  if (endAtOnce) std::_Exit(0);
+  if (endAtOnce) std::_Exit(RunStatus());
   if (terminationRequested.exchange(true)) return TRUE;
   Sleep(900);
-  while (filesBeingWritten > 0) Sleep(50);
-  std::_Exit(0);
+  for (int waited = 900; filesBeingWritten > 0; waited += 50) {
+    if (waited >= HardEndSeconds * 1000) std::_Exit(1);
+    Sleep(50);
+  }
+  std::_Exit(RunStatus());
 }
 
 }  // namespace
@@ -38,11 +43,21 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 // gives the missing ones no number that a file could take.
 void OpenClosedStandardDescriptors() {}
 
+bool StandardDescriptorWasClosed(int) { return false; }
+
 void WatchTerminationSignals() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
 bool TerminationRequested() { return terminationRequested; }
 
 void EndAtOnceOnTermination(bool on) { endAtOnce = on; }
+
+void MarkRunFailed() { runFailed = true; }
+
+void ResetRunFailed() { runFailed = false; }
+
+int RunStatus() { return runFailed ? 1 : 0; }
+
+void SetUnfinishedFile(int, const char*) {}
 
 FileBeingWritten::FileBeingWritten() { ++filesBeingWritten; }
 

@@ -117,7 +117,8 @@ TEST_F(BatchRun, FormatPngWritesThePicturesAsPng) {
   }
 }
 
-// A script that runs out while a question waits for its answer says which question.
+// A script that runs out while a question waits for its answer says which question, and
+// the run fails: the script is incomplete.
 TEST_F(BatchRun, AScriptThatEndsDuringAQuestionSaysSo) {
   struct Case {
     const char* script;
@@ -133,7 +134,7 @@ TEST_F(BatchRun, AScriptThatEndsDuringAQuestionSaysSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     // An empty script plays no action: a tick first, so that the first question opens.
-    EXPECT_EQ(Run(std::string("ticks 1\n") + c.script, "", err), 0);
+    EXPECT_EQ(Run(std::string("ticks 1\n") + c.script, "", err), 1);
     EXPECT_NE(err.find(std::string("the question \"") + c.question + "\" was open"), std::string::npos) << err;
   }
   // After the answers, a script may end wherever it likes.

@@ -1,5 +1,6 @@
 // A flood of keys between two ticks: the key buffer keeps the first 255, drops the rest,
 // and nothing else changes until the ticks take the kept keys one by one.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ TEST_P(KeyFlood, KeepsTheFirst255AndDropsTheRest) {
   // The dropped keys would save pictures if any of them got through.
   std::string flood;
   for (int i = 0; i < kKept; ++i) flood += std::string(c.firstKeys) + "\n";
-  flood += "type " + std::string(kFlood - kKept, 's') + "\n";
+  // In lines of a script's longest length, with no tick between them.
+  for (int left = kFlood - kKept; left > 0; left -= 4000)
+    flood += "type " + std::string(static_cast<std::size_t>(std::min(left, 4000)), 's') + "\n";
   Play(flood);
 
   EXPECT_EQ(KeyBuffer, std::string(kKept, c.code));

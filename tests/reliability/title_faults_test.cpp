@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <fstream>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,7 @@ struct TitleFile {
   std::function<void(FaultRun&, const std::string&)> make;
   bool readable;
   Ink ink;
+  const char* report = nullptr;  // what the one report says, when the file cannot be read as a page
 };
 
 std::string Garbage(std::size_t n) {
@@ -49,6 +51,19 @@ const TitleFile kTitleFiles[] = {
     {"BinaryGarbage", [](FaultRun& r, const std::string& n) { r.WriteFile(n, Garbage(64 * 1024)); }, true,
      Ink::Top},
     {"TenMegabyteLine", [](FaultRun& r, const std::string& n) { r.WriteFile(n, std::string(10u << 20, 'W')); },
+     true, Ink::None, "kann nicht gelesen werden: Datei zu gro\xDF (eine Textseite hat h\xF6\x63hstens 1 MB)"},
+    {"FortyGigabytesOfHoles",
+     [](FaultRun&, const std::string& n) {
+       std::ofstream(n, std::ios::binary).put('T');
+       fs::resize_file(n, std::uintmax_t{40} << 30);
+     },
+     true, Ink::None, "kann nicht gelesen werden: Datei zu gro\xDF"},
+    {"EndlessProcFile", [](FaultRun&, const std::string& n) { fs::create_symlink("/proc/self/pagemap", n); }, true,
+     Ink::None, "kann nicht gelesen werden: Datei zu gro\xDF"},
+    {"UnreadableProcFile", [](FaultRun&, const std::string& n) { fs::create_symlink("/proc/self/mem", n); }, true,
+     Ink::None, "kann nicht gelesen werden: Ein-/Ausgabefehler"},
+    {"JustBelowTheCap",
+     [](FaultRun& r, const std::string& n) { r.WriteFile(n, "Titel\r\nUntertitel\r\n" + std::string(1000000, 'x')); },
      true, Ink::EdgeToEdge},
     {"LongBodyLineWithoutEnd",
      [](FaultRun& r, const std::string& n) {
@@ -89,11 +104,22 @@ TEST_P(TitlePageFile, ProgramStartsDrawsWhatItCanAndAsks) {
 
   ::testing::internal::CaptureStderr();
   // The first question opens in the first tick; two more ticks pass while it is open.
-  StartObserved("ticks 3\n" + Answers("n", "j", "n") + "ticks 1\n", W, H);
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  // A file that cannot be read as a page is reported in a box first, closed with Return.
+  const std::string dismiss = c.report ? "key Return\nticks 2\n" : "";
+  StartObserved("ticks 3\n" + dismiss + Answers("n", "j", "n") + "ticks 1\n", W, H);
+  std::string err = ::testing::internal::GetCapturedStderr();
 
-  EXPECT_TRUE(Reports(err).empty()) << err;
-  EXPECT_TRUE(Ticks().boxes.empty());
+  const std::vector<std::string> reports = Reports(err);
+  if (c.report) {
+    ASSERT_EQ(reports.size(), 1u) << err;
+    EXPECT_NE(reports[0].find("Die Datei " + title + " kann"), std::string::npos) << err;
+    EXPECT_NE(reports[0].find(c.report), std::string::npos) << err;
+    ASSERT_EQ(Ticks().boxes.size(), 1u);
+    EXPECT_EQ(Ticks().boxes[0], reports[0]);
+  } else {
+    EXPECT_TRUE(reports.empty()) << err;
+    EXPECT_TRUE(Ticks().boxes.empty());
+  }
   EXPECT_FALSE(platform::ExitRequested());
   ASSERT_TRUE(Ticks().questionSeen) << "the questions came";
   ASSERT_TRUE(StartDone) << "and were answered";
@@ -111,6 +137,14 @@ TEST_P(TitlePageFile, ProgramStartsDrawsWhatItCanAndAsks) {
       EXPECT_TRUE(InkIn(screen, W, W - 8, W, 0, 200)) << "ink at the right edge";
       break;
   }
+
+  // A new round of questions (Esc) shows the page again, or goes on without it: the
+  // same file is not reported twice.
+  err = PlayCapturingErrors("key Escape\nticks 3\n" + Answers("j", "n", "n") + "ticks 1\n");
+  EXPECT_TRUE(Reports(err).empty()) << err;
+  EXPECT_EQ(Ticks().boxes.size(), c.report ? 1u : 0u);
+  EXPECT_TRUE(EccentricityOn) << "the second round's answers were taken";
+  EXPECT_FALSE(ObliquityOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TitlePageFile, ::testing::ValuesIn(kTitleFiles),
