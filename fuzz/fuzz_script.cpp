@@ -45,7 +45,12 @@ bool SameAction(const ScriptAction& a, const ScriptAction& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const long lineCount = std::count(text.begin(), text.end(), '\n') + 1;
+  // Lines end at LF, CR LF or a lone CR.
+  long lineCount = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    if (text[i] == '\n' || text[i] == '\r') ++lineCount;
+  }
   std::vector<ScriptAction> parsed;
   std::string parseError;
   try {

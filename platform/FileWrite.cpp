@@ -250,7 +250,8 @@ void CheckMayFollow(int folder, const struct stat& linkStat) {
 }
 
 bool AllDigits(const std::string& s) {
-  return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return !s.empty() && s.size() <= 9 &&
+         std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The process whose descriptor folder path is (/proc/PID/fd or /proc/PID/task/TID/fd,
@@ -275,11 +276,11 @@ long DescriptorFolderProcess(int folder, const std::string& path) {
 // Where a name's contents go.
 struct Target {
   enum class Kind { NewFile, Regular, Stream } kind = Kind::NewFile;
-  Descriptor folder;   // NewFile, Regular: the folder of the last part
+  Descriptor folder;  // NewFile, Regular: the folder of the last part
   std::string folderName;
-  std::string name;    // NewFile, Regular: the last part
-  struct stat st {};   // Regular: the file replaced
-  Descriptor stream;   // Stream: open for writing
+  std::string name;       // NewFile, Regular: the last part
+  struct stat st {};      // Regular: the file replaced
+  Descriptor stream;      // Stream: open for writing
   bool truncate = false;  // Stream: a regular file opened anew, written from its start
 };
 
@@ -307,7 +308,8 @@ Target DescriptorTarget(long process, int folder, const std::string& part) {
   if (FILE* f = std::fopen(info, "re")) {
     char line[128];
     while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "flags:", 6) == 0 && (std::strtol(line + 6, nullptr, 8) & O_APPEND)) flags |= O_APPEND;
+      if (std::strncmp(line, "flags:", 6) == 0 && (std::strtol(line + 6, nullptr, 8) & O_APPEND))
+        flags |= O_APPEND;
     std::fclose(f);
   }
   t.stream = Descriptor(openat(folder, part.c_str(), flags));
@@ -392,8 +394,8 @@ Target Resolve(const std::string& fileName, bool wantFolder = false) {
         done.erase(slash);
       continue;
     }
-    const bool last = std::all_of(todo.begin(), todo.end(),
-                                  [](const std::string& p) { return p.empty() || p == "."; });
+    const bool last =
+        std::all_of(todo.begin(), todo.end(), [](const std::string& p) { return p.empty() || p == "."; });
     Descriptor fd(openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0) {
       if (errno == ENOENT && last && !wantFolder && todo.empty()) {

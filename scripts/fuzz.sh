@@ -5,7 +5,9 @@
 #   bash scripts/fuzz.sh 600 bmp    one target only (bmp, script or textfile)
 # The seed corpus is fuzz/corpus/<bmp|script|text>/; new inputs that increase coverage are
 # kept in build/fuzz/corpus/<target>/ and used again by the next run. A crash, a sanitizer
-# report, a hang (10 s for one input) or more than 2 GB of memory is a finding: the input
+# report, a hang (10 s for one input) or more memory than a target needs (512 MB for the
+# script and the text pages, whose readers are bounded; 2 GB for the BMP reader, whose
+# pictures may be large) is a finding: the input
 # is written to build/fuzz/fuzz_<target>-crash-* (or -timeout-*, -oom-*), the log's end is
 # shown and the script fails. A finding is replayed by running the target on that file:
 #   build/fuzz/fuzz/fuzz_bmp build/fuzz/fuzz_bmp-crash-...
@@ -24,9 +26,11 @@ for target in $targets; do
   corpus_out="$root/build/fuzz/corpus/$target"
   log="$root/build/fuzz/fuzz_$target.log"
   mkdir -p "$corpus_out"
+  memory=512
+  [ "$target" = bmp ] && memory=2048
   echo "== fuzz_$target for ${seconds}s"
   if ! (cd "$root/build/fuzz" && "./fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
-        -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$root/build/fuzz/fuzz_$target-" \
+        -timeout=10 -rss_limit_mb="$memory" -artifact_prefix="$root/build/fuzz/fuzz_$target-" \
         "$corpus_out" "$corpus_in" 2>"$log"); then
     echo "fuzz_$target found a fault:"; tail -40 "$log"; status=1
   elif grep -q 'runtime error\|ERROR: \(Address\|Leak\)Sanitizer' "$log"; then

@@ -634,6 +634,12 @@ TEST_F(TableFileTest, CommandLine) {
   const fs::path allFile = dir_ / "alle.csv";
   EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all"}, err), 0) << err;
   EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases());
+  // In capitals too: ALL is no set of three answers.
+  for (const char* all : {"ALL", "All"}) {
+    fs::remove(allFile);
+    EXPECT_EQ(Run({"--table", allFile.string(), "--answers", all}, err), 0) << err;
+    EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases()) << all;
+  }
   EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all", "--reference"}, err), 0) << err;
   EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases(true));
   fs::remove(allFile);
@@ -714,6 +720,109 @@ TEST_F(TableFileTest, TheProgramWritesToStandardOutputAndThroughLinksToIt) {
   EXPECT_EQ(ReadFile(out).size(), 100u);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Names(), (std::vector<std::string>{"aus.csv", "stdout"}));
+}
+
+// A name that leads to one of the program's descriptors (/dev/stdout, /dev/fd/N,
+// /proc/self/fd/N) is written through that descriptor, at its place, appending where it
+// appends: what the shell wrote before and after stays, whatever file is behind it.
+TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
+  const fs::path f = dir_ / "log.txt";
+  const std::string program = std::string("env -u DISPLAY ") + ZG_PROGRAM;
+  const std::string table = YearTable();
+  // As an ordinary user where the test runs as root: the folder below is not writable.
+  const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const fs::path locked = dir_ / "gesperrt";
+  fs::create_directory(locked);
+  std::ofstream(locked / "log.txt") << "LOG\n";
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown((locked / "log.txt").c_str(), 65534, 65534), 0);
+  }
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  struct Case {
+    std::string command;
+    fs::path file;
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"echo LOG >" + f.string() + "; " + program + " --table /dev/stdout --answers jjn >>" + f.string(), f,
+       "LOG\n" + table},
+      {"{ echo BEFORE; " + program + " --table /dev/stdout --answers jjn; echo AFTER; } >" + f.string(), f,
+       "BEFORE\n" + table + "AFTER\n"},
+      {"echo OLD >" + f.string() + "; " + program + " --table /dev/fd/3 --answers jjn 3>>" + f.string(), f,
+       "OLD\n" + table},
+      {program + " --table /proc/self/fd/1 --answers jjn >" + f.string(), f, table},
+      {"cd " + locked.string() + " && " + user + program + " --table /dev/stdout --answers jjn >>log.txt",
+       locked / "log.txt", "LOG\n" + table},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int status = std::system(c.command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ReadFile(c.file) == c.contents) << ReadFile(c.file).substr(0, 200);
+    EXPECT_FALSE(fs::is_symlink(c.file));
+  }
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"gesperrt", "log.txt"}));
+}
+
+// Output meant for a standard output that was closed at the start has nowhere to go:
+// an error, not a table quietly sent to the null device. A terminal the program does
+// not have is named as such.
+TEST_F(TableFileTest, AClosedStandardOutputAndAMissingTerminalAreErrors) {
+  const fs::path log = dir_ / "stderr.txt";
+  const std::string program = std::string("env -u DISPLAY ") + ZG_PROGRAM;
+  struct Case {
+    std::string command;
+    const char* message;
+  };
+  const Case cases[] = {
+      {program + " --table - --answers jjn >&- 2>" + log.string(),
+       "Die Datei - kann nicht geschrieben werden: ung\xC3\xBCltiger Dateideskriptor (die Standardausgabe war "
+       "beim Start des Programms geschlossen)"},
+      {program + " --table /dev/stdout --answers jjn >&- 2>" + log.string(),
+       "(der Datenstrom war beim Start des Programms geschlossen)"},
+      {"setsid -w " + program + " --table /dev/tty --answers jjn 2>" + log.string() + " </dev/null",
+       "(das Programm hat kein Terminal)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const int status = std::system(c.command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    const std::string err = ReadFile(log);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_EQ(err.find("Pipe"), std::string::npos) << err;
+  }
+}
+
+// A standard output that its owner made non-blocking (a pipe whose reader is slow) is
+// waited for: the whole table arrives.
+TEST_F(TableFileTest, ANonBlockingPipeIsWaitedFor) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  ASSERT_EQ(fcntl(fds[1], F_SETFL, fcntl(fds[1], F_GETFL) | O_NONBLOCK), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(fds[1], STDOUT_FILENO);
+    close(fds[0]);
+    close(fds[1]);
+    execl(ZG_PROGRAM, ZG_PROGRAM, "--table", "-", "--answers", "jjn", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  usleep(300000);  // the pipe fills up meanwhile
+  std::string got;
+  char buffer[4096];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) got.append(buffer, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(got == YearTable()) << got.size() << " bytes";
 }
 
 // The built program writes the table without any display.

@@ -442,6 +442,8 @@ TEST_F(FensterGrafTest, CommandLine) {
       {{"--zoom", "5"}, false, 0, 0, "--zoom needs", true},
       {{"--zoom", "0.5"}, false, 0, 0, "--zoom needs", true},
       {{"--zoom", "2x"}, false, 0, 0, "--zoom needs", true},
+      {{"--zoom", "00002"}, false, 0, 0, "--zoom needs", true},
+      {{"--zoom", "01.5"}, false, 0, 0, "--zoom needs", true},
       {{"--zoom"}, false, 0, 0, "usage", true},
       {{"--zoom", "2", "--headless"}, false, 0, 0, "usage", true},
       {{"--headless", "--zoom", "2", "--script", scriptName}, false, 0, 0, "usage", true},

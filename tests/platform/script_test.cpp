@@ -265,6 +265,42 @@ TEST(ScriptTest, LoadScriptReportsFileAndLine) {
   EXPECT_NE(error.find(".missing"), std::string::npos);
 }
 
+// A lone CR ends a line as LF and CR LF do; a line longer than a script line can sensibly
+// be is an error with its number; what a message quotes from the script is escaped, so
+// that a NUL cannot cut it short nor an escape sequence act on the terminal.
+TEST(ScriptTest, LineEndsLongLinesAndQuotedBytes) {
+  const std::vector<ScriptAction> crs = platform::ParseScript("ticks 1\rtype a\r\nkey Return\nticks 2\r");
+  ASSERT_EQ(crs.size(), 4u);
+  EXPECT_EQ(crs[1].text, "a");
+  EXPECT_EQ(crs[2].line, 3);
+  EXPECT_EQ(crs[3].count, 2);
+
+  struct Bad {
+    std::string script;
+    std::string message;
+  };
+  const std::string longest = "type " + std::string(platform::MaxScriptLineBytes - 5, 'x');
+  EXPECT_EQ(platform::ParseScript(longest + "\n").at(0).text.size(), platform::MaxScriptLineBytes - 5);
+  const Bad bad[] = {
+      {"ticks 1\n\n" + longest + "y\n",
+       "line 3: the line is longer than 4096 bytes; a script has one short action a line"},
+      {"ticks 1\rtype " + std::string(16u << 20, 's'), "line 2: the line is longer than 4096 bytes"},
+      {std::string("key A\0B\n", 8), "line 1: unknown key name 'A\\x00B'"},
+      {"\x1b]0;owned\x07 1\n", "line 1: unknown action '\\x1b]0;owned\\x07' (type, key, ticks, click or #)"},
+      {"ticks \xff\\1\n", "line 1: '\\xff\\\\1' is not a tick count (0 ... 1000000000)"},
+      {"key \xC3\xA4\n", "line 1: unknown key name '\xC3\xA4'"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(platform::ShownText(b.script.substr(0, 40)));
+    try {
+      platform::ParseScript(b.script);
+      ADD_FAILURE() << "no error";
+    } catch (const platform::ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, b.message.size()), b.message);
+    }
+  }
+}
+
 // A batch run gets its first tick before the first input, as a window does.
 TEST(ScriptTest, TickBeforeFirstInput) {
   struct Case {

@@ -2,12 +2,14 @@
 // files without write permission, pipes and devices, long names, a killed program and
 // several programs taking picture numbers at once.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -350,3 +352,95 @@ TEST_F(FileWriteTest, ConcurrentProgramsNeverTakeTheSameNumber) {
 }
 
 }  // namespace
+
+// The kernel's own protection of links in shared folders, off while this lives (and put
+// back as it was), so that only the writer's rule stands between a link and the file it
+// leads to. Tests that change the setting take a lock on it, so that two runs on one
+// machine do not put back each other's value.
+class KernelLinkProtectionOff {
+ public:
+  KernelLinkProtectionOff() {
+    fd_ = open(kSetting, O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return;
+    if (flock(fd_, LOCK_EX) != 0) return;
+    char old = 0;
+    if (pread(fd_, &old, 1, 0) != 1) return;
+    old_ = old;
+    off_ = old == '0' || pwrite(fd_, "0\n", 2, 0) == 2;
+  }
+  ~KernelLinkProtectionOff() {
+    if (fd_ < 0) return;
+    if (old_ != 0 && old_ != '0') {
+      const char back[2] = {old_, '\n'};
+      EXPECT_EQ(pwrite(fd_, back, 2, 0), 2) << "fs.protected_symlinks could not be put back";
+    }
+    close(fd_);
+  }
+  KernelLinkProtectionOff(const KernelLinkProtectionOff&) = delete;
+  KernelLinkProtectionOff& operator=(const KernelLinkProtectionOff&) = delete;
+  bool Off() const { return off_; }
+
+ private:
+  static constexpr const char* kSetting = "/proc/sys/fs/protected_symlinks";
+  int fd_ = -1;
+  char old_ = 0;
+  bool off_ = false;
+};
+
+// Another user swaps a named pipe and a link to a private file under one name in a
+// shared sticky folder, as fast as it can, while the writer writes to that name: the
+// private file is never touched. The writer opens what it looked at, so the name is
+// either the pipe (nobody reads it: refused at once) or the other user's link (refused
+// by the rule of shared folders).
+TEST_F(FileWriteTest, ASwappedNameInASharedFolderCannotLeadTheWriterToAPrivateFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to make";
+  const KernelLinkProtectionOff unprotected;
+  if (!unprotected.Off()) std::fprintf(stderr, "note: fs.protected_symlinks stays on here\n");
+  const fs::path secret = dir_ / "privat.txt";
+  WriteAll(secret, "geheim");
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  const fs::path shared = dir_ / "gemeinsam";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const fs::path name = shared / "zgtoc";
+  const fs::path other = shared / "zgtoc.other";
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    close(ready[0]);
+    if (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0) _exit(2);
+    if (mkfifo(name.c_str(), 0666) != 0 || symlink(secret.c_str(), other.c_str()) != 0) _exit(3);
+    if (write(ready[1], "x", 1) != 1) _exit(4);
+    for (;;) renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+  }
+  close(ready[1]);
+  char x = 0;
+  ASSERT_EQ(read(ready[0], &x, 1), 1) << "the other user could not make its names";
+  close(ready[0]);
+
+  const std::string table = "Tag;Datum\r\n0;30.12.\r\n";
+  int refusedLink = 0, refusedPipe = 0;
+  for (int i = 0; i < 3000; ++i) {
+    try {
+      platform::WriteFileReplacing(name.string(), table.data(), table.size());
+      ADD_FAILURE() << "written through a name of the other user's";
+      break;
+    } catch (const platform::PlatformError& e) {
+      const std::string what = e.what();
+      if (what.find("gemeinsamen Ordner") != std::string::npos) ++refusedLink;
+      if (what.find("niemand liest aus der Pipe") != std::string::npos) ++refusedPipe;
+    }
+  }
+  kill(swapper, SIGKILL);
+  waitpid(swapper, nullptr, 0);
+  EXPECT_EQ(ReadAll(secret), "geheim");
+  struct stat st {};
+  ASSERT_EQ(stat(secret.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  // Both sides of the swap were met.
+  EXPECT_GT(refusedLink, 0);
+  EXPECT_GT(refusedPipe, 0);
+}

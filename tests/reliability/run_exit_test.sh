@@ -5,7 +5,9 @@
 # questions are open and at several moments of a run that saves a picture every tick.
 # Each time the program must end at once with status 0 and leave no half-written picture.
 # Also: SIGTERM within a second while the display never answers and while a script is
-# read from a pipe, SIGHUP like SIGTERM, and a window started with stderr closed.
+# read from a pipe, SIGHUP like SIGTERM, and a window started with stderr closed; a
+# picture whose write stalls in a pipe, ended at the hard end or by a second signal, and
+# a run that failed before the signal (both with status 1).
 # Usage: run_exit_test.sh PROGRAM WM_CLOSE SILENT_DISPLAY
 set -uo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/../support/xvfb.sh"
@@ -19,6 +21,7 @@ begin_window_script
 pid=""
 stop_script_processes() {
   if [ -n "$pid" ]; then kill -KILL "$pid" 2>/dev/null; fi
+  if [ -n "${reader:-}" ]; then kill -TERM "$reader" 2>/dev/null; fi
   if [ -n "$silent_pid" ]; then kill -TERM "$silent_pid" 2>/dev/null; fi
 }
 show_script_output() {
@@ -228,4 +231,59 @@ for delay in 0 0.05 0.2 0.5; do
   expect_end "SIG$sig $delay s into a headless run that saves pictures"
   pictures_whole "headless-saving-$delay" $((54 + 320 * 3 * 240))
 done
+# Waits as expect_end does and checks that the status is the one given.
+expect_status() {
+  local what="$1" want="$2" tenths="$3"
+  wait_for_exit "$pid" "$tenths" || fail "$what: the program still runs $((tenths / 10)).$((tenths % 10)) s later"
+  local status=$exit_status
+  pid=""
+  [ "$status" -eq "$want" ] || fail "$what: the program ended with status $status, not $want"
+  echo "ok: $what"
+}
+
+answers_then() {
+  printf 'ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\n%b' "$1"
+}
+
+# A picture saved into a named pipe whose reader never reads: the write stalls once the
+# pipe is full. A termination signal ends the run at the hard end (10 s after it) with
+# status 1, as a failed save; a second signal ends it at once.
+reader=""
+for how in TERM HUP INT-INT; do
+  new_run "stalled-$how"
+  mkfifo "$run/${name}01.bmp"
+  sleep 1000 <"$run/${name}01.bmp" &
+  reader=$!
+  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  start --headless --size 1024x768 --script script.txt
+  sleep 1.5
+  kill -0 "$pid" 2>/dev/null || fail "stalled-$how: the program ended before the signal"
+  if [ "$how" = INT-INT ]; then
+    kill -INT "$pid"
+    sleep 1.5
+    kill -INT "$pid"
+    expect_status "a second SIGINT ends a stalled write at once" 1 10
+  else
+    kill -"$how" "$pid"
+    expect_status "SIG$how ends a stalled write at the hard end" 1 130
+  fi
+  kill "$reader" 2>/dev/null
+  wait "$reader" 2>/dev/null
+  reader=""
+done
+
+# A run that failed (a picture that could not be saved) ends with status 1 when a signal
+# ends it.
+new_run failed-then-signal
+mkdir "$run/${name}01.bmp"
+answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+start --headless --size 320x240 --script script.txt
+for _ in $(seq 100); do
+  grep -q 'kann nicht geschrieben werden' "$run/err" 2>/dev/null && break
+  sleep 0.05
+done
+grep -q 'kann nicht geschrieben werden' "$run/err" || fail "failed-then-signal: the failed save was not reported"
+kill -TERM "$pid"
+expect_status "SIGTERM after a failed save ends with status 1" 1 30
+
 echo "exit test passed"

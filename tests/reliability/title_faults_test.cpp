@@ -3,8 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -63,7 +63,9 @@ const TitleFile kTitleFiles[] = {
     {"UnreadableProcFile", [](FaultRun&, const std::string& n) { fs::create_symlink("/proc/self/mem", n); }, true,
      Ink::None, "kann nicht gelesen werden: Ein-/Ausgabefehler"},
     {"JustBelowTheCap",
-     [](FaultRun& r, const std::string& n) { r.WriteFile(n, "Titel\r\nUntertitel\r\n" + std::string(1000000, 'x')); },
+     [](FaultRun& r, const std::string& n) {
+       r.WriteFile(n, "Titel\r\nUntertitel\r\n" + std::string(1000000, 'x'));
+     },
      true, Ink::EdgeToEdge},
     {"LongBodyLineWithoutEnd",
      [](FaultRun& r, const std::string& n) {
