@@ -444,3 +444,29 @@ TEST_F(FileWriteTest, ASwappedNameInASharedFolderCannotLeadTheWriterToAPrivateFi
   EXPECT_GT(refusedLink, 0);
   EXPECT_GT(refusedPipe, 0);
 }
+
+// A folder in which the user may not make a file is named in the message, for a new
+// file and for one that would be replaced.
+TEST_F(FileWriteTest, AFolderTheUserMayNotWriteIsNamed) {
+  const fs::path locked = dir_ / "gesperrt";
+  fs::create_directory(locked);
+  WriteAll(locked / "da.csv", "bleibt");
+  ASSERT_EQ(chmod((locked / "da.csv").c_str(), 0666), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+  for (const char* file : {"neu.csv", "da.csv"}) {
+    SCOPED_TRACE(file);
+    std::string error;
+    {
+      OrdinaryUser user(true);
+      if (user.Failed(true)) GTEST_SKIP() << "cannot drop root rights here";
+      error = ErrorOf((locked / file).string(), "neu");
+    }
+    EXPECT_NE(error.find(platform::ErrorReason(EACCES) + " (im Ordner " + locked.string() +
+                         " darf keine Datei angelegt werden)"),
+              std::string::npos)
+        << error;
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+  EXPECT_EQ(ReadAll(locked / "da.csv"), "bleibt");
+  EXPECT_EQ(Names(locked), std::vector<std::string>{"da.csv"});
+}
