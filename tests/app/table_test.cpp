@@ -739,12 +739,12 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
   }
   fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-  struct Case {
+  struct Command {
     std::string command;
     fs::path file;
     std::string contents;
   };
-  const Case cases[] = {
+  const Command cases[] = {
       {"echo LOG >" + f.string() + "; " + program + " --table /dev/stdout --answers jjn >>" + f.string(), f,
        "LOG\n" + table},
       {"{ echo BEFORE; " + program + " --table /dev/stdout --answers jjn; echo AFTER; } >" + f.string(), f,
@@ -755,7 +755,7 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
       {"cd " + locked.string() + " && " + user + program + " --table /dev/stdout --answers jjn >>log.txt",
        locked / "log.txt", "LOG\n" + table},
   };
-  for (const Case& c : cases) {
+  for (const Command& c : cases) {
     SCOPED_TRACE(c.command);
     const int status = std::system(c.command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
@@ -773,11 +773,11 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
 TEST_F(TableFileTest, AClosedStandardOutputAndAMissingTerminalAreErrors) {
   const fs::path log = dir_ / "stderr.txt";
   const std::string program = std::string("env -u DISPLAY ") + ZG_PROGRAM;
-  struct Case {
+  struct Command {
     std::string command;
     const char* message;
   };
-  const Case cases[] = {
+  const Command cases[] = {
       {program + " --table - --answers jjn >&- 2>" + log.string(),
        "Die Datei - kann nicht geschrieben werden: ung\xC3\xBCltiger Dateideskriptor (die Standardausgabe war "
        "beim Start des Programms geschlossen)"},
@@ -786,7 +786,7 @@ TEST_F(TableFileTest, AClosedStandardOutputAndAMissingTerminalAreErrors) {
       {"setsid -w " + program + " --table /dev/tty --answers jjn 2>" + log.string() + " </dev/null",
        "(das Programm hat kein Terminal)"},
   };
-  for (const Case& c : cases) {
+  for (const Command& c : cases) {
     SCOPED_TRACE(c.command);
     const int status = std::system(c.command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
