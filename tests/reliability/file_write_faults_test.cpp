@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -469,4 +470,30 @@ TEST_F(FileWriteTest, AFolderTheUserMayNotWriteIsNamed) {
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
   EXPECT_EQ(ReadAll(locked / "da.csv"), "bleibt");
   EXPECT_EQ(Names(locked), std::vector<std::string>{"da.csv"});
+}
+
+// Replacing a file, killed at any moment: the unnamed temporary file gets a short name
+// only by being linked to one, so no empty file is ever left (a name is never made for a
+// probe). At most the moment between that link and the rename can leave a whole copy.
+TEST_F(FileWriteTest, KilledReplacementsLeaveNoEmptyFiles) {
+  const fs::path file = dir_ / "jahr.csv";
+  WriteAll(file, "alt");
+  const std::string table(20000, 't');
+  std::mt19937 random(12345);
+  for (int i = 0; i < 400; ++i) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) platform::WriteFileReplacing(file.string(), table.data(), table.size());
+    }
+    usleep(static_cast<useconds_t>(random() % 3000));
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  }
+  int empty = 0;
+  for (const auto& e : fs::directory_iterator(dir_))
+    if (e.path().filename() != "jahr.csv" && fs::file_size(e.path()) == 0) ++empty;
+  EXPECT_EQ(empty, 0);
+  const std::string now = ReadAll(file);
+  EXPECT_TRUE(now == "alt" || now == table);
 }

@@ -286,4 +286,30 @@ grep -q 'kann nicht geschrieben werden' "$run/err" || fail "failed-then-signal: 
 kill -TERM "$pid"
 expect_status "SIGTERM after a failed save ends with status 1" 1 30
 
+# A picture being encoded is being written: SIGTERM while a large PNG is encoded (about
+# 1.6 s at 8192x8192, longer than the second's grace) ends the run after the picture,
+# which is whole, with status 0. The encoding is seen from outside by the memory of the
+# picture's copy (200 MB more than the screen's 270 MB). Not under AddressSanitizer,
+# whose encoding takes several times as long.
+if ldd "$program" 2>/dev/null | grep -q libasan; then
+  echo "skipped: SIGTERM while a PNG is encoded (AddressSanitizer build)"
+else
+  new_run encoding-png
+  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  start --headless --size 8192x8192 --format png --script script.txt
+  encoding=""
+  for _ in $(seq 500); do
+    rss="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
+    if [ -n "$rss" ] && [ "$rss" -gt 420000 ]; then encoding=1; break; fi
+    sleep 0.02
+  done
+  [ -n "$encoding" ] || fail "encoding-png: the picture's encoding was not seen"
+  [ -e "$run/${name}01.png" ] && fail "encoding-png: the picture was whole before the signal; no encoding was interrupted"
+  kill -TERM "$pid"
+  expect_status "SIGTERM while a PNG is encoded waits for the picture" 0 100
+  [ -s "$run/${name}01.png" ] || fail "encoding-png: no picture after the signal"
+  identify -format '%wx%h' "$run/${name}01.png" >"$run/size" 2>&1 || fail "encoding-png: the picture is no PNG"
+  [ "$(cat "$run/size")" = 8192x8192 ] || fail "encoding-png: the picture is $(cat "$run/size")"
+fi
+
 echo "exit test passed"
