@@ -17,6 +17,11 @@ extern const char* const PauseEndText;
 // the user's pictures folder (MenuPictureFolder) for a start from the desktop menu.
 extern std::string PictureFolder;
 
+// Whether a batch run numbers its pictures from 01 and replaces files of those names
+// (--replace, set by AppMain); otherwise each picture takes the next free number, as in
+// the window.
+extern bool ReplacePictures;
+
 // The answer rule of the questions: the answer's last character, j or J, is yes.
 bool IsYes(char answer);
 

@@ -1,4 +1,5 @@
 // Program entry and control loop: the start procedure, the timer procedure and the pause.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,6 +24,7 @@ const char* const PauseStartText = "Pausenanfang";
 const char* const AbortText = "Abbruch";
 const char* const PauseEndText = " \"p\": Pause, \"Esc\": Abbruch";
 std::string PictureFolder;
+bool ReplacePictures = false;
 
 namespace {
 
@@ -104,7 +106,8 @@ void AppTimerStep() {
     case 's':
       ++PictureCount;
       MakePictureFolder(PictureFolder);
-      if (BatchRun) {
+      if (BatchRun && ReplacePictures) {
+        // --replace: the script names its outputs, numbered from 01, whatever is there.
         SavePicture(PictureName(PictureBaseName, PictureCount, PictureExtension), 0, 0, ScreenMaxX(),
                     ScreenMaxY());
       } else {
@@ -112,6 +115,11 @@ void AppTimerStep() {
         // the picture takes the next number whose file does not exist.
         PictureCount = SaveNewPicture([](int n) { return PictureName(PictureBaseName, n, PictureExtension); },
                                       PictureCount, 0, 0, ScreenMaxX(), ScreenMaxY());
+      }
+      if (BatchRun) {
+        // The batch run says where each picture went.
+        std::printf("%s\n", PictureName(PictureBaseName, PictureCount, PictureExtension).c_str());
+        std::fflush(stdout);
       }
       break;
     default: break;
@@ -140,8 +148,12 @@ void AddAppUsage() {
   if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
   UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
   UsageForms.push_back("--help | --version");
+  if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
   UsageOptions.insert(UsageOptions.begin(),
                       {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
+  UsageOptions.push_back({"--replace",
+                          "the batch run numbers its pictures from 01 and replaces files of those names "
+                          "(default: the next free numbers)"});
   UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
   UsageOptions.push_back(
       {"--answers XYZ|all",
@@ -200,14 +212,19 @@ int AppMain(int argc, char** argv) {
   AddAppUsage();
   // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
   std::vector<char*> args(argv, argv + argc);
+  // So may --replace, which only the batch mode takes.
   bool fromMenu = false;
+  ReplacePictures = false;
   for (auto it = args.begin() + (argc > 0 ? 1 : 0); it != args.end();) {
-    if (*it && std::strcmp(*it, "--from-menu") == 0) {
-      if (fromMenu) {
+    bool* flag = nullptr;
+    if (*it && std::strcmp(*it, "--from-menu") == 0) flag = &fromMenu;
+    if (*it && std::strcmp(*it, "--replace") == 0) flag = &ReplacePictures;
+    if (flag) {
+      if (*flag) {
         WriteUsage(stderr, program);
         return 2;
       }
-      fromMenu = true;
+      *flag = true;
       it = args.erase(it);
     } else {
       ++it;
@@ -215,6 +232,13 @@ int AppMain(int argc, char** argv) {
   }
   const int count = static_cast<int>(args.size());
   args.push_back(nullptr);
+  const bool headless = std::any_of(args.begin() + (count > 0 ? 1 : 0), args.begin() + count,
+                                    [](const char* a) { return a && std::strcmp(a, "--headless") == 0; });
+  if (ReplacePictures && !headless) {
+    std::fprintf(stderr, "%s: --replace is for the batch mode (--headless) only\n", program);
+    WriteUsage(stderr, program);
+    return 2;
+  }
   if (count == 2 && !fromMenu && std::strcmp(args[1], "--help") == 0) {
     WriteUsage(stdout, program);
     WriteFileUsage(stdout);

@@ -26,6 +26,7 @@ class AppRun : public ::testing::Test {
     std::filesystem::current_path(dir_);
   }
   void TearDown() override {
+    ReplacePictures = false;  // a test of the batch mode's --replace sets it
     std::filesystem::current_path(oldDir_);
     std::filesystem::remove_all(dir_);
   }

@@ -161,12 +161,13 @@ TEST_F(BatchRun, ARenamedProgramKeepsItsNameInFilesAndMessages) {
   const std::string name = "zeitgleichung-\xC3\xA4";  // UTF-8 a umlaut
   fs::copy_file(ZG_PROGRAM, dir_ / name);
   fs::rename(dir_ / "zeitgleichung.txt", dir_ / (name + ".txt"));
-  // Picture 01 meets a folder in its way; picture 02 is written.
+  // Picture 01 meets a folder in its way (the numbers from 01, --replace); picture 02 is
+  // written.
   fs::create_directory(dir_ / (name + "01.bmp"));
   WriteFile(dir_ / "skript.txt",
             "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype s\nticks 1\ntype s\nticks 1\n");
   const std::string command = "cd " + dir_.string() + " && env -u DISPLAY './" + name +
-                              "' --headless --size 320x240 --script skript.txt 2>stderr.txt";
+                              "' --headless --replace --size 320x240 --script skript.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   const std::string err = ReadFile(dir_ / "stderr.txt");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;  // the failed save

@@ -180,17 +180,49 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
 
 // The built program run through a POSIX shell (the Windows build: scripts/windows/test.sh).
 #ifndef _WIN32
-// The batch run's script names its outputs: it numbers from 01 and replaces.
-TEST_F(AppRun, TheBatchRunNumbersFromOneAndReplaces) {
-  std::ofstream("zeitgleichung01.bmp", std::ios::binary) << "Bild von gestern";
-  std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\n";
-  const std::string command =
-      std::string("env -u DISPLAY ") + ZG_PROGRAM + " --headless --size 64x48 --script skript.txt 2>fehler.txt";
-  const int status = std::system(command.c_str());
+// A batch run replaces no picture saved before (in class, by the window's s): its
+// pictures take the next free numbers, and each one's name goes to standard output.
+// With --replace the script names its outputs: it numbers from 01 and replaces.
+TEST_F(AppRun, TheBatchRunTakesFreeNumbersOrReplacesWithReplace) {
+  const std::string yesterday = "Bild von gestern";
+  std::ofstream("zeitgleichung01.bmp", std::ios::binary) << yesterday;
+  std::ofstream("zeitgleichung02.bmp", std::ios::binary) << yesterday;
+  std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\ntype s\nticks 1\n";
+  const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM +
+                              " --headless --size 64x48 --script skript.txt >namen.txt 2>fehler.txt";
+  int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
-  EXPECT_EQ(std::filesystem::file_size("zeitgleichung01.bmp"), 54u + 64 * 3 * 48);
-  EXPECT_FALSE(std::filesystem::exists("zeitgleichung02.bmp"));
+  EXPECT_EQ(FileBytes("zeitgleichung01.bmp"), yesterday);
+  EXPECT_EQ(FileBytes("zeitgleichung02.bmp"), yesterday);
+  EXPECT_EQ(std::filesystem::file_size("zeitgleichung03.bmp"), 54u + 64 * 3 * 48);
+  EXPECT_EQ(std::filesystem::file_size("zeitgleichung04.bmp"), 54u + 64 * 3 * 48);
+  EXPECT_EQ(FileBytes("namen.txt"), "zeitgleichung03.bmp\nzeitgleichung04.bmp\n");
+
+  // --replace, wherever it stands.
+  for (const char* args : {" --replace --headless --size 64x48 --script skript.txt",
+                           " --headless --size 64x48 --script skript.txt --replace"}) {
+    SCOPED_TRACE(args);
+    std::filesystem::remove("zeitgleichung04.bmp");
+    status =
+        std::system((std::string("env -u DISPLAY ") + ZG_PROGRAM + args + " >namen.txt 2>fehler.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
+    EXPECT_EQ(std::filesystem::file_size("zeitgleichung01.bmp"), 54u + 64 * 3 * 48);
+    EXPECT_EQ(std::filesystem::file_size("zeitgleichung02.bmp"), 54u + 64 * 3 * 48);
+    EXPECT_FALSE(std::filesystem::exists("zeitgleichung04.bmp"));
+    EXPECT_EQ(FileBytes("namen.txt"), "zeitgleichung01.bmp\nzeitgleichung02.bmp\n");
+  }
+  // Only the batch mode takes it.
+  for (const char* args :
+       {" --replace", " --replace --table jahr.csv --answers jjn", " --replace --replace --headless"}) {
+    SCOPED_TRACE(args);
+    status = std::system((std::string("env -u DISPLAY ") + ZG_PROGRAM + args + " 2>fehler.txt").c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(FileBytes("fehler.txt").find("usage:"), std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists("jahr.csv"));
 }
 
 // A failed save in the batch run opens no box that would take the script's next key: the
@@ -201,8 +233,8 @@ TEST_F(AppRun, TheBatchRunReportsAFailedSaveAndGoesOn) {
   // curves of picture 02 flat, which a box taking the Escape would have prevented.
   std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\nkey Escape\nticks 1\n" +
                                      Answers("n", "n", "n") + "ticks 1\ntype s\nticks 1\n";
-  const std::string command =
-      std::string("env -u DISPLAY ") + ZG_PROGRAM + " --headless --size 64x48 --script skript.txt 2>fehler.txt";
+  const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM +
+                              " --headless --replace --size 64x48 --script skript.txt 2>fehler.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -76,11 +76,12 @@ TEST_P(BlockedPicture, ErrorNamesFileAndReasonAndTheRunGoesOn) {
 }
 
 const Blocked kBlocked[] = {
-    // Only a batch run replaces a picture's name: in the window the folder's number
-    // would just be skipped.
+    // Only a batch run with --replace replaces a picture's name: otherwise the folder's
+    // number would just be skipped.
     {"FolderWhereThePictureGoesInABatchRun",
      [](FaultRun&) {
        BatchRun = true;
+       ReplacePictures = true;
        fs::create_directory(ProgramName + "01.bmp");
        return ProgramName;
      },

@@ -255,7 +255,7 @@ for how in TERM HUP INT-INT; do
   sleep 1000 <"$run/${name}01.bmp" &
   reader=$!
   answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
-  start --headless --size 1024x768 --script script.txt
+  start --headless --replace --size 1024x768 --script script.txt
   sleep 1.5
   kill -0 "$pid" 2>/dev/null || fail "stalled-$how: the program ended before the signal"
   if [ "$how" = INT-INT ]; then
@@ -277,7 +277,7 @@ done
 new_run failed-then-signal
 mkdir "$run/${name}01.bmp"
 answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
-start --headless --size 320x240 --script script.txt
+start --headless --replace --size 320x240 --script script.txt
 for _ in $(seq 100); do
   grep -q 'kann nicht geschrieben werden' "$run/err" 2>/dev/null && break
   sleep 0.05
