@@ -35,6 +35,13 @@ std::string NumberField(Real v) {
   return buf;
 }
 
+// A field as the CSV holds it: one with a comma (a decimal comma, a header naming a
+// case) is quoted, so that an import that takes the comma as a separator too (as
+// LibreOffice's dialog does by default) keeps it whole.
+std::string CsvField(const std::string& field) {
+  return field.find(',') == std::string::npos ? field : "\"" + field + "\"";
+}
+
 // The date as a spreadsheet reads it in every locale: 2001-12-30. It is the date the
 // screen shows, with the year.
 std::string IsoDate(const CalDate& date) {
@@ -57,36 +64,49 @@ enum class Scope {
 
 constexpr Real SecondsPerMinute = 60.0L;
 
-// One column of the table: its header (Windows-1252), the field of a day from its
-// values and the real sun's equation of time at its instant (minutes), and whether it
-// is one of the real sun's columns, written only with --reference.
+TableCell Number(Real v) { return TableCell{TableCell::Kind::Number, v, {}}; }
+TableCell NumberAfterDayZero(const DayValues& v, Real x) { return HasPreviousDay(v) ? Number(x) : TableCell{}; }
+
+// One column of the table: its header (Windows-1252), what it holds, the decimals a
+// spreadsheet shows of it, the cell of a day from its values and the real sun's
+// equation of time at its instant (minutes), and whether it is one of the real sun's
+// columns, written only with --reference.
 struct TableColumn {
   const char* header;
   Scope scope;
-  std::string (*field)(const DayValues& v, Real realEot);
+  Quantity quantity;
+  int decimals;
+  TableCell (*cell)(const DayValues& v, Real realEot);
   bool realSun = false;
 };
 
 // The columns, in their order. Every table is made from this list.
 const TableColumn Columns[] = {
-    {"Tag", Scope::Day, [](const DayValues& v, Real) { return std::to_string(v.day); }},
-    {"Datum", Scope::Day, [](const DayValues& v, Real) { return IsoDate(v.date); }},
-    {"Zeitgleichung in min", Scope::PerCase, [](const DayValues& v, Real) { return NumberField(v.eot); }},
-    {"(Tagesl\xE4nge-24h) in s", Scope::PerCase,
-     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.dayLengthDiff) : std::string(); }},
-    {"Deklination delta in \xB0", Scope::Single,
-     [](const DayValues& v, Real) { return NumberField(v.declinationDegrees); }},
-    {"vlambda (ekliptikale L\xE4nge) in \xB0/d", Scope::Single,
-     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.lambdaRate) : std::string(); }},
-    {"valpha (Rektaszension) in \xB0/d", Scope::Single,
-     [](const DayValues& v, Real) { return HasPreviousDay(v) ? NumberField(v.alphaRate) : std::string(); }},
-    {"valpham (mittlere Sonne) in \xB0/d", Scope::Single,
-     [](const DayValues& v, Real) { return NumberField(v.meanRate); }},
+    {"Tag", Scope::Day, Quantity::Day, 0,
+     [](const DayValues& v, Real) {
+       return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}};
+     }},
+    {"Datum", Scope::Day, Quantity::Date, 0,
+     [](const DayValues& v, Real) {
+       return TableCell{TableCell::Kind::Date, 0.0L, v.date};
+     }},
+    {"Zeitgleichung in min", Scope::PerCase, Quantity::EquationOfTime, 3,
+     [](const DayValues& v, Real) { return Number(v.eot); }},
+    {"(Tagesl\xE4nge-24h) in s", Scope::PerCase, Quantity::DayLength, 2,
+     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.dayLengthDiff); }},
+    {"Deklination delta in \xB0", Scope::Single, Quantity::Declination, 3,
+     [](const DayValues& v, Real) { return Number(v.declinationDegrees); }},
+    {"vlambda (ekliptikale L\xE4nge) in \xB0/d", Scope::Single, Quantity::Rate, 4,
+     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.lambdaRate); }},
+    {"valpha (Rektaszension) in \xB0/d", Scope::Single, Quantity::Rate, 4,
+     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.alphaRate); }},
+    {"valpham (mittlere Sonne) in \xB0/d", Scope::Single, Quantity::Rate, 4,
+     [](const DayValues& v, Real) { return Number(v.meanRate); }},
     // The real sun at the row's instant, the same in every case, and the model against it.
-    {"Zeitgleichung genau in min", Scope::Day, [](const DayValues&, Real realEot) { return NumberField(realEot); },
-     true},
-    {"Modell - genau in s", Scope::PerCase,
-     [](const DayValues& v, Real realEot) { return NumberField((v.eot - realEot) * SecondsPerMinute); }, true},
+    {"Zeitgleichung genau in min", Scope::Day, Quantity::RealEquationOfTime, 3,
+     [](const DayValues&, Real realEot) { return Number(realEot); }, true},
+    {"Modell - genau in s", Scope::PerCase, Quantity::ModelMinusReal, 2,
+     [](const DayValues& v, Real realEot) { return Number((v.eot - realEot) * SecondsPerMinute); }, true},
 };
 
 // The four cases of --answers all, named as in the column headers.
@@ -123,43 +143,43 @@ std::vector<DayValues> RunOfYear(bool eccentricity, bool obliquity) {
   return days;
 }
 
-// A whole table: the header row and one row per day. One run without cases is the
-// table of that run, with every column; runs[k] with cases[k] is the table of several
-// cases: the day's columns once, each per-case column once for every case. The real
-// sun's columns come only withReference.
-std::string TableText(const std::vector<std::vector<DayValues>>& runs, const std::vector<const Case*>& cases,
+// A whole table: one run without cases is the table of that run, with every column;
+// runs[k] with cases[k] is the table of several cases: the day's columns once, each
+// per-case column once for every case. The real sun's columns come only withReference.
+YearTableData TableOf(const std::vector<std::vector<DayValues>>& runs, const std::vector<const Case*>& cases,
                       bool withReference) {
   const bool single = cases.empty();
+  YearTableData table;
+  table.withReference = withReference;
+  for (const Case* c : cases) table.cases.push_back(platform::Windows1252ToUtf8(c->name));
   // The real sun of each day; every run has the same instants, StartJD + day.
   std::vector<Real> realEot(DaysOfARun, 0.0L);
   if (withReference) {
     for (std::size_t d = 0; d < realEot.size(); ++d) realEot[d] = RealEquationOfTime(runs[0][d].jd);
   }
-  std::string text = ByteOrderMark;
-  // Row -1 is the header row (Windows-1252 headers, turned into UTF-8 with the rest).
-  for (int d = -1; d < DaysOfARun; ++d) {
-    std::string row;
-    bool first = true;
-    const auto put = [&](const std::string& field) {
-      if (!first) row += ';';
-      row += field;
-      first = false;
-    };
-    const Real real = d < 0 ? 0.0L : realEot[static_cast<std::size_t>(d)];
-    for (const TableColumn& c : Columns) {
-      if (c.realSun && !withReference) continue;
-      if (single || c.scope == Scope::Day) {
-        put(d < 0 ? std::string(c.header) : c.field(runs[0][static_cast<std::size_t>(d)], real));
-      } else if (c.scope == Scope::PerCase) {
-        for (std::size_t k = 0; k < cases.size(); ++k)
-          put(d < 0 ? std::string(c.header) + " (" + cases[k]->name + ")"
-                    : c.field(runs[k][static_cast<std::size_t>(d)], real));
+  // Which run each column takes its cells from.
+  std::vector<const TableColumn*> sources;
+  std::vector<std::size_t> runOf;
+  for (const TableColumn& c : Columns) {
+    if (c.realSun && !withReference) continue;
+    if (single || c.scope == Scope::Day) {
+      table.columns.push_back({platform::Windows1252ToUtf8(c.header), c.quantity, c.decimals, -1});
+      sources.push_back(&c);
+      runOf.push_back(0);
+    } else if (c.scope == Scope::PerCase) {
+      for (std::size_t k = 0; k < cases.size(); ++k) {
+        table.columns.push_back({platform::Windows1252ToUtf8(std::string(c.header) + " (" + cases[k]->name + ")"),
+                                 c.quantity, c.decimals, static_cast<int>(k)});
+        sources.push_back(&c);
+        runOf.push_back(k);
       }
     }
-    text += d < 0 ? platform::Windows1252ToUtf8(row) : row;
-    text += "\r\n";
   }
-  return text;
+  table.rows.resize(DaysOfARun);
+  for (std::size_t d = 0; d < table.rows.size(); ++d)
+    for (std::size_t i = 0; i < sources.size(); ++i)
+      table.rows[d].push_back(sources[i]->cell(runs[runOf[i]][d], realEot[d]));
+  return table;
 }
 
 [[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
@@ -177,19 +197,45 @@ std::string TerminalMessage(const std::exception& e) {
 
 }  // namespace
 
-std::string YearTable(bool withReference) {
-  return TableText({RunOfYear(EccentricityOn, ObliquityOn)}, {}, withReference);
-}
-
-std::string YearTableOfAllCases(bool withReference) {
+YearTableData YearTableValues(bool allCases, bool withReference) {
+  if (!allCases) return TableOf({RunOfYear(EccentricityOn, ObliquityOn)}, {}, withReference);
   std::vector<std::vector<DayValues>> runs;
   std::vector<const Case*> cases;
   for (const Case& c : AllCases) {
     runs.push_back(RunOfYear(c.eccentricity, c.obliquity));
     cases.push_back(&c);
   }
-  return TableText(runs, cases, withReference);
+  return TableOf(runs, cases, withReference);
 }
+
+std::string CsvText(const YearTableData& table) {
+  std::string text = ByteOrderMark;
+  std::string row;
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    if (i > 0) row += ';';
+    row += CsvField(table.columns[i].header);
+  }
+  text += row + "\r\n";
+  for (const std::vector<TableCell>& cells : table.rows) {
+    row.clear();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) row += ';';
+      const TableCell& c = cells[i];
+      switch (c.kind) {
+        case TableCell::Kind::Empty: break;
+        case TableCell::Kind::Whole: row += std::to_string(static_cast<long long>(c.value)); break;
+        case TableCell::Kind::Number: row += CsvField(NumberField(c.value)); break;
+        case TableCell::Kind::Date: row += IsoDate(c.date); break;
+      }
+    }
+    text += row + "\r\n";
+  }
+  return text;
+}
+
+std::string YearTable(bool withReference) { return CsvText(YearTableValues(false, withReference)); }
+
+std::string YearTableOfAllCases(bool withReference) { return CsvText(YearTableValues(true, withReference)); }
 
 void WriteYearTable(const std::string& fileName, bool allCases, bool withReference) {
   if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");

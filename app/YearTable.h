@@ -2,6 +2,53 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "astro/Calendar.h"
+#include "math/Real.h"
+
+// What a column of the table holds, for the charts made from it.
+enum class Quantity {
+  Day,                 // the day of the run, 0 ... 366
+  Date,                // its calendar date
+  EquationOfTime,      // minutes, mean sun minus true sun
+  DayLength,           // the day length's deviation from 24 h, seconds
+  Declination,         // degrees
+  Rate,                // degrees per day
+  RealEquationOfTime,  // the real sun's (ERFA), minutes
+  ModelMinusReal,      // the model's equation of time minus the real sun's, seconds
+};
+
+// One column: its header (UTF-8), what it holds, how many decimals a spreadsheet shows
+// of it, and the case it belongs to (an index into YearTableData::cases, or -1).
+struct YearTableColumn {
+  std::string header;
+  Quantity quantity;
+  int decimals;
+  int caseIndex;
+};
+
+// One cell: empty (a value the run does not have yet), a whole number, a number or a
+// date.
+struct TableCell {
+  enum class Kind { Empty, Whole, Number, Date } kind = Kind::Empty;
+  Real value = 0;
+  CalDate date{};
+};
+
+// The table as values: its columns and one row of cells per day.
+struct YearTableData {
+  std::vector<YearTableColumn> columns;
+  std::vector<std::vector<TableCell>> rows;
+  std::vector<std::string> cases;  // the cases' names (UTF-8) with --answers all, else none
+  bool withReference = false;
+};
+
+// The values of YearTable (or with allCases of YearTableOfAllCases), cell by cell.
+YearTableData YearTableValues(bool allCases, bool withReference);
+
+// The table's CSV text, as YearTable describes it.
+std::string CsvText(const YearTableData& table);
 
 // The table of a whole run, day 0 to day 366, for the switches in force
 // (EccentricityOn, ObliquityOn): a run of its own, with the day step's computations in
@@ -9,7 +56,8 @@
 // values are those of the program's first run with these answers. UTF-8 with a byte
 // order mark, CRLF line ends, a header row, fields separated by semicolons, the date as
 // YYYY-MM-DD, numbers with a decimal comma and 21 significant digits (enough to give
-// back every bit of the values); values the run does not have yet (the day length and
+// back every bit of the values), a field with a comma in quotes (so that an import that
+// also splits at commas keeps the decimal comma); values the run does not have yet (the day length and
 // the true sun's rates of day 0, which has no previous day) are empty fields.
 // withReference adds two columns after the model's: the equation of time of the real
 // sun at the row's instant (RealEquationOfTime of StartJD + day, minutes) and the

@@ -72,6 +72,12 @@ std::vector<std::string> Split(const std::string& line, char sep) {
   }
 }
 
+// A field without the quotes that a field with a comma has in the file.
+std::string Unquoted(const std::string& field) {
+  return field.size() >= 2 && field.front() == '"' && field.back() == '"' ? field.substr(1, field.size() - 2)
+                                                                          : field;
+}
+
 // Reads a number written with a decimal comma; fails the test on anything else.
 Real ParseNumber(const std::string& field) {
   EXPECT_EQ(field.find('.'), std::string::npos) << field;
@@ -96,7 +102,13 @@ std::vector<Row> ParseTable(const std::string& text, int columns = kColumns) {
     std::string& line = lines[i];
     EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line " << i + 1 << " does not end in CRLF";
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> f = Split(line, ';');
+    std::vector<std::string> f = Split(line, ';');
+    // A field with a comma is quoted, and only such a field: the quotes come off here.
+    for (std::string& field : f) {
+      const bool quoted = field != Unquoted(field);
+      field = Unquoted(field);
+      EXPECT_EQ(quoted, field.find(',') != std::string::npos) << "line " << i + 1 << ": " << field;
+    }
     EXPECT_EQ(f.size(), static_cast<std::size_t>(columns)) << "line " << i + 1 << ": " << line;
     if (i == 0 || f.size() != static_cast<std::size_t>(columns)) continue;
     Row r;
@@ -339,7 +351,8 @@ TEST_F(YearTableTest, HeaderAndFormatForAGermanSpreadsheet) {
   const std::vector<std::string> row1 = Split(Split(text, '\n')[2], ';');
   EXPECT_EQ(row1[0], "1");
   EXPECT_GE(row1[2].size(), 20u) << row1[2];
-  EXPECT_EQ(row1[2].compare(0, 8, "-3,27941"), 0) << row1[2];
+  EXPECT_EQ(row1[2].compare(0, 9, "\"-3,27941"), 0) << row1[2];
+  EXPECT_EQ(row1[2].back(), '"') << "a number with a decimal comma is quoted";
 }
 
 // The four cases side by side hold exactly the fields of the four single tables, in
@@ -375,7 +388,7 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
   }
   std::string header = "Tag;Datum";
   for (const char* column : {"Zeitgleichung in min", "(Tagesl\xC3\xA4nge-24h) in s"})
-    for (const Single& c : cases) header += std::string(";") + column + " (" + c.name + ")";
+    for (const Single& c : cases) header += std::string(";\"") + column + " (" + c.name + ")\"";
   EXPECT_EQ(lines[0], header);
   for (std::size_t d = 0; d < kDays; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
@@ -384,8 +397,8 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
     EXPECT_EQ(f[0], std::to_string(d));
     EXPECT_EQ(f[1], singles[0][d].date);
     for (std::size_t k = 0; k < 4; ++k) {
-      EXPECT_EQ(f[2 + k], singles[k][d].field[Eot]) << cases[k].name;
-      EXPECT_EQ(f[6 + k], singles[k][d].field[DayLength]) << cases[k].name;
+      EXPECT_EQ(Unquoted(f[2 + k]), singles[k][d].field[Eot]) << cases[k].name;
+      EXPECT_EQ(Unquoted(f[6 + k]), singles[k][d].field[DayLength]) << cases[k].name;
     }
   }
   // The cases differ: each column is its own case's.
@@ -488,7 +501,7 @@ TEST_F(YearTableTest, AllCasesWithTheRealSun) {
   for (const auto& c : cases) singles.push_back(TableFor(c.ecc, c.obl, true));
 
   std::string header = plain[0].substr(0, plain[0].size() - 1) + ";Zeitgleichung genau in min";
-  for (const auto& c : cases) header += std::string(";Modell - genau in s (") + c.name + ")";
+  for (const auto& c : cases) header += std::string(";\"Modell - genau in s (") + c.name + ")\"";
   EXPECT_EQ(lines[0], header + "\r");
   for (std::size_t d = 0; d < kDays; ++d) {
     SCOPED_TRACE("day " + std::to_string(d));
@@ -498,8 +511,9 @@ TEST_F(YearTableTest, AllCasesWithTheRealSun) {
     EXPECT_EQ(line.compare(0, model.size() - 1, model, 0, model.size() - 1), 0) << line;
     const std::vector<std::string> f = Split(line.substr(0, line.size() - 1), ';');
     ASSERT_EQ(f.size(), 15u);
-    EXPECT_EQ(f[10], singles[0][d].field[RealEot]);
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(f[11 + k], singles[k][d].field[ModelMinusReal]) << cases[k].name;
+    EXPECT_EQ(Unquoted(f[10]), singles[0][d].field[RealEot]);
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_EQ(Unquoted(f[11 + k]), singles[k][d].field[ModelMinusReal]) << cases[k].name;
   }
 }
 

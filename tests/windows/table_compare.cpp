@@ -21,7 +21,11 @@ std::vector<std::vector<std::string>> ReadTable(const char* fileName, bool& ok) 
     std::vector<std::string> fields;
     std::stringstream s(line);
     std::string f;
-    while (std::getline(s, f, ';')) fields.push_back(f);
+    while (std::getline(s, f, ';')) {
+      // A field with a comma is quoted; the quotes are no part of it.
+      if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
+      fields.push_back(f);
+    }
     rows.push_back(fields);
   }
   return rows;
