@@ -11,6 +11,7 @@
 
 #include "app/App.h"
 #include "app/DayValues.h"
+#include "app/Workbook.h"
 #include "app/state/AppState.h"
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
@@ -18,6 +19,7 @@
 #include "platform/Cp1252.h"
 #include "platform/ErrorText.h"
 #include "platform/FileWrite.h"
+#include "platform/Files.h"
 
 namespace {
 
@@ -237,9 +239,30 @@ std::string YearTable(bool withReference) { return CsvText(YearTableValues(false
 
 std::string YearTableOfAllCases(bool withReference) { return CsvText(YearTableValues(true, withReference)); }
 
-void WriteYearTable(const std::string& fileName, bool allCases, bool withReference) {
+TableFormat TableFormatOf(const std::string& fileName) {
+  if (fileName == "-") return TableFormat::Csv;
+  std::size_t base = fileName.find_last_of(platform::PathSeparator == '/' ? "/" : "/\\");
+  base = base == std::string::npos ? 0 : base + 1;
+  const std::size_t dot = fileName.rfind('.');
+  // A name without an extension (a stream such as /dev/stdout or /dev/fd/3) takes CSV.
+  if (dot == std::string::npos || dot <= base) return TableFormat::Csv;
+  std::string ext = fileName.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  if (ext == "csv") return TableFormat::Csv;
+  if (ext == "xlsx") return TableFormat::Workbook;
+  return TableFormat::Unknown;
+}
+
+void WriteYearTable(const std::string& fileName, bool allCases, bool withReference, const std::string& answers) {
   if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
-  const std::string text = allCases ? YearTableOfAllCases(withReference) : YearTable(withReference);
+  const TableFormat format = TableFormatOf(fileName);
+  if (format == TableFormat::Unknown) CannotWrite(fileName, "eine Tabelle ist eine .csv- oder eine .xlsx-Datei");
+  const YearTableData table = YearTableValues(allCases, withReference);
+  if (format == TableFormat::Workbook) {
+    WriteYearWorkbook(fileName, table, WorkbookInfo{allCases ? std::string("all") : answers});
+    return;
+  }
+  const std::string text = CsvText(table);
   if (fileName == "-") {
     platform::WriteStandardOutput(text.data(), text.size());
     return;
@@ -287,6 +310,14 @@ int TableMain(int argc, char** argv) {
     WriteUsage(stderr, program);
     return 2;
   }
+  if (TableFormatOf(fileName) == TableFormat::Unknown) {
+    std::fprintf(stderr,
+                 "%s: --table writes a CSV file (NAME.csv, or - for the standard output) or a workbook "
+                 "(NAME.xlsx), not '%s'\n",
+                 program, fileName);
+    WriteUsage(stderr, program);
+    return 2;
+  }
   InitOrbitConstants();
   if (!allCases) {
     AnswerEccentricity = answers[0];
@@ -295,7 +326,7 @@ int TableMain(int argc, char** argv) {
     SetSwitchesFromAnswers();
   }
   try {
-    WriteYearTable(fileName, allCases, withReference);
+    WriteYearTable(fileName, allCases, withReference, answers);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
     return 1;

@@ -1,6 +1,6 @@
-# The Windows build, cross-compiled with mingw-w64: SDL2, FreeType, ERFA, libpng and zlib come from
-# ZG_THIRD_PARTY, where scripts/windows/third_party.sh builds them from Debian's source
-# packages; no fontconfig (the fonts lie beside the executable).
+# The Windows build, cross-compiled with mingw-w64: SDL2, FreeType, ERFA, libpng, zlib and
+# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/windows/third_party.sh builds them
+# from Debian's source packages; no fontconfig (the fonts lie beside the executable).
 set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/windows/third_party" CACHE PATH
     "Prefix of the Windows builds of SDL2, FreeType and ERFA")
 set(ZG_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
@@ -19,6 +19,11 @@ find_library(ZG_PNG_LIBRARY png16 PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH 
 find_library(ZG_ZLIB_LIBRARY zlibstatic z PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
 add_library(ZG::zlib STATIC IMPORTED GLOBAL)
 set_target_properties(ZG::zlib PROPERTIES IMPORTED_LOCATION "${ZG_ZLIB_LIBRARY}")
+# libxlsxwriter, static, with the zlib above.
+find_library(ZG_XLSXWRITER_LIBRARY xlsxwriter PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
+add_library(XLSX::xlsxwriter STATIC IMPORTED GLOBAL)
+set_target_properties(XLSX::xlsxwriter PROPERTIES IMPORTED_LOCATION "${ZG_XLSXWRITER_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include" INTERFACE_LINK_LIBRARIES ZG::zlib)
 add_library(ZG::png STATIC IMPORTED GLOBAL)
 set_target_properties(ZG::png PROPERTIES IMPORTED_LOCATION "${ZG_PNG_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include" INTERFACE_LINK_LIBRARIES ZG::zlib)

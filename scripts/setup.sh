@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that zeitgleichung needs, by purpose:
 #   bash scripts/setup.sh            building and running (the run command)
-#   bash scripts/setup.sh test       the same, the test tools and the packaging tools (the test command)
+#   bash scripts/setup.sh test       the same, the test tools (among them openpyxl and LibreOffice
+#                                    Calc, which read the workbooks back) and the packaging tools
 #   bash scripts/setup.sh package    the same as run, and the Debian packaging tools
 #   bash scripts/setup.sh icons      the same as run, and the SVG renderer for the icons
 #   bash scripts/setup.sh windows    the same as test, and the Windows build's tools (scripts/windows.sh)
@@ -22,6 +23,7 @@ RUN_PACKAGES=(
   libfontconfig-dev
   libpng-dev
   liberfa-dev
+  libxlsxwriter-dev
   fonts-liberation2
 )
 
@@ -40,6 +42,8 @@ TEST_PACKAGES=(
   desktop-file-utils
   appstream
   man-db
+  python3-openpyxl
+  libreoffice-calc-nogui
 )
 
 # Building the Debian package (dpkg-shlibdeps computes its dependencies).

@@ -1,0 +1,335 @@
+// The year table as an xlsx workbook, made with libxlsxwriter in a private temporary
+// folder and then written through the file writer like every other file.
+#include "app/Workbook.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include "astro/Calendar.h"
+#include "platform/Cp1252.h"
+#include "platform/FileWrite.h"
+#include "platform/PlatformError.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sheet of values, as the charts' ranges name it.
+const char* const ValuesSheet = "Werte";
+
+// A folder of this program's own below the system's temporary folder, for the library's
+// files; removed with everything in it when this ends.
+class PrivateFolder {
+ public:
+  PrivateFolder() {
+    std::mt19937_64 random(
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        std::random_device{}());
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) throw platform::PlatformError("kein Ordner f\xFCr tempor\xE4re Dateien: " + ec.message());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const fs::path dir = base / ("zg-xlsx-" + std::to_string(random()));
+      if (fs::create_directory(dir, ec)) {
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        path_ = dir;
+        return;
+      }
+      if (ec) break;
+    }
+    throw platform::PlatformError("kein Ordner f\xFCr tempor\xE4re Dateien: " + ec.message());
+  }
+  ~PrivateFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  PrivateFolder(const PrivateFolder&) = delete;
+  PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+  // A path in the folder as the library takes it (UTF-8).
+  std::string Utf8(const std::string& name = {}) const {
+    const std::u8string s = (name.empty() ? path_ : path_ / name).u8string();
+    return std::string(s.begin(), s.end());
+  }
+  fs::path Path(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+// The curves' colours: the screen's red and blue for one case; for the four cases of
+// --answers all one colour each, the first the screen's.
+constexpr lxw_color_t Red = 0xFF0000;
+constexpr lxw_color_t Blue = 0x0000FF;
+constexpr lxw_color_t Black = 0x000000;
+constexpr lxw_color_t EotColors[] = {0xFF0000, 0xFF9900, 0x990099, 0x996633};
+constexpr lxw_color_t DayLengthColors[] = {0x0000FF, 0x00AAFF, 0x009933, 0x666666};
+
+// The number format of a column's decimals: "0.000" for 3.
+std::string DecimalFormat(int decimals) {
+  return decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
+// What each kind of column means, for the information sheet (Windows-1252).
+const char* MeaningOf(Quantity q) {
+  switch (q) {
+    case Quantity::Day: return "Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)";
+    case Quantity::Date: return "das Datum, das der Bildschirm zeigt";
+    case Quantity::EquationOfTime: return "Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)";
+    case Quantity::DayLength: return "Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)";
+    case Quantity::Declination: return "Deklination der Sonne, in Grad";
+    case Quantity::Rate: return "t\xE4gliche \xC4nderung des Winkels, in Grad pro Tag";
+    case Quantity::RealEquationOfTime:
+      return "Zeitgleichung der wirklichen Sonne zum Zeitpunkt der Zeile, in Minuten (berechnet mit ERFA, den "
+             "Routinen der Internationalen Astronomischen Union)";
+    case Quantity::ModelMinusReal: return "Zeitgleichung des Modells minus die der wirklichen Sonne, in Sekunden";
+  }
+  return "";
+}
+
+std::string Utf8(const char* cp1252) { return platform::Windows1252ToUtf8(cp1252); }
+
+// Fails with the library's reason.
+void Check(lxw_error err, const char* what) {
+  if (err != LXW_NO_ERROR)
+    throw platform::PlatformError(std::string("die Arbeitsmappe kann nicht erstellt werden (") + what +
+                                  "): " + lxw_strerror(err));
+}
+
+// The columns that hold one quantity, in their order.
+std::vector<std::size_t> ColumnsOf(const YearTableData& table, Quantity q) {
+  std::vector<std::size_t> found;
+  for (std::size_t i = 0; i < table.columns.size(); ++i)
+    if (table.columns[i].quantity == q) found.push_back(i);
+  return found;
+}
+
+lxw_col_t Col(std::size_t i) { return static_cast<lxw_col_t>(i); }
+lxw_row_t LastRow(const YearTableData& table) { return static_cast<lxw_row_t>(table.rows.size()); }
+
+// The name of a curve in a chart's legend: the case with --answers all, else what it is.
+std::string SeriesName(const YearTableData& table, std::size_t column, const char* single) {
+  const int k = table.columns[column].caseIndex;
+  return k >= 0 ? table.cases[static_cast<std::size_t>(k)] : Utf8(single);
+}
+
+// Adds a curve of values column over the days (or over xColumn) to a chart.
+void AddSeries(lxw_chart* chart, const YearTableData& table, std::size_t xColumn, std::size_t column,
+               const std::string& name, lxw_color_t color) {
+  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+  chart_series_set_categories(series, ValuesSheet, 1, Col(xColumn), LastRow(table), Col(xColumn));
+  chart_series_set_values(series, ValuesSheet, 1, Col(column), LastRow(table), Col(column));
+  chart_series_set_name(series, name.c_str());
+  chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+  lxw_chart_line line{};
+  line.color = color;
+  line.width = 1.5f;
+  chart_series_set_line(series, &line);
+}
+
+// A chart on a sheet of its own, with its title and the names of its axes; its curves
+// are added to chart, then Place puts it on its sheet.
+struct ChartSheet {
+  lxw_chartsheet* sheet;
+  lxw_chart* chart;
+  void Place() const { Check(chartsheet_set_chart(sheet, chart), "Diagramm"); }
+};
+
+ChartSheet AddChartSheet(lxw_workbook* book, const char* sheetName, const char* title, const char* xName,
+                         const char* yName) {
+  lxw_chartsheet* sheet = workbook_add_chartsheet(book, Utf8(sheetName).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Diagrammblatt");
+  lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_SMOOTH);
+  if (!chart) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Diagramm");
+  chart_title_set_name(chart, Utf8(title).c_str());
+  chart_axis_set_name(chart->x_axis, Utf8(xName).c_str());
+  chart_axis_set_name(chart->y_axis, Utf8(yName).c_str());
+  chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
+  // The numbers at the plot's edges, not on the zero lines through the curves.
+  chart_axis_set_label_position(chart->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
+  chart_axis_set_label_position(chart->y_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
+  return ChartSheet{sheet, chart};
+}
+
+// A chart over the days of the run, 0 to 366, as the screen's horizontal axis.
+ChartSheet AddDayChart(lxw_workbook* book, const char* sheetName, const char* title, const char* yName) {
+  const ChartSheet c = AddChartSheet(book, sheetName, title, "Tag", yName);
+  chart_axis_set_min(c.chart->x_axis, 0);
+  chart_axis_set_max(c.chart->x_axis, 366);
+  chart_axis_set_major_unit(c.chart->x_axis, 30);
+  return c;
+}
+
+void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, ValuesSheet);
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Tabellenblatt");
+  lxw_format* header = workbook_add_format(book);
+  format_set_bold(header);
+  format_set_text_wrap(header);
+  format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "DD.MM.");
+  std::vector<lxw_format*> formats;
+  for (const YearTableColumn& c : table.columns) {
+    lxw_format* f = workbook_add_format(book);
+    format_set_num_format(f, DecimalFormat(c.decimals).c_str());
+    formats.push_back(f);
+  }
+  for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    const YearTableColumn& c = table.columns[i];
+    Check(worksheet_write_string(sheet, 0, Col(i), c.header.c_str(), header), "Kopfzeile");
+    // Wide enough for the header in up to three lines, and for the numbers.
+    const double width = std::max(10.0, std::min(40.0, static_cast<double>(c.header.size()) / 2.5 + 2));
+    worksheet_set_column(sheet, Col(i), Col(i), width, nullptr);
+  }
+  worksheet_set_row(sheet, 0, 48, nullptr);
+  for (std::size_t d = 0; d < table.rows.size(); ++d) {
+    const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
+    for (std::size_t i = 0; i < table.rows[d].size(); ++i) {
+      const TableCell& cell = table.rows[d][i];
+      switch (cell.kind) {
+        case TableCell::Kind::Empty: break;
+        case TableCell::Kind::Whole:
+        case TableCell::Kind::Number:
+          Check(worksheet_write_number(sheet, row, Col(i), static_cast<double>(cell.value), formats[i]), "Zahl");
+          break;
+        case TableCell::Kind::Date: {
+          lxw_datetime when{cell.date.year, cell.date.month, cell.date.day, 0, 0, 0.0};
+          Check(worksheet_write_datetime(sheet, row, Col(i), &when, date), "Datum");
+          break;
+        }
+      }
+    }
+  }
+  worksheet_freeze_panes(sheet, 1, 0);
+}
+
+void WriteCharts(lxw_workbook* book, const YearTableData& table) {
+  const std::size_t day = 0;
+  const bool cases = !table.cases.empty();
+  const ChartSheet eot = AddDayChart(book, "Zeitgleichung", "Zeitgleichung", "Zeitgleichung in min");
+  const std::vector<std::size_t> eots = ColumnsOf(table, Quantity::EquationOfTime);
+  for (std::size_t k = 0; k < eots.size(); ++k)
+    AddSeries(eot.chart, table, day, eots[k], SeriesName(table, eots[k], "Modell"),
+              cases ? EotColors[k % 4] : Red);
+  for (std::size_t c : ColumnsOf(table, Quantity::RealEquationOfTime))
+    AddSeries(eot.chart, table, day, c, Utf8("wirkliche Sonne (genau)"), Black);
+  eot.Place();
+
+  const ChartSheet length =
+      AddDayChart(book, "Tagesl\xE4nge", "Abweichung der Tagesl\xE4nge von 24 h", "(Tagesl\xE4nge-24h) in s");
+  const std::vector<std::size_t> lengths = ColumnsOf(table, Quantity::DayLength);
+  for (std::size_t k = 0; k < lengths.size(); ++k)
+    AddSeries(length.chart, table, day, lengths[k], SeriesName(table, lengths[k], "Modell"),
+              cases ? DayLengthColors[k % 4] : Blue);
+  length.Place();
+
+  const std::vector<std::size_t> differences = ColumnsOf(table, Quantity::ModelMinusReal);
+  if (!differences.empty()) {
+    const ChartSheet diff =
+        AddDayChart(book, "Modell - genau", "Modell minus wirkliche Sonne", "Modell - genau in s");
+    for (std::size_t k = 0; k < differences.size(); ++k)
+      AddSeries(diff.chart, table, day, differences[k], SeriesName(table, differences[k], "Modell - genau"),
+                cases ? EotColors[k % 4] : Red);
+    diff.Place();
+  }
+
+  // The analemma: where the sun stands at the same clock time each day, its declination
+  // over the equation of time: the figure eight.
+  const std::vector<std::size_t> declinations = ColumnsOf(table, Quantity::Declination);
+  if (!declinations.empty() && !eots.empty()) {
+    const ChartSheet analemma =
+        AddChartSheet(book, "Analemma", "Analemma: Deklination \xFC\x62\x65r der Zeitgleichung",
+                      "Zeitgleichung in min", "Deklination delta in \xB0");
+    AddSeries(analemma.chart, table, eots[0], declinations[0], Utf8("Sonne zur selben Uhrzeit"), Red);
+    analemma.Place();
+  }
+}
+
+void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const WorkbookInfo& info) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "Info");
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Tabellenblatt");
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  lxw_format* wrap = workbook_add_format(book);
+  format_set_text_wrap(wrap);
+  format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+  worksheet_set_column(sheet, 0, 0, 45, nullptr);
+  worksheet_set_column(sheet, 1, 1, 90, wrap);
+  lxw_row_t row = 0;
+  const auto line = [&](const std::string& key, const std::string& value) {
+    worksheet_write_string(sheet, row, 0, key.c_str(), bold);
+    worksheet_write_string(sheet, row, 1, value.c_str(), wrap);
+    ++row;
+  };
+  line(Utf8("Programm"), std::string("zeitgleichung ") + ZG_VERSION);
+  line(Utf8("Inhalt"), Utf8("Werte jedes Tages eines Laufs, Tag 0 bis 366, wie der Bildschirm sie zeigt, mit "
+                            "allen Stellen, die das Programm rechnet"));
+  const std::string answers =
+      info.answers == "all" || table.cases.size() > 1
+          ? Utf8("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)")
+          : info.answers;
+  line(Utf8("Antworten"), answers);
+  if (!table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].kind == TableCell::Kind::Date) {
+    const CalDate& d = table.rows[0][1].date;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d (Tag 0)", d.day, d.month, d.year);
+    line(Utf8("Startdatum"), text);
+  }
+  if (table.withReference)
+    line(Utf8("Wirkliche Sonne"),
+         Utf8("berechnet mit ERFA (Essential Routines for Fundamental Astronomy der IAU): scheinbare "
+              "Rektaszension der Sonne und wahre Sternzeit von Greenwich zum Zeitpunkt der Zeile"));
+  ++row;
+  worksheet_write_string(sheet, row++, 0, Utf8("Spalte").c_str(), bold);
+  for (const YearTableColumn& c : table.columns) line(c.header, Utf8(MeaningOf(c.quantity)));
+}
+
+// Makes the workbook in folder and returns its path there.
+fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, const WorkbookInfo& info) {
+  const std::string tmp = folder.Utf8();
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_FALSE;
+  options.tmpdir = const_cast<char*>(tmp.c_str());
+  const std::string name = folder.Utf8("tabelle.xlsx");
+  lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
+  if (!book) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Arbeitsmappe");
+  try {
+    WriteValuesSheet(book, table);
+    WriteCharts(book, table);
+    WriteInfoSheet(book, table, info);
+  } catch (...) {
+    workbook_close(book);
+    throw;
+  }
+  Check(workbook_close(book), "Speichern");
+  return folder.Path("tabelle.xlsx");
+}
+
+}  // namespace
+
+std::string YearWorkbookBytes(const YearTableData& table, const WorkbookInfo& info) {
+  const PrivateFolder folder;
+  std::ifstream in(MakeWorkbook(folder, table, info), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteYearWorkbook(const std::string& fileName, const YearTableData& table, const WorkbookInfo& info) {
+  std::string bytes;
+  try {
+    bytes = YearWorkbookBytes(table, info);
+  } catch (const platform::CannotWriteError&) {
+    throw;
+  } catch (const platform::PlatformError& e) {
+    throw platform::CannotWriteError(fileName, e.what());
+  }
+  platform::WriteFileReplacing(fileName, bytes.data(), bytes.size());
+}
