@@ -47,6 +47,8 @@ done
   printf '  libpng %s (libpng licence), zlib %s (zlib licence),\n' \
     "$(dpkg-query -W -f='${source:Version}' libpng-dev)" \
     "$(dpkg-query -W -f='${source:Version}' zlib1g-dev)"
+  printf '  libxlsxwriter %s (BSD 2-clause, with minizip, tmpfileplus and MD5 of its own),\n' \
+    "$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)"
   printf '  built from Debian'"'"'s source packages and linked into zeitgleichung.exe;\n'
   printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), the .ttf files.\n'
   printf '\nTheir full texts follow; they lie in the folder Lizenzen as well.\n'
@@ -57,6 +59,7 @@ cp "$prefix/share/licenses/freetype/FTL.TXT" "$stage/Lizenzen/FreeType.txt"
 cp "$prefix/share/licenses/erfa/LICENSE" "$stage/Lizenzen/ERFA.txt"
 cp "$prefix/share/licenses/libpng/LICENSE" "$stage/Lizenzen/libpng.txt"
 cp "$prefix/share/licenses/zlib/LICENSE" "$stage/Lizenzen/zlib.txt"
+cp "$prefix/share/licenses/libxlsxwriter/License.txt" "$stage/Lizenzen/libxlsxwriter.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$stage/Lizenzen/Liberation-Fonts-OFL.txt"
 for f in "$stage"/Lizenzen/*.txt; do
   { printf '\n==== %s ====\n\n' "$(basename "$f" .txt)"; cat "$f"; } >>"$stage/LICENSE"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Windows versions of SDL2, FreeType, ERFA, zlib and libpng from Debian's own
+# Builds the Windows versions of SDL2, FreeType, ERFA, zlib, libpng and libxlsxwriter from Debian's own
 # source packages, of the same versions as the Linux build uses, with the mingw-w64 toolchain.
 #
 # The sources come through a private apt configuration under build/windows/apt: its own
@@ -261,9 +261,36 @@ build_libpng() {
   mark libpng "$version"
 }
 
+build_xlsxwriter() {
+  local version
+  version="$(installed_version libxlsxwriter-dev)"
+  [ -n "$version" ] || { echo "windows: libxlsxwriter-dev is not installed" >&2; exit 1; }
+  version="$version+zlib"  # the recipe: built with the zlib of this step
+  built xlsxwriter "$version" && return
+  local dir
+  dir="$(fetch_source libxlsxwriter "${version%+zlib}")"
+  echo "windows: building libxlsxwriter $version"
+  rm -rf "$out/tp-build/xlsxwriter"
+  # As Debian builds it (numbers with 16 significant digits, so that both builds write
+  # the same files), but static, with its own copies of minizip and MD5 instead of the
+  # system's minizip and OpenSSL.
+  cmake -S "$dir" -B "$out/tp-build/xlsxwriter" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
+    >"$out/tp-build/xlsxwriter.log" 2>&1 || { tail -n 40 "$out/tp-build/xlsxwriter.log" >&2; exit 1; }
+  cmake --build "$out/tp-build/xlsxwriter" -j "$jobs" >>"$out/tp-build/xlsxwriter.log" 2>&1 &&
+    cmake --install "$out/tp-build/xlsxwriter" >>"$out/tp-build/xlsxwriter.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/xlsxwriter.log" >&2; exit 1; }
+  mkdir -p "$prefix/share/licenses/libxlsxwriter"
+  cp "$dir/License.txt" "$prefix/share/licenses/libxlsxwriter/"
+  mark xlsxwriter "$version"
+}
+
 build_sdl2
 build_zlib
 build_freetype
 build_erfa
 build_libpng
+build_xlsxwriter
 echo "windows: third-party libraries ready in $prefix"
