@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/Workbook.h"
 #include "app/YearTable.h"
 #include "app/state/AppState.h"
 #include "astro/TrueSun.h"
@@ -115,5 +116,22 @@ void BM_YearTableWithReference(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(YearTable(true));
 }
 BENCHMARK(BM_YearTableWithReference)->Unit(benchmark::kMillisecond);
+
+// The four cases with the real sun (--answers all --reference), as CSV text and as a
+// workbook (the library's files in a temporary folder included), from the same values;
+// the counter gives the file's size in bytes.
+void BM_AllCasesTableFile(benchmark::State& state) {
+  const bool workbook = state.range(0) != 0;
+  InitOrbitConstants();
+  const YearTableData table = YearTableValues(true, true);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string file = workbook ? YearWorkbookBytes(table, WorkbookInfo{"all"}) : CsvText(table);
+    bytes = file.size();
+    benchmark::DoNotOptimize(file.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_AllCasesTableFile)->Arg(0)->Arg(1)->ArgName("xlsx")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,8 @@
 #   2. the batch pictures of examples/alle-vier-faelle.txt against the Linux build's,
 #      pixel by pixel (no pixel may differ), and one picture as PNG,
 #   3. the year tables of four answer sets against the Linux build's, value by value,
-#      and one with the real sun's columns (--reference),
+#      and one with the real sun's columns (--reference); two workbooks, checked as the
+#      Linux ones are and against the Linux tables,
 #   4. a real window on Xvfb: answers, e, s, Ctrl+C.
 # Needs the Linux release build (build/release) for the comparisons.
 # ZG_WINE_SHOTS=FOLDER keeps screenshots of the window run there.
@@ -77,6 +78,19 @@ done
 (cd "$work/windows" && "$wine" "$exe" --table reference.csv --answers jjn --reference)
 echo "answers jjn with --reference:"
 "$linux/tests/table_compare" "$work/linux/reference.csv" "$work/windows/reference.csv" 1e-12
+
+echo "== windows workbooks"
+# The Windows build's workbook against its own CSV of the same answers: values, dates,
+# charts and the information sheet (tests/app/workbook_check.py, with Debian's openpyxl);
+# and against the Linux build's workbook, value by value, to the tables' tolerance.
+for answers in jjn all; do
+  (cd "$work/windows" && "$wine" "$exe" --table "book-$answers.xlsx" --answers "$answers" --reference &&
+    "$wine" "$exe" --table "book-$answers.csv" --answers "$answers" --reference)
+  /usr/bin/python3 "$root/tests/app/workbook_check.py" "$work/windows/book-$answers.xlsx" "$work/windows/book-$answers.csv"
+  "$linux/zeitgleichung" --table "$work/linux/book-$answers.csv" --answers "$answers" --reference
+  /usr/bin/python3 "$root/tests/app/workbook_check.py" --opened-by-calc --absolute 1e-12 \
+    "$work/windows/book-$answers.xlsx" "$work/linux/book-$answers.csv"
+done
 
 echo "== windows program in a window under Wine on Xvfb"
 "$root/tests/windows/run_wine_window_test.sh" "$exe" "$linux/tests/e2e_check" "$root/share/zeitgleichung.txt" \

@@ -6,10 +6,11 @@ frozen; the chart sheets hold the curves of the right columns; the analemma's po
 the table's (equation of time, declination) pairs; the information sheet is there.
 
 Usage: workbook_check.py WORKBOOK CSV
-       workbook_check.py --opened-by-calc WORKBOOK CSV
+       workbook_check.py --opened-by-calc [--absolute TOLERANCE] WORKBOOK CSV
 The second form checks a workbook that LibreOffice wrote after reading the program's
 file (the workbook itself, or the CSV with the import dialog's default separators):
-only its first sheet's numbers, which must be the CSV's to 1e-14 (Calc writes 15 significant digits).
+only its first sheet's numbers, which must be the CSV's to 1e-14 (Calc writes 15
+significant digits), or differ by at most TOLERANCE (for another build's table).
 Exit status 0 when everything holds; each fault is printed."""
 
 import datetime
@@ -220,7 +221,7 @@ def check_info(book):
             fault("the information sheet says nothing under %r" % key)
 
 
-def check_opened_by_calc(name, header, rows):
+def check_opened_by_calc(name, header, rows, absolute=0.0):
     sheet = openpyxl.load_workbook(name, data_only=True).worksheets[0]
     got_header = [c.value for c in sheet[1]][: len(header)]
     if got_header != header:
@@ -233,7 +234,7 @@ def check_opened_by_calc(name, header, rows):
                 continue
             value = cells[i].value
             want = csv_number(field)
-            if not isinstance(value, (int, float)) or not close(value, want, 1e-14):
+            if not isinstance(value, (int, float)) or not (close(value, want, 1e-14) or abs(value - want) <= absolute):
                 fault("row %d, %s: %r, not %r" % (d + 2, header[i], value, want))
             else:
                 numbers += 1
@@ -243,8 +244,12 @@ def check_opened_by_calc(name, header, rows):
 def main():
     args = sys.argv[1:]
     if args and args[0] == "--opened-by-calc":
+        absolute = 0.0
+        if args[1] == "--absolute":
+            absolute = float(args[2])
+            args = args[2:]
         header, rows = read_csv(args[2])
-        numbers = check_opened_by_calc(args[1], header, rows)
+        numbers = check_opened_by_calc(args[1], header, rows, absolute)
         print("%s: %d numbers as the table's" % (args[1], numbers))
     else:
         header, rows = read_csv(args[1])
