@@ -78,23 +78,6 @@ std::string DecimalFormat(int decimals) {
   return decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
 }
 
-// What each kind of column means, for the information sheet (Windows-1252).
-const char* MeaningOf(Quantity q) {
-  switch (q) {
-    case Quantity::Day: return "Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)";
-    case Quantity::Date: return "das Datum, das der Bildschirm zeigt";
-    case Quantity::EquationOfTime: return "Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)";
-    case Quantity::DayLength: return "Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)";
-    case Quantity::Declination: return "Deklination der Sonne, in Grad";
-    case Quantity::Rate: return "t\xE4gliche \xC4nderung des Winkels, in Grad pro Tag";
-    case Quantity::RealEquationOfTime:
-      return "Zeitgleichung der wirklichen Sonne zum Zeitpunkt der Zeile, in Minuten (berechnet mit ERFA, den "
-             "Routinen der Internationalen Astronomischen Union)";
-    case Quantity::ModelMinusReal: return "Zeitgleichung des Modells minus die der wirklichen Sonne, in Sekunden";
-  }
-  return "";
-}
-
 std::string Utf8(const char* cp1252) { return platform::Windows1252ToUtf8(cp1252); }
 
 // Fails with the library's reason.
@@ -259,15 +242,21 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
   if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Tabellenblatt");
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
+  format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
   lxw_format* wrap = workbook_add_format(book);
   format_set_text_wrap(wrap);
   format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
-  worksheet_set_column(sheet, 0, 0, 45, nullptr);
+  worksheet_set_column(sheet, 0, 0, 40, nullptr);
   worksheet_set_column(sheet, 1, 1, 90, wrap);
+  // Printed, both columns on one page across.
+  worksheet_set_landscape(sheet);
+  worksheet_fit_to_pages(sheet, 1, 0);
   lxw_row_t row = 0;
   const auto line = [&](const std::string& key, const std::string& value) {
     worksheet_write_string(sheet, row, 0, key.c_str(), bold);
     worksheet_write_string(sheet, row, 1, value.c_str(), wrap);
+    // A spreadsheet does not grow a row for wrapped text it did not wrap itself.
+    if (value.size() > 100) worksheet_set_row(sheet, row, 30, nullptr);
     ++row;
   };
   line(Utf8("Programm"), std::string("zeitgleichung ") + ZG_VERSION);
@@ -290,7 +279,7 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
               "Rektaszension der Sonne und wahre Sternzeit von Greenwich zum Zeitpunkt der Zeile"));
   ++row;
   worksheet_write_string(sheet, row++, 0, Utf8("Spalte").c_str(), bold);
-  for (const YearTableColumn& c : table.columns) line(c.header, Utf8(MeaningOf(c.quantity)));
+  for (const YearTableColumn& c : table.columns) line(c.header, c.meaning);
 }
 
 // Makes the workbook in folder and returns its path there.

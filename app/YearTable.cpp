@@ -69,12 +69,13 @@ constexpr Real SecondsPerMinute = 60.0L;
 TableCell Number(Real v) { return TableCell{TableCell::Kind::Number, v, {}}; }
 TableCell NumberAfterDayZero(const DayValues& v, Real x) { return HasPreviousDay(v) ? Number(x) : TableCell{}; }
 
-// One column of the table: its header (Windows-1252), what it holds, the decimals a
+// One column of the table: its header and what it means (Windows-1252), what it holds, the decimals a
 // spreadsheet shows of it, the cell of a day from its values and the real sun's
 // equation of time at its instant (minutes), and whether it is one of the real sun's
 // columns, written only with --reference.
 struct TableColumn {
   const char* header;
+  const char* meaning;
   Scope scope;
   Quantity quantity;
   int decimals;
@@ -84,30 +85,36 @@ struct TableColumn {
 
 // The columns, in their order. Every table is made from this list.
 const TableColumn Columns[] = {
-    {"Tag", Scope::Day, Quantity::Day, 0,
+    {"Tag", "Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)", Scope::Day, Quantity::Day, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}};
      }},
-    {"Datum", Scope::Day, Quantity::Date, 0,
+    {"Datum", "das Datum, das der Bildschirm zeigt", Scope::Day, Quantity::Date, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Date, 0.0L, v.date};
      }},
-    {"Zeitgleichung in min", Scope::PerCase, Quantity::EquationOfTime, 3,
-     [](const DayValues& v, Real) { return Number(v.eot); }},
-    {"(Tagesl\xE4nge-24h) in s", Scope::PerCase, Quantity::DayLength, 2,
+    {"Zeitgleichung in min", "Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)",
+     Scope::PerCase, Quantity::EquationOfTime, 3, [](const DayValues& v, Real) { return Number(v.eot); }},
+    {"(Tagesl\xE4nge-24h) in s", "Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)",
+     Scope::PerCase, Quantity::DayLength, 2,
      [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.dayLengthDiff); }},
-    {"Deklination delta in \xB0", Scope::Single, Quantity::Declination, 3,
+    {"Deklination delta in \xB0", "Deklination der Sonne, in Grad", Scope::Single, Quantity::Declination, 3,
      [](const DayValues& v, Real) { return Number(v.declinationDegrees); }},
-    {"vlambda (ekliptikale L\xE4nge) in \xB0/d", Scope::Single, Quantity::Rate, 4,
-     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.lambdaRate); }},
-    {"valpha (Rektaszension) in \xB0/d", Scope::Single, Quantity::Rate, 4,
+    {"vlambda (ekliptikale L\xE4nge) in \xB0/d",
+     "t\xE4gliche \xC4nderung der ekliptikalen L\xE4nge der Sonne, in Grad pro Tag", Scope::Single, Quantity::Rate,
+     4, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.lambdaRate); }},
+    {"valpha (Rektaszension) in \xB0/d", "t\xE4gliche \xC4nderung der Rektaszension der Sonne, in Grad pro Tag",
+     Scope::Single, Quantity::Rate, 4,
      [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.alphaRate); }},
-    {"valpham (mittlere Sonne) in \xB0/d", Scope::Single, Quantity::Rate, 4,
-     [](const DayValues& v, Real) { return Number(v.meanRate); }},
+    {"valpham (mittlere Sonne) in \xB0/d",
+     "t\xE4gliche \xC4nderung der Rektaszension der mittleren Sonne, in Grad pro Tag", Scope::Single,
+     Quantity::Rate, 4, [](const DayValues& v, Real) { return Number(v.meanRate); }},
     // The real sun at the row's instant, the same in every case, and the model against it.
-    {"Zeitgleichung genau in min", Scope::Day, Quantity::RealEquationOfTime, 3,
-     [](const DayValues&, Real realEot) { return Number(realEot); }, true},
-    {"Modell - genau in s", Scope::PerCase, Quantity::ModelMinusReal, 2,
+    {"Zeitgleichung genau in min", "Zeitgleichung der wirklichen Sonne zum Zeitpunkt der Zeile, in Minuten (ERFA)",
+     Scope::Day, Quantity::RealEquationOfTime, 3, [](const DayValues&, Real realEot) { return Number(realEot); },
+     true},
+    {"Modell - genau in s", "Zeitgleichung des Modells minus die der wirklichen Sonne, in Sekunden",
+     Scope::PerCase, Quantity::ModelMinusReal, 2,
      [](const DayValues& v, Real realEot) { return Number((v.eot - realEot) * SecondsPerMinute); }, true},
 };
 
@@ -165,13 +172,15 @@ YearTableData TableOf(const std::vector<std::vector<DayValues>>& runs, const std
   for (const TableColumn& c : Columns) {
     if (c.realSun && !withReference) continue;
     if (single || c.scope == Scope::Day) {
-      table.columns.push_back({platform::Windows1252ToUtf8(c.header), c.quantity, c.decimals, -1});
+      table.columns.push_back({platform::Windows1252ToUtf8(c.header), platform::Windows1252ToUtf8(c.meaning),
+                               c.quantity, c.decimals, -1});
       sources.push_back(&c);
       runOf.push_back(0);
     } else if (c.scope == Scope::PerCase) {
       for (std::size_t k = 0; k < cases.size(); ++k) {
         table.columns.push_back({platform::Windows1252ToUtf8(std::string(c.header) + " (" + cases[k]->name + ")"),
-                                 c.quantity, c.decimals, static_cast<int>(k)});
+                                 platform::Windows1252ToUtf8(c.meaning), c.quantity, c.decimals,
+                                 static_cast<int>(k)});
         sources.push_back(&c);
         runOf.push_back(k);
       }

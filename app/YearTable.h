@@ -19,10 +19,12 @@ enum class Quantity {
   ModelMinusReal,      // the model's equation of time minus the real sun's, seconds
 };
 
-// One column: its header (UTF-8), what it holds, how many decimals a spreadsheet shows
-// of it, and the case it belongs to (an index into YearTableData::cases, or -1).
+// One column: its header and what it means (UTF-8), what it holds, how many decimals a
+// spreadsheet shows of it, and the case it belongs to (an index into
+// YearTableData::cases, or -1).
 struct YearTableColumn {
   std::string header;
+  std::string meaning;
   Quantity quantity;
   int decimals;
   int caseIndex;
