@@ -7,7 +7,8 @@
 #   2. LibreOffice Calc (headless, a profile of its own) opens the workbook, and the CSV
 #      with the text import's default separators (tab, comma and semicolon) in a German
 #      locale: the numbers it reads are the table's;
-#   3. the file type follows the name: .xlsx in any case, .csv, none for a stream; any
+#   3. the workbook goes through the file writer (a link to stdout, permission bits);
+#   4. the file type follows the name: .xlsx in any case, .csv, none for a stream; any
 #      other extension is a wrong command line.
 # Usage: run_workbook_test.sh PROGRAM
 set -euo pipefail
@@ -49,6 +50,15 @@ done
 "$python" -c 'import zipfile, sys; zipfile.ZipFile(sys.argv[1]).getinfo("xl/workbook.xml")' GROSS.XLSX ||
   fail "GROSS.XLSX is no workbook"
 "$program" --table - --answers jjn | head -c 3 | od -An -tx1 | grep -q 'ef bb bf' || fail "- is no CSV"
+# The workbook goes through the file writer: a link to the standard output is written
+# as a stream (and stays a link), a file's permission bits stay.
+ln -s /dev/stdout strom.xlsx
+"$program" --table strom.xlsx --answers jjn >gestreamt-aus.xlsx || fail "a workbook through a link to stdout"
+[ -L strom.xlsx ] || fail "the link strom.xlsx was replaced"
+"$python" "$checker" gestreamt-aus.xlsx t-jjn.csv >/dev/null || fail "the streamed workbook does not hold the table"
+"$program" --table rechte.xlsx --answers jjn && chmod 640 rechte.xlsx
+"$program" --table rechte.xlsx --answers nnn || fail "rechte.xlsx was not replaced"
+[ "$(stat -c %a rechte.xlsx)" = 640 ] || fail "rechte.xlsx has mode $(stat -c %a rechte.xlsx), not 640"
 for bad in jahr.ods jahr.xls jahr.txt; do
   status=0
   "$program" --table "$bad" --answers jjn 2>err.txt || status=$?
