@@ -260,8 +260,8 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
     ++row;
   };
   line(Utf8("Programm"), std::string("zeitgleichung ") + ZG_VERSION);
-  line(Utf8("Inhalt"), Utf8("Werte jedes Tages eines Laufs, Tag 0 bis 366, wie der Bildschirm sie zeigt, mit "
-                            "allen Stellen, die das Programm rechnet"));
+  line(Utf8("Inhalt"), Utf8("die Werte jedes Tages eines Laufs, Tag 0 bis 366, mit 16 g\xFCltigen Ziffern (die "
+                            "CSV-Tabelle des Programms hat alle 21, die es rechnet)"));
   const std::string answers =
       info.answers == "all" || table.cases.size() > 1
           ? Utf8("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)")

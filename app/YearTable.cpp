@@ -268,7 +268,13 @@ void WriteYearTable(const std::string& fileName, bool allCases, bool withReferen
   if (format == TableFormat::Unknown) CannotWrite(fileName, "eine Tabelle ist eine .csv- oder eine .xlsx-Datei");
   const YearTableData table = YearTableValues(allCases, withReference);
   if (format == TableFormat::Workbook) {
-    WriteYearWorkbook(fileName, table, WorkbookInfo{allCases ? std::string("all") : answers});
+    // The answers as given, and what they switch on.
+    const std::string cases = std::string(EccentricityOn ? "mit" : "ohne") + " Exzentrizit\xE4t, " +
+                              (ObliquityOn ? "mit" : "ohne") + " Ekliptikschiefe";
+    WriteYearWorkbook(
+        fileName, table,
+        WorkbookInfo{allCases ? std::string("all")
+                              : answers + (answers.empty() ? "" : ": ") + platform::Windows1252ToUtf8(cases)});
     return;
   }
   const std::string text = CsvText(table);
