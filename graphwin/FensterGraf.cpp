@@ -190,12 +190,13 @@ void LibraryStart(const std::string& exePath) {
 }
 
 std::vector<std::string> UsageForms = {
-    "[--zoom F] [--format png|bmp]",
+    "[--zoom F|max] [--format png|bmp]",
     "--headless [--size WxH] --script FILE [--format png|bmp]",
 };
 
 std::vector<UsageRow> UsageOptions = {
-    {"--zoom F", "the window enlarges the screen F times, 1 ... 4 (default: the desktop's scale)"},
+    {"--zoom F|max", "the window enlarges the screen F times, 1 ... 4, or as far as the screen keeps 1024x768 "
+                     "(max; default: the desktop's scale, as far as it fits)"},
     {"--headless", "a batch run on an offscreen screen, with the keys of a script"},
     {"--size WxH", "the offscreen screen's size, each side 1 ... 16384 (default 1024x768)"},
     {"--script FILE", "the batch run's script: type, key, ticks, click, one a line"},
@@ -286,7 +287,8 @@ bool InitPlatform(int argc, char** argv) {
   double zoom = 0;
   const bool zoomed = argc == 3 && std::strcmp(argv[1], "--zoom") == 0;
   if (zoomed && !platform::ParseZoom(argv[2], zoom)) {
-    std::fprintf(stderr, "%s: --zoom needs a factor from 1 to 4 (such as 2 or 1.5), not '%s'\n", program, argv[2]);
+    std::fprintf(stderr, "%s: --zoom needs a factor from 1 to 4 (such as 2 or 1.5) or max, not '%s'\n", program,
+                 argv[2]);
     Usage(program);
     return false;
   }

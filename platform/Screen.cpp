@@ -1,7 +1,9 @@
 // Keyboard helpers shared by the screen backends, and the registry of the window backend.
 #include "platform/Screen.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/Process.h"
@@ -72,12 +74,38 @@ bool ParseDecimal(const std::string& text, double& value) {
 }
 
 bool ParseZoom(const std::string& text, double& factor) {
+  if (text == "max") {
+    factor = LargestZoom;
+    return true;
+  }
   double v = 0;
   if (!ParseDecimal(text, v) || v < MinZoom || v > MaxZoom) return false;
   // No leading zeros, as in every number of the command line.
   if (text[0] == '0') return false;
   factor = v;
   return true;
+}
+
+double LargestFittingZoom(int physicalWidth, int physicalHeight) {
+  // In whole hundredths, rounded down, so that the screen never falls below the layout.
+  const long hundredths = std::min(100L * physicalWidth / LayoutWidth, 100L * physicalHeight / LayoutHeight);
+  return std::clamp(static_cast<double>(hundredths) / 100.0, MinZoom, MaxZoom);
+}
+
+double FittingZoom(double requested, int physicalWidth, int physicalHeight, const std::string& what,
+                   std::string& note) {
+  note.clear();
+  const double largest = LargestFittingZoom(physicalWidth, physicalHeight);
+  if (requested == LargestZoom) return largest;
+  if (requested <= largest) return requested;
+  char text[320];
+  std::snprintf(text, sizeof text,
+                "%s %g would leave the program a screen of %dx%d, smaller than the %dx%d its layout needs; "
+                "zoom %.2f is used",
+                what.c_str(), requested, static_cast<int>(physicalWidth / requested),
+                static_cast<int>(physicalHeight / requested), LayoutWidth, LayoutHeight, largest);
+  note = text;
+  return largest;
 }
 
 void RegisterWindowScreen(ScreenFactory factory) { windowScreenFactory = factory; }

@@ -147,17 +147,35 @@ class Screen {
 inline constexpr double MinZoom = 1.0;
 inline constexpr double MaxZoom = 4.0;
 
-// Reads a zoom factor: a decimal number 1 ... 4 with a point, e.g. "2" or "1.5"; false
-// for anything else.
+// The zoom request "max": the largest factor that fits (FittingZoom).
+inline constexpr double LargestZoom = -1.0;
+
+// The smallest screen that the program's layout holds on.
+inline constexpr int LayoutWidth = 1024;
+inline constexpr int LayoutHeight = 768;
+
+// Reads a zoom factor: a decimal number 1 ... 4 with a point, e.g. "2" or "1.5", without
+// leading zeros, or "max" (LargestZoom); false for anything else.
 bool ParseZoom(const std::string& text, double& factor);
+
+// The largest factor, in hundredths, that leaves the program a screen of at least
+// LayoutWidth x LayoutHeight on a physical screen of the given size: 1.40 at 1920x1080;
+// at least MinZoom (a smaller screen is shown as it is), at most MaxZoom.
+double LargestFittingZoom(int physicalWidth, int physicalHeight);
+
+// The factor a window takes for a requested one (from --zoom, LargestZoom, or the
+// desktop's scale, which what names for the message): capped at LargestFittingZoom. When
+// a factor is capped, note says which factor is used and why; else it is left empty.
+double FittingZoom(double requested, int physicalWidth, int physicalHeight, const std::string& what,
+                   std::string& note);
 
 // Reads a decimal number of digits with at most one point between digits (at most 12
 // characters); false for anything else.
 bool ParseDecimal(const std::string& text, double& value);
 
 // Makes the backend of a real window; on failure returns nullptr and sets error. zoom is
-// the factor (1 ... 4) by which the window enlarges the program's screen, or 0 to follow
-// the desktop's scale setting.
+// the factor (1 ... 4) by which the window enlarges the program's screen, 0 to follow
+// the desktop's scale setting, or LargestZoom; the window takes FittingZoom of it.
 using ScreenFactory = std::unique_ptr<Screen> (*)(double zoom, std::string& error);
 
 // Registers the backend of a real window, for programs that link one.

@@ -10,10 +10,12 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -491,7 +493,18 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
     return nullptr;
   }
   Sdl.RaiseWindow(window);
-  if (zoom == 0) zoom = DesktopScale(std::getenv("GDK_SCALE"), X11Resources(window, Sdl.GetWindowWMInfo));
+  std::string what = "zoom";
+  if (zoom == 0) {
+    zoom = DesktopScale(std::getenv("GDK_SCALE"), X11Resources(window, Sdl.GetWindowWMInfo));
+    what = "the desktop's scale";
+  }
+  // The program's screen never becomes smaller than its layout needs.
+  std::string note;
+  zoom = FittingZoom(zoom, mode.w, mode.h, what, note);
+  if (!note.empty()) {
+    std::fprintf(stderr, "%s: %s\n", Windows1252ToUtf8(ApplicationTitle()).c_str(), note.c_str());
+    std::fflush(stderr);
+  }
   return std::make_unique<SdlScreen>(window, mode.w, mode.h, zoom);
 }
 

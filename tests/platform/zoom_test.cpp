@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/EventLoop.h"
@@ -29,10 +31,25 @@ TEST(ZoomTest, FactorsFromOneToFourWithAPoint) {
     bool ok;
     double factor;
   };
-  const Case cases[] = {{"1", true, 1},   {"2", true, 2},       {"1.5", true, 1.5}, {"4", true, 4},
-                        {"4.0", true, 4}, {"1.25", true, 1.25}, {"0.5", false, 0},  {"4.01", false, 0},
-                        {"5", false, 0},  {"", false, 0},       {"1,5", false, 0},  {".5", false, 0},
-                        {"2.", false, 0}, {"-2", false, 0},     {"2x", false, 0},   {"1e0", false, 0}};
+  const Case cases[] = {{"1", true, 1},
+                        {"2", true, 2},
+                        {"1.5", true, 1.5},
+                        {"4", true, 4},
+                        {"4.0", true, 4},
+                        {"1.25", true, 1.25},
+                        {"0.5", false, 0},
+                        {"4.01", false, 0},
+                        {"5", false, 0},
+                        {"", false, 0},
+                        {"1,5", false, 0},
+                        {".5", false, 0},
+                        {"2.", false, 0},
+                        {"-2", false, 0},
+                        {"2x", false, 0},
+                        {"1e0", false, 0},
+                        {"max", true, platform::LargestZoom},
+                        {"MAX", false, 0},
+                        {"02", false, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     double f = -1;
@@ -41,6 +58,46 @@ TEST(ZoomTest, FactorsFromOneToFourWithAPoint) {
       EXPECT_EQ(f, c.factor);
     }
   }
+}
+
+// The factor a window takes never leaves the program a screen smaller than its layout
+// of 1024x768: a larger request is capped, in hundredths, with a note that says so.
+TEST(ZoomTest, TheFactorKeepsTheLayoutsScreen) {
+  struct Case {
+    double requested;
+    int width, height;
+    double used;
+    bool noted;
+  };
+  const Case cases[] = {
+      {2, 1920, 1080, 1.40, true},    // --zoom 2 on a 1080p projector
+      {1.5, 1920, 1080, 1.40, true},  // the factor the README used to recommend
+      {1.25, 1920, 1080, 1.25, false},
+      {2, 1024, 768, 1, true},  // GDK_SCALE=2 on a laptop of 1024x768
+      {1, 800, 600, 1, false},  // a smaller screen stays as it is
+      {2, 3840, 2160, 2, false},
+      {4, 7680, 4320, 4, false},
+      {2, 2048, 1536, 2, false},
+      {platform::LargestZoom, 1920, 1080, 1.40, false},
+      {platform::LargestZoom, 3840, 2160, 2.81, false},
+      {platform::LargestZoom, 1024, 768, 1, false},
+      {platform::LargestZoom, 16384, 16384, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.requested) + " at " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    std::string note = "old";
+    const double used = platform::FittingZoom(c.requested, c.width, c.height, "zoom", note);
+    EXPECT_DOUBLE_EQ(used, c.used);
+    EXPECT_EQ(!note.empty(), c.noted) << note;
+    const platform::ZoomedScreen screen(used, c.width, c.height);
+    EXPECT_GE(screen.Width(), std::min(c.width, platform::LayoutWidth));
+    EXPECT_GE(screen.Height(), std::min(c.height, platform::LayoutHeight));
+  }
+  std::string note;
+  platform::FittingZoom(2, 1920, 1080, "the desktop's scale", note);
+  EXPECT_EQ(note,
+            "the desktop's scale 2 would leave the program a screen of 960x540, smaller than the 1024x768 its "
+            "layout needs; zoom 1.40 is used");
 }
 
 TEST(ZoomTest, DesktopScaleFromGdkScaleOrXftDpi) {
