@@ -35,6 +35,9 @@ for f in "$root"/examples/*.txt; do
   sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
 done
 { printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$root/scripts/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+# A double click on it starts the program enlarged as far as the screen keeps 1024x768.
+printf '@echo off\r\nrem Startet zeitgleichung.exe vergroessert fuer den Beamer.\r\nstart "" "%%~dp0zeitgleichung.exe" --zoom max\r\n' \
+  >"$stage/Zeitgleichung (Beamer).cmd"
 # LICENSE: the program's own licence, then the terms of the libraries and fonts that the
 # zip carries, each in full.
 {

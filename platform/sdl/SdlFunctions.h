@@ -17,6 +17,7 @@ namespace platform {
   F(FreeCursor)               \
   F(GetCurrentVideoDriver)    \
   F(GetDesktopDisplayMode)    \
+  F(GetDisplayDPI)            \
   F(GetError)                 \
   F(GetModState)              \
   F(GetWindowFlags)           \

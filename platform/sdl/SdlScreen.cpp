@@ -444,6 +444,11 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   IgnoreLateWakeUpErrors();
   Sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Sdl.SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+#ifdef _WIN32
+  // The program is DPI-aware on every monitor: the window covers the real pixels, and the
+  // monitor's scale setting becomes the zoom (below), not a blurred enlargement by Windows.
+  Sdl.SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+#endif
   // Where Wayland cannot work at all (no runtime folder, no socket path), libwayland's
   // probe would still print "error: XDG_RUNTIME_DIR is invalid or not set" before the
   // program's own message; SDL's errors come through GetError, so stderr is quiet here.
@@ -495,7 +500,13 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   Sdl.RaiseWindow(window);
   std::string what = "zoom";
   if (zoom == 0) {
+#ifdef _WIN32
+    // The monitor's scale setting (125 %, 150 %, 200 %): its DPI over 96.
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    zoom = Sdl.GetDisplayDPI(0, &diagonal, &horizontal, &vertical) == 0 ? DpiScale(horizontal) : 1;
+#else
     zoom = DesktopScale(std::getenv("GDK_SCALE"), X11Resources(window, Sdl.GetWindowWMInfo));
+#endif
     what = "the desktop's scale";
   }
   // The program's screen never becomes smaller than its layout needs.

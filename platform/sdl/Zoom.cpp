@@ -75,6 +75,8 @@ double DesktopScale(const char* gdkScale, const std::string& xResources) {
   return std::clamp(scale, MinZoom, MaxZoom);
 }
 
+double DpiScale(double dpi) { return dpi > 0 ? std::clamp(dpi / 96, MinZoom, MaxZoom) : 1; }
+
 void ComposeScreenRow(const Canvas& main, const std::vector<const Window*>& overlays, int y, int x0, int x1,
                       ColorRef* out) {
   std::copy(main.Row(y) + x0, main.Row(y) + x1, out);

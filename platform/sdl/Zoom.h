@@ -23,6 +23,10 @@ class Window;
 // gdkScale is the variable's value or nullptr, xResources the X resource text.
 double DesktopScale(const char* gdkScale, const std::string& xResources);
 
+// The scale of a monitor of dpi dots per inch (Windows' scale setting: 96 is 100 %, 144
+// is 150 %), kept within 1 ... 4; 1 for no value.
+double DpiScale(double dpi);
+
 // Maps a logical screen onto a physical one of the given size at a factor.
 class ZoomedScreen {
  public:

@@ -96,6 +96,10 @@ echo "== windows program in a window under Wine on Xvfb"
 "$root/tests/windows/run_wine_window_test.sh" "$exe" "$linux/tests/e2e_check" "$root/share/zeitgleichung.txt" \
   ${ZG_WINE_SHOTS:+"$ZG_WINE_SHOTS"}
 
+echo "== windows zoom under Wine: the monitor's scale setting and the projector's command file"
+"$root/tests/windows/run_wine_dpi_test.sh" "$exe" "$root/share/zeitgleichung.txt" \
+  "$out/zip/zeitgleichung/Zeitgleichung (Beamer).cmd"
+
 # The prefix's Wine server, started by these runs, ends with them.
 wineserver -k 2>/dev/null || true
 end=$(date +%s)

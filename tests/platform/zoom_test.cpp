@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EventLoop.h"
@@ -98,6 +99,13 @@ TEST(ZoomTest, TheFactorKeepsTheLayoutsScreen) {
   EXPECT_EQ(note,
             "the desktop's scale 2 would leave the program a screen of 960x540, smaller than the 1024x768 its "
             "layout needs; zoom 1.40 is used");
+}
+
+// Windows' scale setting from the monitor's DPI: 96 is 100 %.
+TEST(ZoomTest, ScaleFromAMonitorsDpi) {
+  const std::pair<double, double> cases[] = {{96, 1}, {120, 1.25}, {144, 1.5}, {192, 2},
+                                             {72, 1}, {0, 1},      {-5, 1},    {480, 4}};
+  for (const auto& [dpi, scale] : cases) EXPECT_DOUBLE_EQ(platform::DpiScale(dpi), scale) << dpi;
 }
 
 TEST(ZoomTest, DesktopScaleFromGdkScaleOrXftDpi) {
