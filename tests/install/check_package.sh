@@ -12,7 +12,7 @@ fail() { echo "package check: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = education ] || fail "Section field"
 depends="$(dpkg-deb -f "$deb" Depends)"
 names="$(tr ',' '\n' <<<"$depends" | awk '{print $1}')"
-for need in libsdl2-2.0-0 fonts-liberation2 libfreetype6 libfontconfig1 liberfa1 libxlsxwriter1 libc6 libstdc++6; do
+for need in libsdl2-2.0-0 fonts-liberation2 libfreetype6 libfontconfig1 liberfa1 libxlsxwriter4 libc6 libstdc++6; do
   grep -qxF -- "$need" <<<"$names" || fail "Depends lacks $need: $depends"
 done
 for tool in -dev gtest googletest benchmark xvfb xdotool imagemagick clang cmake g++ desktop-file-utils appstream openpyxl libreoffice; do
