@@ -117,11 +117,12 @@ void Dispatch(const Event& e) {
       return;
     }
     case Event::Type::Char: {
-      Window* target = KeyTarget();
+      // A character of a key goes where the key went, to the window it was typed in at
+      // the moment the key went down: also when a tick between the two opened or closed
+      // a window (a buffered Esc that starts a new input), and nowhere when the key was
+      // consumed.
+      Window* target = e.ofKey ? keyCharTarget : KeyTarget();
       if (!target) return;
-      // A character of a key goes nowhere else than where the key went; also when a tick
-      // between the two opened or closed a window.
-      if (e.ofKey && target != keyCharTarget) return;
       char ch = e.ch;
       Guarded([&] { target->CharEvent(ch); });
       return;

@@ -1,11 +1,14 @@
 // The event loop on the headless screen: ticks, modal loops, routing, errors, exit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/EventLoop.h"
@@ -308,6 +311,72 @@ TEST_F(EventLoopTest, LateTicksAreNotMadeUpFor) {
   EXPECT_EQ(s->deadlines[0], p);
   EXPECT_EQ(s->deadlines[1], p + 10 * p + p);
   EXPECT_EQ(s->deadlines[2], s->deadlines[1] + 10 * p + p);
+}
+
+// A real keyboard's character follows its key a little later; a tick in between may
+// open a dialog. The character still goes to the window that took its key.
+TEST_F(EventLoopTest, ACharacterGoesWhereItsKeyWentWhenATickOpensADialogBetween) {
+  // A screen that delivers each event at its own time on a running clock.
+  class TimedScreen : public platform::Screen {
+   public:
+    int Width() const override { return 400; }
+    int Height() const override { return 300; }
+    platform::Micros Now() override { return now; }
+    bool WaitEvent(platform::Event& e, platform::Micros deadline) override {
+      if (next == events.size()) {
+        e = platform::Event{};
+        e.type = platform::Event::Type::Quit;
+        return true;
+      }
+      if (events[next].first > deadline) {
+        now = deadline;
+        return false;
+      }
+      now = std::max(now, events[next].first);
+      e = events[next++].second;
+      return true;
+    }
+    void Present(const platform::Canvas&, std::span<const platform::Rect>,
+                 const std::vector<const platform::Window*>&) override {}
+    void SetCaption(const std::string&) override {}
+    bool HasFocus() const override { return true; }
+    platform::Micros now = 0;
+    std::vector<std::pair<platform::Micros, platform::Event>> events;
+    std::size_t next = 0;
+  };
+  const platform::Micros tick = platform::TickPeriod;
+  auto screen = std::make_unique<TimedScreen>();
+  const auto at = [&screen](platform::Micros when, platform::Event::Type type, Key key, char ch) {
+    platform::Event e;
+    e.type = type;
+    e.key = key;
+    e.ch = ch;
+    e.ofKey = type == platform::Event::Type::Char;
+    screen->events.push_back({when, e});
+  };
+  // x goes down just before the third tick; its character comes 20 ms later, after the
+  // tick, which opens the dialog. Then Return closes the dialog.
+  at(3 * tick - 1000, platform::Event::Type::KeyDown, static_cast<Key>('X'), 0);
+  at(3 * tick + 20000, platform::Event::Type::Char, Key::None, 'x');
+  at(8 * tick, platform::Event::Type::KeyDown, Key::Return, 0);
+  at(8 * tick + 20000, platform::Event::Type::Char, Key::None, '\r');
+  platform::InitScreen(std::move(screen));
+  platform::SetExitHandler(platform::ThrowProgramExit);
+  main = std::make_unique<ProbeWindow>(400, 300);
+  platform::SetMainWindow(main.get());
+  ProbeDialog dialog;
+  bool opened = false;
+  main->onTick = [&] {
+    if (main->ticks != 3 || opened) return;
+    opened = true;
+    platform::RunModal(dialog);
+  };
+  platform::RunLoop();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(main->keys, std::vector<Key>{static_cast<Key>('X')});
+  EXPECT_EQ(main->chars, "x") << "the character of x reached the window it was typed in";
+  EXPECT_EQ(dialog.Field.Text(), "") << "and not the dialog that opened after its key";
+  EXPECT_FALSE(dialog.Visible());
 }
 
 TEST_F(EventLoopTest, ErrorInATickIsShownAndTicksGoOn) {
