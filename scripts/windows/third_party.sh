@@ -97,7 +97,8 @@ prepare_apt() {
   echo "$$" >"$apt_dir/.updated"
 }
 
-# Fetches and unpacks source package $1 at version $2 into $src; prints its folder.
+# Fetches and unpacks source package $1 at version $2 into $src; prints its folder. The
+# revision it holds is written to the folder's .zg-revision (source_revision reads it).
 fetch_source() {
   local name="$1" version="$2"
   local upstream="${version#*:}"
@@ -115,19 +116,25 @@ fetch_source() {
         [ "$other" != "$version" ] || continue
         local up="${other#*:}"
         [ "${up%-*}" = "$upstream" ] || continue
-        echo "windows: $name $version cannot be fetched; taking $other" >&2
         if (cd "$src" && apt_private source "$name=$other" >>"$src/$name.log" 2>&1); then
           fetched="$other"
           break
         fi
       done
       [ -n "$fetched" ] || { cat "$src/$name.log" >&2; exit 1; }
+      echo "windows: $name $version is no longer in the archive; taking $fetched, of the same upstream version" >&2
+      version="$fetched"
     fi
     dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "${name}-${upstream}" | head -n 1)"
+    [ -z "$dir" ] || echo "$version" >"$dir/.zg-revision"
   fi
   [ -n "$dir" ] || { echo "windows: the source of $name $version was not unpacked" >&2; exit 1; }
   echo "$dir"
 }
+
+# The revision of the source package unpacked in folder $1, or $2 when it was unpacked
+# before the revision was written down.
+source_revision() { cat "$1/.zg-revision" 2>/dev/null || echo "$2"; }
 
 # Whether library $1 is built at version $2.
 built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
@@ -140,7 +147,7 @@ build_sdl2() {
   built sdl2 "$version" && return
   local dir
   dir="$(fetch_source libsdl2 "$version")"
-  echo "windows: building SDL2 $version"
+  echo "windows: building SDL2 $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/sdl2"
   cmake -S "$dir" -B "$out/tp-build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -162,7 +169,7 @@ build_freetype() {
   built freetype "$version" && return
   local dir
   dir="$(fetch_source freetype "${version%+zlib}")"
-  echo "windows: building FreeType $version"
+  echo "windows: building FreeType $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/freetype"
   # Only TrueType outlines are drawn: no PNG glyphs, no shaping, no bzip2 or brotli; the
   # gzip module uses the zlib built here (its own copy would clash with it in the link).
@@ -187,7 +194,7 @@ build_erfa() {
   built erfa "$version" && return
   local dir
   dir="$(fetch_source erfa "$version")"
-  echo "windows: building ERFA $version"
+  echo "windows: building ERFA $(source_revision "$dir" "${version%+zlib}")"
   # ERFA builds with meson or autotools; its library is its C files without the tests,
   # compiled here directly.
   local obj="$out/tp-build/erfa"
@@ -223,7 +230,7 @@ build_zlib() {
   built zlib "$version" && return
   local dir
   dir="$(fetch_source zlib "$version")"
-  echo "windows: building zlib $version"
+  echo "windows: building zlib $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/zlib"
   cmake -S "$dir" -B "$out/tp-build/zlib" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >"$out/tp-build/zlib.log" 2>&1 ||
@@ -246,7 +253,7 @@ build_libpng() {
   built libpng "$version" && return
   local dir
   dir="$(fetch_source libpng1.6 "$version")"
-  echo "windows: building libpng $version"
+  echo "windows: building libpng $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/libpng"
   cmake -S "$dir" -B "$out/tp-build/libpng" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -269,7 +276,7 @@ build_xlsxwriter() {
   built xlsxwriter "$version" && return
   local dir
   dir="$(fetch_source libxlsxwriter "${version%+zlib}")"
-  echo "windows: building libxlsxwriter $version"
+  echo "windows: building libxlsxwriter $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/xlsxwriter"
   # As Debian builds it (numbers with 16 significant digits, so that both builds write
   # the same files), but static, with its own copies of minizip and MD5 instead of the
