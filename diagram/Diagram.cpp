@@ -1,7 +1,9 @@
 // World-to-screen mapping, the pen and the axes.
 #include "diagram/Diagram.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
@@ -112,8 +114,22 @@ void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real
     const int w = GraphCanvas->TextWidth(label);
     const int h = GraphCanvas->TextHeight(label);
     const int labelLeft = labelRight - w, labelTop = y - h / 2;
-    if (labelLeft < right && labelRight > left && labelTop < bottom && labelTop + h > top)
-      DrawText(labelRight, y, label, textColor);
+    if (labelLeft >= right || labelRight <= left || labelTop >= bottom || labelTop + h <= top) return;
+    // The drawing's own pixels in and around the label's box (its glyphs may reach a
+    // little beyond it), to be put back after the label.
+    const int x0 = std::max({0, left, labelLeft - 2});
+    const int x1 = std::min({GraphCanvas->Width(), right, labelRight + 2});
+    const int y0 = std::max({0, top, labelTop - 2});
+    const int y1 = std::min({GraphCanvas->Height(), bottom, labelTop + h + 2});
+    const platform::ColorRef white = ColorAt(White);
+    std::vector<platform::ColorRef> drawing;
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px) drawing.push_back(GraphCanvas->GetPixel(px, py));
+    DrawText(labelRight, y, label, textColor);
+    std::size_t i = 0;
+    for (int py = y0; py < y1; ++py)
+      for (int px = x0; px < x1; ++px, ++i)
+        if (drawing[i] != white) GraphCanvas->SetPixel(px, py, drawing[i]);
   });
   SetTextAlign(alignH, alignV);
 }

@@ -138,7 +138,9 @@ void DrawXAxis(const std::string& title, int axisColor, int textColor, Real x0, 
 // the label column; the text alignment is put back.
 // Draws again, exactly as DrawYAxis with the same arguments placed them, those tick
 // labels of a y axis whose text box meets the window rectangle left <= x < right,
-// top <= y < bottom; for a drawing that painted over part of the labels. The axis line,
+// top <= y < bottom; for a drawing that filled the rectangle with white and drew on it,
+// over part of the labels. Inside the rectangle a label comes back only where the fill
+// took it: every pixel of the drawing that is not white stays as it is. The axis line,
 // the ticks and the title are not drawn; the text alignment is put back.
 void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real step, Real code, int left,
                        int top, int right, int bottom);
