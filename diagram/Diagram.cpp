@@ -117,18 +117,18 @@ void RedrawYAxisLabels(int textColor, Real x0, Real y0, Real from, Real to, Real
     if (labelLeft >= right || labelRight <= left || labelTop >= bottom || labelTop + h <= top) return;
     // The drawing's own pixels in and around the label's box (its glyphs may reach a
     // little beyond it), to be put back after the label.
-    const int x0 = std::max({0, left, labelLeft - 2});
-    const int x1 = std::min({GraphCanvas->Width(), right, labelRight + 2});
-    const int y0 = std::max({0, top, labelTop - 2});
-    const int y1 = std::min({GraphCanvas->Height(), bottom, labelTop + h + 2});
+    const int boxLeft = std::max({0, left, labelLeft - 2});
+    const int boxRight = std::min({GraphCanvas->Width(), right, labelRight + 2});
+    const int boxTop = std::max({0, top, labelTop - 2});
+    const int boxBottom = std::min({GraphCanvas->Height(), bottom, labelTop + h + 2});
     const platform::ColorRef white = ColorAt(White);
     std::vector<platform::ColorRef> drawing;
-    for (int py = y0; py < y1; ++py)
-      for (int px = x0; px < x1; ++px) drawing.push_back(GraphCanvas->GetPixel(px, py));
+    for (int py = boxTop; py < boxBottom; ++py)
+      for (int px = boxLeft; px < boxRight; ++px) drawing.push_back(GraphCanvas->GetPixel(px, py));
     DrawText(labelRight, y, label, textColor);
     std::size_t i = 0;
-    for (int py = y0; py < y1; ++py)
-      for (int px = x0; px < x1; ++px, ++i)
+    for (int py = boxTop; py < boxBottom; ++py)
+      for (int px = boxLeft; px < boxRight; ++px, ++i)
         if (drawing[i] != white) GraphCanvas->SetPixel(px, py, drawing[i]);
   });
   SetTextAlign(alignH, alignV);
