@@ -248,6 +248,16 @@ std::string YearTable(bool withReference) { return CsvText(YearTableValues(false
 
 std::string YearTableOfAllCases(bool withReference) { return CsvText(YearTableValues(true, withReference)); }
 
+namespace {
+
+// The text with its ASCII capitals made small (options and extensions in any case).
+std::string AsciiLower(std::string s) {
+  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return s;
+}
+
+}  // namespace
+
 TableFormat TableFormatOf(const std::string& fileName) {
   if (fileName == "-") return TableFormat::Csv;
   std::size_t base = fileName.find_last_of(platform::PathSeparator == '/' ? "/" : "/\\");
@@ -255,8 +265,7 @@ TableFormat TableFormatOf(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
   // A name without an extension (a stream such as /dev/stdout or /dev/fd/3) takes CSV.
   if (dot == std::string::npos || dot <= base) return TableFormat::Csv;
-  std::string ext = fileName.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  const std::string ext = AsciiLower(fileName.substr(dot + 1));
   if (ext == "csv") return TableFormat::Csv;
   if (ext == "xlsx") return TableFormat::Workbook;
   return TableFormat::Unknown;
@@ -314,9 +323,7 @@ int TableMain(int argc, char** argv) {
     return 2;
   }
   // "all" in any case (ALL is no answer string of three noes); otherwise three answers.
-  std::string lower = answers;
-  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  const bool allCases = lower == "all";
+  const bool allCases = AsciiLower(answers) == "all";
   if (!allCases && std::strlen(answers) != 3) {
     std::fprintf(stderr,
                  "%s: --answers needs the three answers as three characters (j or J is yes), "

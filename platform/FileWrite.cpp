@@ -254,19 +254,26 @@ bool AllDigits(const std::string& s) {
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// The process whose descriptor folder path is (/proc/PID/fd or /proc/PID/task/TID/fd,
-// the folder being of the proc file system), or -1.
-long DescriptorFolderProcess(int folder, const std::string& path) {
-  struct statfs fs {};
-  if (fstatfs(folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return -1;
+// The parts of a path between its slashes (empty ones included: "/a" is "", "a").
+std::vector<std::string> PartsOf(const std::string& path) {
   std::vector<std::string> parts;
-  std::size_t start = 1;
-  if (path.empty() || path[0] != '/') return -1;
+  std::size_t start = 0;
   while (start <= path.size()) {
     const std::size_t slash = std::min(path.find('/', start), path.size());
     parts.push_back(path.substr(start, slash - start));
     start = slash + 1;
   }
+  return parts;
+}
+
+// The process whose descriptor folder path is (/proc/PID/fd or /proc/PID/task/TID/fd,
+// the folder being of the proc file system), or -1.
+long DescriptorFolderProcess(int folder, const std::string& path) {
+  struct statfs fs {};
+  if (fstatfs(folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return -1;
+  if (path.empty() || path[0] != '/') return -1;
+  const std::vector<std::string> all = PartsOf(path);
+  const std::vector<std::string> parts(all.begin() + 1, all.end());  // without the root's ""
   const bool plain = parts.size() == 3;
   const bool task = parts.size() == 5 && parts[2] == "task" && AllDigits(parts[3]);
   if ((!plain && !task) || parts[0] != "proc" || !AllDigits(parts[1]) || parts.back() != "fd") return -1;
@@ -350,15 +357,9 @@ Descriptor OpenSpecial(int folder, const std::string& part, int pathFd, const st
   return fd;
 }
 
-// Splits a path at its slashes onto todo, the first part last.
+// Puts a path's parts onto todo, the first part last.
 void PushParts(std::vector<std::string>& todo, const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
+  const std::vector<std::string> parts = PartsOf(path);
   todo.insert(todo.end(), parts.rbegin(), parts.rend());
 }
 
