@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "platform/Files.h"
-#include "platform/sdl/SdlScreen.h"
+#include "platform/files/Files.h"
+#include "platform/screens/sdl/SdlScreen.h"
 
 int main(int argc, char** argv) {
   platform::RegisterSdlScreen();

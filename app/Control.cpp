@@ -9,15 +9,15 @@
 #include "app/App.h"
 #include "app/Files.h"
 #include "app/YearTable.h"
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "diagram/TitlePage.h"
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/EventLoop.h"
-#include "platform/Process.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/os/Process.h"
+#include "platform/ui/EventLoop.h"
+#include "state/AppState.h"
 
 std::string LibraryText;
 const char* const PauseStartText = "Pausenanfang";

@@ -3,11 +3,11 @@
 
 #include "app/App.h"
 #include "app/DayValues.h"
-#include "app/state/AppState.h"
 #include "diagram/Diagram.h"
 #include "graphwin/Graph.h"
 #include "math/Scalar.h"
 #include "sphere/SpherePanel.h"
+#include "state/AppState.h"
 
 namespace {
 

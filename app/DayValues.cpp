@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 #ifndef ZG_DATA_FROM_BIN
 #define ZG_DATA_FROM_BIN "../share/zeitgleichung"

@@ -1,7 +1,6 @@
 // The first screen of a run: title line, sphere panel for day 0, axes and help line.
 #include "app/App.h"
 #include "app/DayValues.h"
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
@@ -9,6 +8,7 @@
 #include "math/Vector.h"
 #include "sphere/Sphere.h"
 #include "sphere/SpherePanel.h"
+#include "state/AppState.h"
 
 namespace {
 

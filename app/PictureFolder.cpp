@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Files.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 namespace fs = std::filesystem;
 

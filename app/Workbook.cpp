@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "astro/Calendar.h"
-#include "platform/Cp1252.h"
-#include "platform/FileWrite.h"
-#include "platform/PlatformError.h"
+#include "platform/files/FileWrite.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/PlatformError.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "app/App.h"
 #include "app/DayValues.h"
 #include "app/Workbook.h"
-#include "app/state/AppState.h"
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
 #include "graphwin/FensterGraf.h"
-#include "platform/Cp1252.h"
-#include "platform/ErrorText.h"
-#include "platform/FileWrite.h"
-#include "platform/Files.h"
+#include "platform/files/FileWrite.h"
+#include "platform/files/Files.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/ErrorText.h"
+#include "state/AppState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "app/state/AppState.h"
 #include "math/Scalar.h"
+#include "state/AppState.h"
 
 // Every variable of the module with its program-start value, written once: the
 // definitions and ResetTrueSun are both made from this list.

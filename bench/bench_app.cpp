@@ -7,14 +7,14 @@
 #include "app/App.h"
 #include "app/Workbook.h"
 #include "app/YearTable.h"
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Bmp.h"
-#include "platform/EventLoop.h"
-#include "platform/Png.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/pictures/Png.h"
+#include "platform/ui/EventLoop.h"
 #include "sphere/SpherePanel.h"
+#include "state/AppState.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Benchmarks of the true sun and of the calendar conversions.
 #include <benchmark/benchmark.h>
 
-#include "app/state/AppState.h"
 #include "astro/Calendar.h"
 #include "astro/TrueSun.h"
+#include "state/AppState.h"
 
 namespace {
 

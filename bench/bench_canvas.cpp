@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-#include "app/state/AppState.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 #include "sphere/Sphere.h"
 #include "sphere/SpherePanel.h"
+#include "state/AppState.h"
 
 namespace {
 

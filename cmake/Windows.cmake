@@ -45,7 +45,11 @@ foreach(font IN LISTS ZG_FONT_FILES)
   configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${font}" COPYONLY)
 endforeach()
 
-zg_module(zg_platform platform freetype ZG::png)
-target_link_libraries(zg_platform PUBLIC shell32 ole32 uuid)
-zg_module(zg_platform_sdl platform/sdl zg_platform SDL2::SDL2-static)
-target_compile_definitions(zg_platform_sdl PRIVATE SDL_MAIN_HANDLED)
+# What each part of the platform layer takes from the system (see CMakeLists.txt): on
+# Windows the command line from shell32, the pictures folder from shell32, ole32 and
+# uuid, and SDL linked in.
+set(ZG_FONT_LIBS freetype)
+set(ZG_PNG_LIBS ZG::png)
+set(ZG_SDL_LIBS SDL2::SDL2-static)
+set(ZG_FILES_LIBS shell32)
+set(ZG_APP_LIBS shell32 ole32 uuid)

@@ -7,10 +7,10 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Bmp.h"
-#include "platform/Cp1252.h"
-#include "platform/ErrorText.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/ErrorText.h"
 
 namespace {
 

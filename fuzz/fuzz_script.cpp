@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Script.h"
+#include "platform/screens/headless/Script.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "diagram/TitlePage.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Canvas.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/raster/Canvas.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

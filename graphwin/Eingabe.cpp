@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "graphwin/FensterGraf.h"
-#include "platform/Cp1252.h"
-#include "platform/EventLoop.h"
-#include "platform/Headless.h"
-#include "platform/Process.h"
+#include "platform/os/Process.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/EventLoop.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
 std::string DialogHint;

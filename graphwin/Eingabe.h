@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Widgets.h"
+#include "platform/ui/Widgets.h"
 
 // The input dialog: a prompt, an edit field with the default answer, OK and cancel.
 class TEingabeDialog : public platform::Dialog {

@@ -10,14 +10,14 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Cp1252.h"
-#include "platform/EventLoop.h"
-#include "platform/Files.h"
-#include "platform/Headless.h"
-#include "platform/Process.h"
-#include "platform/Screen.h"
-#include "platform/Script.h"
-#include "platform/TextFile.h"
+#include "platform/files/Files.h"
+#include "platform/files/TextFile.h"
+#include "platform/os/Process.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/screens/headless/Script.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/Screen.h"
 
 TGrundfenster* Grundfenster = nullptr;
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/EventLoop.h"
+#include "platform/raster/Canvas.h"
+#include "platform/ui/EventLoop.h"
 
 // A procedure hook without arguments.
 using Proc = void (*)();

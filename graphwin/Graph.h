@@ -12,7 +12,7 @@
 
 #include "graphwin/FensterGraf.h"
 #include "math/Real.h"
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 
 using platform::ColorRef;
 

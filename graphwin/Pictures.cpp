@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "graphwin/Graph.h"
-#include "platform/Bmp.h"
-#include "platform/ErrorText.h"
-#include "platform/EventLoop.h"
-#include "platform/FileWrite.h"
-#include "platform/Png.h"
-#include "platform/Process.h"
-#include "platform/TextFile.h"
+#include "platform/files/FileWrite.h"
+#include "platform/files/TextFile.h"
+#include "platform/os/Process.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/pictures/Png.h"
+#include "platform/text/ErrorText.h"
+#include "platform/ui/EventLoop.h"
 
 namespace {
 

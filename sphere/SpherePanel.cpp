@@ -1,12 +1,12 @@
 // The sphere panel of the equation-of-time program.
 #include "sphere/SpherePanel.h"
 
-#include "app/state/AppState.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "math/Vector.h"
 #include "sphere/Sphere.h"
+#include "state/AppState.h"
 
 namespace {
 

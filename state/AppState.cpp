@@ -1,4 +1,4 @@
-#include "app/state/AppState.h"
+#include "state/AppState.h"
 
 // Every variable of the state with its program-start value, written once: the
 // definitions and ResetAppState are both made from this list. The orbit constants start

@@ -4,10 +4,10 @@
 // (/dev/stdout, /dev/fd/N) is written through the descriptor, and the last part is
 // opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
 // get their name by linkat.
-#include "platform/FileWrite.h"
+#include "platform/files/FileWrite.h"
 
-#include "platform/ErrorText.h"
-#include "platform/Process.h"
+#include "platform/os/Process.h"
+#include "platform/text/ErrorText.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>

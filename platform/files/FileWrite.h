@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/PlatformError.h"
+#include "platform/text/PlatformError.h"
 
 namespace platform {
 

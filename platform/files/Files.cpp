@@ -1,5 +1,5 @@
 // System services for files and the process on POSIX systems.
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/ErrorText.h"
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // System services: reading text files and testing files for reading.
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 
 #include <cerrno>
 
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 namespace platform {
 

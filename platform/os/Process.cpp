@@ -1,5 +1,5 @@
 // Standard descriptors and termination signals on POSIX systems.
-#include "platform/Process.h"
+#include "platform/os/Process.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -1,10 +1,10 @@
 // Bitmaps and BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
 // and 1-bit monochrome ones.
-#include "platform/Bmp.h"
+#include "platform/pictures/Bmp.h"
 
-#include "platform/ErrorText.h"
-#include "platform/FileWrite.h"
-#include "platform/Files.h"
+#include "platform/files/FileWrite.h"
+#include "platform/files/Files.h"
+#include "platform/text/ErrorText.h"
 
 #include <algorithm>
 #include <cerrno>

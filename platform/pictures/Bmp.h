@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/PlatformError.h"
+#include "platform/raster/Canvas.h"
+#include "platform/text/PlatformError.h"
 
 namespace platform {
 

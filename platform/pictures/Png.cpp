@@ -1,5 +1,5 @@
 // PNG pictures through libpng's simplified interface.
-#include "platform/Png.h"
+#include "platform/pictures/Png.h"
 
 #include <png.h>
 
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <new>
 
-#include "platform/ErrorText.h"
-#include "platform/FileWrite.h"
+#include "platform/files/FileWrite.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

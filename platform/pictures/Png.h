@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bmp.h"
+#include "platform/pictures/Bmp.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 // The software drawing surface: fills, lines, ellipses, text, pixels and copies.
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "platform/Bmp.h"
-#include "platform/Font.h"
-#include "platform/LineClip.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/raster/Font.h"
+#include "platform/raster/LineClip.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Rect.h"
+#include "platform/raster/Rect.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 // Fonts: FontFind gives the file for a family, FreeType renders the glyphs at 96 dpi.
-#include "platform/Font.h"
+#include "platform/raster/Font.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Rect.h"
+#include "platform/raster/Rect.h"
+#include "platform/text/Cp1252.h"
 
-#include "platform/Files.h"
-#include "platform/FontFind.h"
+#include "platform/files/Files.h"
+#include "platform/raster/FontFind.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -1,5 +1,5 @@
 // Finding font files with fontconfig.
-#include "platform/FontFind.h"
+#include "platform/raster/FontFind.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,5 +1,5 @@
 // The exact clipping of a line by integer Bresenham arithmetic.
-#include "platform/LineClip.h"
+#include "platform/raster/LineClip.h"
 
 #include <algorithm>
 #include <cstdlib>

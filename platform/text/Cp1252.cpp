@@ -1,5 +1,5 @@
 // Windows-1252, the program's text encoding, and its conversions to and from UTF-8.
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <array>
 #include <cstddef>

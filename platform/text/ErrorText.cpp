@@ -1,9 +1,9 @@
 // German reasons for errno values.
-#include "platform/ErrorText.h"
+#include "platform/text/ErrorText.h"
 
 #include <cerrno>
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ErrorText.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

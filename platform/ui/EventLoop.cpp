@@ -1,5 +1,5 @@
 // The event loop: dispatching events and ticks, modal loops, error reports, exit.
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,12 +11,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "platform/ErrorText.h"
-#include "platform/MessageBox.h"
-#include "platform/Process.h"
-#include "platform/Rect.h"
-#include "platform/Screen.h"
+#include "platform/os/Process.h"
+#include "platform/raster/Rect.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/ErrorText.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Screen.h"
+#include "platform/raster/Canvas.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The error message box.
-#include "platform/MessageBox.h"
+#include "platform/ui/MessageBox.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/Widgets.h"
+#include "platform/ui/Widgets.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // Keyboard helpers shared by the screen backends, and the registry of the window backend.
-#include "platform/Screen.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Process.h"
+#include "platform/os/Process.h"
 
 namespace platform {
 

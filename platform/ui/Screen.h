@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // Dialog widgets: label, edit field, button, hint window and the dialog that holds them.
-#include "platform/Widgets.h"
+#include "platform/ui/Widgets.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bmp.h"
-#include "platform/Canvas.h"
-#include "platform/EventLoop.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/raster/Canvas.h"
+#include "platform/ui/EventLoop.h"
 
 namespace platform {
 

@@ -8,13 +8,13 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/EventLoop.h"
-#include "platform/Headless.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/ui/EventLoop.h"
+#include "state/AppState.h"
 #include "tests/support/temp_dir.h"
 
 // Runs each test in a fresh temporary folder, so pictures and title files stay apart.

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Bmp.h"
-#include "platform/Png.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/pictures/Png.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

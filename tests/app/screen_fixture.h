@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/App.h"
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
+#include "state/AppState.h"
 #include "tests/support/canvas_check.h"
 
 class AppScreen : public ::testing::Test {

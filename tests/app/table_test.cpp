@@ -23,7 +23,7 @@
 #include "astro/Calendar.h"
 #include "astro/RealSun.h"
 #include "math/Scalar.h"
-#include "platform/PlatformError.h"
+#include "platform/text/PlatformError.h"
 #include "tests/app/app_fixture.h"
 #include "tests/support/real_near.h"
 #ifndef _WIN32

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "app/state/AppState.h"
 #include "astro/TrueSun.h"
+#include "state/AppState.h"
 
 namespace {
 

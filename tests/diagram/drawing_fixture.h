@@ -13,7 +13,7 @@
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 #include "tests/support/canvas_check.h"
 
 namespace drawingtest {

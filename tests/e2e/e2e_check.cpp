@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/state/AppState.h"
 #include "astro/Calendar.h"
 #include "astro/TrueSun.h"
 #include "diagram/Diagram.h"
-#include "platform/Bmp.h"
+#include "platform/pictures/Bmp.h"
+#include "state/AppState.h"
 
 namespace {
 

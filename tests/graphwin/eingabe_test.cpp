@@ -7,8 +7,8 @@
 
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
-#include "platform/EventLoop.h"
-#include "platform/Headless.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/ui/EventLoop.h"
 
 namespace {
 

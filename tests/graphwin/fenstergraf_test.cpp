@@ -10,10 +10,10 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/EventLoop.h"
-#include "platform/Files.h"
-#include "platform/Headless.h"
-#include "platform/MessageBox.h"
+#include "platform/files/Files.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/support/temp_dir.h"
 
 using platform::Key;

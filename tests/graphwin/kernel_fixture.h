@@ -15,7 +15,7 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 #include "tests/support/canvas_check.h"
 #include "tests/support/temp_dir.h"
 

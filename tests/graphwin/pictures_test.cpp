@@ -8,9 +8,9 @@
 
 #include "graphwin/Graph.h"
 #include "kernel_fixture.h"
-#include "platform/Bmp.h"
-#include "platform/ErrorText.h"
-#include "platform/Png.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/pictures/Png.h"
+#include "platform/text/ErrorText.h"
 
 namespace kerneltest {
 namespace {

@@ -1,7 +1,7 @@
 // BMP files: decoding every supported depth and layout, rejecting broken files, writing
 // colour and monochrome pictures safely.
-#include "platform/Bmp.h"
-#include "platform/ErrorText.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/text/ErrorText.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

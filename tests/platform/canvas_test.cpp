@@ -1,5 +1,5 @@
 // Exact-pixel tests of the software canvas on small surfaces.
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bmp.h"
-#include "platform/Font.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/raster/Font.h"
 
 namespace platform {
 namespace {

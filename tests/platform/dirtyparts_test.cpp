@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Rect.h"
+#include "platform/raster/Canvas.h"
+#include "platform/raster/Rect.h"
 #include "tests/support/pixel_index.h"
 
 namespace platform {

@@ -1,5 +1,5 @@
 // German reasons for system error codes.
-#include "platform/ErrorText.h"
+#include "platform/text/ErrorText.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EventLoop.h"
-#include "platform/Headless.h"
-#include "platform/MessageBox.h"
-#include "platform/Script.h"
-#include "platform/Widgets.h"
+#include "platform/screens/headless/Headless.h"
+#include "platform/screens/headless/Script.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Widgets.h"
 
 using platform::Key;
 using platform::ShiftState;

@@ -1,6 +1,6 @@
 // The file services of both systems: whole regular files, what a name names for
 // writing, whole-file replacement, file names beyond ASCII, the folder separator.
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileWrite.h"
-#include "platform/PlatformError.h"
+#include "platform/files/FileWrite.h"
+#include "platform/text/PlatformError.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {

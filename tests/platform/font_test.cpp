@@ -1,13 +1,13 @@
 // Fonts: the family each name is looked up as, sizes at 96 dpi, metrics and Windows-1252
 // glyphs.
-#include "platform/Font.h"
+#include "platform/raster/Font.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Cp1252.h"
+#include "platform/raster/Canvas.h"
+#include "platform/text/Cp1252.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // The exact line clipping: the visible run is the part of the whole line's points that
 // lies in the box, and stepping from its state gives exactly those points.
-#include "platform/LineClip.h"
+#include "platform/raster/LineClip.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "platform/Script.h"
+#include "platform/screens/headless/Script.h"
+#include "platform/text/Cp1252.h"
 #include "tests/support/temp_dir.h"
 
 using platform::Event;

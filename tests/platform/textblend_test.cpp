@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Canvas.h"
-#include "platform/Font.h"
+#include "platform/raster/Canvas.h"
+#include "platform/raster/Font.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // Text files read line by line, testing files for reading, the executable's path.
-#include "platform/TextFile.h"
+#include "platform/files/TextFile.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Zoom of the window backend: factors, the desktop's scale, and the enlarged screen.
-#include "platform/sdl/Zoom.h"
+#include "platform/screens/sdl/Zoom.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/EventLoop.h"
+#include "platform/ui/EventLoop.h"
 #include "tests/support/pixel_index.h"
 
 using platform::Canvas;

@@ -14,8 +14,8 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Bmp.h"
-#include "platform/Canvas.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/raster/Canvas.h"
 #include "tests/reliability/alloc_watch.h"
 #include "tests/support/temp_dir.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "platform/MessageBox.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/MessageBox.h"
 #include "tests/app/app_fixture.h"
 
 // What the ticks observed while the program ran.

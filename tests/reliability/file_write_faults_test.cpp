@@ -22,8 +22,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ErrorText.h"
-#include "platform/FileWrite.h"
+#include "platform/files/FileWrite.h"
+#include "platform/text/ErrorText.h"
 #include "tests/reliability/ordinary_user.h"
 #include "tests/support/temp_dir.h"
 

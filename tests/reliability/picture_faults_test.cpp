@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Bmp.h"
-#include "platform/ErrorText.h"
+#include "platform/pictures/Bmp.h"
+#include "platform/text/ErrorText.h"
 #include "tests/reliability/fault_fixture.h"
 #include "tests/reliability/ordinary_user.h"
 #include "tests/support/file_size_limit.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/state/AppState.h"
-#include "platform/Bmp.h"
+#include "platform/pictures/Bmp.h"
 #include "sphere/SpherePanel.h"
 #include "sphere_fixture.h"
+#include "state/AppState.h"
 #include "tests/support/pixel_index.h"
 
 namespace spheretest {

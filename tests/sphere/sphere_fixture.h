@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/state/AppState.h"
 #include "diagram/drawing_fixture.h"
 #include "math/Vector.h"
 #include "sphere/Sphere.h"
+#include "state/AppState.h"
 
 namespace spheretest {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/state/AppState.h"
 #include "sphere/SpherePanel.h"
 #include "sphere_fixture.h"
+#include "state/AppState.h"
 
 namespace spheretest {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
-#include "platform/Canvas.h"
+#include "platform/raster/Canvas.h"
 #include "tests/support/pixel_index.h"
 
 namespace testsupport {

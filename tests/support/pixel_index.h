@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Rect.h"
+#include "platform/raster/Rect.h"
 
 namespace testsupport {
 

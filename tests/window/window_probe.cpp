@@ -5,8 +5,8 @@
 
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
-#include "platform/EventLoop.h"
-#include "platform/sdl/SdlScreen.h"
+#include "platform/screens/sdl/SdlScreen.h"
+#include "platform/ui/EventLoop.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The one writer for every file on Windows: a temporary file beside the target, flushed
 // to the disk and moved over the target only when complete (MoveFileExW); devices are
 // written to as streams; wide-character names throughout.
-#include "platform/FileWrite.h"
+#include "platform/files/FileWrite.h"
 
 #include <windows.h>
 
 #include <atomic>
 #include <cstdio>
 
-#include "platform/win/WinText.h"
+#include "platform/files/win/WinText.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // System services for files and the process on Windows: wide-character file names
 // (UTF-8 inside the program), the executable's path, the command line.
-#include "platform/Files.h"
+#include "platform/files/Files.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/ErrorText.h"
-#include "platform/TextFile.h"
-#include "platform/win/WinText.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/win/WinText.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

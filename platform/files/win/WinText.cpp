@@ -1,9 +1,9 @@
 // Text conversions and error texts for the Windows system functions.
-#include "platform/win/WinText.h"
+#include "platform/files/win/WinText.h"
 
 #include <cerrno>
 
-#include "platform/ErrorText.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 // The process on Windows: the console's Ctrl+C, Ctrl+Break and close events end the
 // program as SIGINT and SIGTERM do on Linux.
-#include "platform/Process.h"
+#include "platform/os/Process.h"
 
 #include <windows.h>
 

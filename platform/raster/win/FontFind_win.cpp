@@ -1,8 +1,8 @@
 // Finding font files on Windows: the Liberation fonts lie beside the executable.
-#include "platform/FontFind.h"
+#include "platform/raster/FontFind.h"
 
-#include "platform/Files.h"
-#include "platform/TextFile.h"
+#include "platform/files/Files.h"
+#include "platform/files/TextFile.h"
 
 namespace platform {
 

@@ -1,12 +1,12 @@
 // The headless screen: script playback on a virtual clock, presentation to an offscreen frame.
-#include "platform/Headless.h"
+#include "platform/screens/headless/Headless.h"
 
 #include <algorithm>
 #include <csignal>
 #include <iterator>
 
-#include "platform/EventLoop.h"
-#include "platform/Process.h"
+#include "platform/os/Process.h"
+#include "platform/ui/EventLoop.h"
 
 namespace platform {
 

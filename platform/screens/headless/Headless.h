@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Screen.h"
-#include "platform/Script.h"
+#include "platform/raster/Canvas.h"
+#include "platform/screens/headless/Script.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 // Parsing input scripts and turning their actions into input events.
-#include "platform/Script.h"
+#include "platform/screens/headless/Script.h"
 
-#include "platform/Cp1252.h"
-#include "platform/Files.h"
+#include "platform/files/Files.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <new>
 
-#include "platform/ErrorText.h"
+#include "platform/text/ErrorText.h"
 
 namespace platform {
 

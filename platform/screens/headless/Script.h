@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screen.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // The X display connection under an SDL window.
-#include "platform/sdl/SdlDisplay.h"
+#include "platform/screens/sdl/SdlDisplay.h"
 
 // Before the X headers, whose macros (None) clash with the platform's names.
-#include "platform/Cp1252.h"
-#include "platform/EventLoop.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/EventLoop.h"
 
 #include <dlfcn.h>
 #include <poll.h>

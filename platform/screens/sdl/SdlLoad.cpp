@@ -1,7 +1,7 @@
 // Loading the SDL library at run time with dlopen.
 #include <dlfcn.h>
 
-#include "platform/sdl/SdlFunctions.h"
+#include "platform/screens/sdl/SdlFunctions.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // The SDL2 backend: a borderless window at the desktop's size, drawn through its surface.
-#include "platform/sdl/SdlScreen.h"
+#include "platform/screens/sdl/SdlScreen.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "platform/EventLoop.h"
-#include "platform/Rect.h"
-#include "platform/sdl/SdlDisplay.h"
-#include "platform/sdl/SdlFunctions.h"
-#include "platform/sdl/Zoom.h"
+#include "platform/raster/Rect.h"
+#include "platform/screens/sdl/SdlDisplay.h"
+#include "platform/screens/sdl/SdlFunctions.h"
+#include "platform/screens/sdl/Zoom.h"
+#include "platform/text/Cp1252.h"
+#include "platform/ui/EventLoop.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Screen.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

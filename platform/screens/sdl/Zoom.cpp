@@ -1,5 +1,5 @@
 // Zoom of the window backend: factors, the desktop's scale, and enlarging the screen.
-#include "platform/sdl/Zoom.h"
+#include "platform/screens/sdl/Zoom.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/EventLoop.h"
-#include "platform/Rect.h"
+#include "platform/raster/Rect.h"
+#include "platform/ui/EventLoop.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Canvas.h"
-#include "platform/Screen.h"
+#include "platform/raster/Canvas.h"
+#include "platform/ui/Screen.h"
 
 namespace platform {
 

@@ -1,5 +1,5 @@
 // On Windows an SDL window has no X display connection: SDL waits for events itself.
-#include "platform/sdl/SdlDisplay.h"
+#include "platform/screens/sdl/SdlDisplay.h"
 
 namespace platform {
 

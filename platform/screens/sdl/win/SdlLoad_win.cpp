@@ -1,5 +1,5 @@
 // SDL on Windows: linked into the program, so its functions are simply taken.
-#include "platform/sdl/SdlFunctions.h"
+#include "platform/screens/sdl/SdlFunctions.h"
 
 namespace platform {
 
