@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "app/AppMain.h"
 #include "platform/files/Files.h"
 #include "platform/screens/sdl/SdlScreen.h"
 

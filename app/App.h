@@ -1,5 +1,5 @@
 // The application: one-time set-up, the start and timer procedures, the day step and
-// the first screen of a run.
+// the first screen of a run. The program's entry and its command line are in AppMain.h.
 #pragma once
 
 #include <string>
@@ -21,13 +21,6 @@ extern std::string PictureFolder;
 // (--replace, set by AppMain); otherwise each picture takes the next free number, as in
 // the window.
 extern bool ReplacePictures;
-
-// The answer rule of the questions: the answer's last character, j or J, is yes.
-bool IsYes(char answer);
-
-// The switches from the last answers: EccentricityOn, ObliquityOn and InsideView are
-// set by the answer rule from AnswerEccentricity, AnswerObliquity and AnswerInside.
-void SetSwitchesFromAnswers();
 
 // One-time set-up: file names, palette, picture counter, default answers, orbit constants.
 void InitAppState();
@@ -77,8 +70,3 @@ void StartApp(Proc timer = AppTimerStep);
 // made, without the questions and the dialog: the state at its start values, the main
 // window, the start screen's font, InitAppState, the switches and FirstScreen.
 void StartRunWithSwitches(bool eccentricity, bool obliquity, bool inside);
-
-// The program entry: --help, --version and the table mode; otherwise the windows, start
-// screen, procedure hooks and message loop. Exit status 0, 1 on a failure, 2 on a wrong
-// command line.
-int AppMain(int argc, char** argv);

@@ -1,24 +1,14 @@
 // The year table: the values of every day of a run, written for a spreadsheet.
 #include "app/YearTable.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <exception>
 #include <string>
 #include <vector>
 
-#include "app/App.h"
 #include "app/DayValues.h"
-#include "app/Workbook.h"
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
-#include "graphwin/FensterGraf.h"
-#include "platform/files/FileWrite.h"
-#include "platform/files/Files.h"
 #include "platform/text/Cp1252.h"
-#include "platform/text/ErrorText.h"
 #include "state/AppState.h"
 
 namespace {
@@ -193,19 +183,6 @@ YearTableData TableOf(const std::vector<std::vector<DayValues>>& runs, const std
   return table;
 }
 
-[[noreturn]] void CannotWrite(const std::string& fileName, const std::string& reason) {
-  throw platform::CannotWriteError(fileName, reason);
-}
-
-// An error message for the terminal: the texts are Windows-1252 and become UTF-8, the
-// file name between them stays as the command line gave it.
-std::string TerminalMessage(const std::exception& e) {
-  const auto* cannotWrite = dynamic_cast<const platform::CannotWriteError*>(&e);
-  if (!cannotWrite) return platform::Windows1252ToUtf8(e.what());
-  return platform::Windows1252ToUtf8(platform::CannotWriteError::Head) + cannotWrite->FileName() +
-         platform::Windows1252ToUtf8(platform::CannotWriteError::Tail + cannotWrite->Reason());
-}
-
 }  // namespace
 
 YearTableData YearTableValues(bool allCases, bool withReference) {
@@ -247,111 +224,3 @@ std::string CsvText(const YearTableData& table) {
 std::string YearTable(bool withReference) { return CsvText(YearTableValues(false, withReference)); }
 
 std::string YearTableOfAllCases(bool withReference) { return CsvText(YearTableValues(true, withReference)); }
-
-namespace {
-
-// The text with its ASCII capitals made small (options and extensions in any case).
-std::string AsciiLower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
-}  // namespace
-
-TableFormat TableFormatOf(const std::string& fileName) {
-  if (fileName == "-") return TableFormat::Csv;
-  std::size_t base = fileName.find_last_of(platform::PathSeparator == '/' ? "/" : "/\\");
-  base = base == std::string::npos ? 0 : base + 1;
-  const std::size_t dot = fileName.rfind('.');
-  // A name without an extension (a stream such as /dev/stdout or /dev/fd/3) takes CSV.
-  if (dot == std::string::npos || dot <= base) return TableFormat::Csv;
-  const std::string ext = AsciiLower(fileName.substr(dot + 1));
-  if (ext == "csv") return TableFormat::Csv;
-  if (ext == "xlsx") return TableFormat::Workbook;
-  return TableFormat::Unknown;
-}
-
-void WriteYearTable(const std::string& fileName, bool allCases, bool withReference, const std::string& answers) {
-  if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
-  const TableFormat format = TableFormatOf(fileName);
-  if (format == TableFormat::Unknown) CannotWrite(fileName, "eine Tabelle ist eine .csv- oder eine .xlsx-Datei");
-  const YearTableData table = YearTableValues(allCases, withReference);
-  if (format == TableFormat::Workbook) {
-    // The answers as given, and what they switch on.
-    const std::string cases = std::string(EccentricityOn ? "mit" : "ohne") + " Exzentrizit\xE4t, " +
-                              (ObliquityOn ? "mit" : "ohne") + " Ekliptikschiefe";
-    WriteYearWorkbook(
-        fileName, table,
-        WorkbookInfo{allCases ? std::string("all")
-                              : answers + (answers.empty() ? "" : ": ") + platform::Windows1252ToUtf8(cases)});
-    return;
-  }
-  const std::string text = CsvText(table);
-  if (fileName == "-") {
-    platform::WriteStandardOutput(text.data(), text.size());
-    return;
-  }
-  platform::WriteFileReplacing(fileName, text.data(), text.size());
-}
-
-bool IsTableCommand(int argc, char** argv) {
-  if (argc < 2 || !argv[1]) return false;
-  return std::strcmp(argv[1], "--table") == 0 || std::strcmp(argv[1], "--answers") == 0 ||
-         std::strcmp(argv[1], "--reference") == 0;
-}
-
-int TableMain(int argc, char** argv) {
-  const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
-  const char* fileName = nullptr;
-  const char* answers = nullptr;
-  bool withReference = false;
-  for (int i = 1; i < argc; ++i) {
-    const bool hasValue = i + 1 < argc;
-    if (std::strcmp(argv[i], "--table") == 0 && hasValue && !fileName) {
-      fileName = argv[++i];
-    } else if (std::strcmp(argv[i], "--answers") == 0 && hasValue && !answers) {
-      answers = argv[++i];
-    } else if (std::strcmp(argv[i], "--reference") == 0 && !withReference) {
-      withReference = true;
-    } else {
-      fileName = answers = nullptr;
-      break;
-    }
-  }
-  if (!fileName || !answers) {
-    WriteUsage(stderr, program);
-    return 2;
-  }
-  // "all" in any case (ALL is no answer string of three noes); otherwise three answers.
-  const bool allCases = AsciiLower(answers) == "all";
-  if (!allCases && std::strlen(answers) != 3) {
-    std::fprintf(stderr,
-                 "%s: --answers needs the three answers as three characters (j or J is yes), "
-                 "for instance jjn, or all for the four cases side by side, not '%s'\n",
-                 program, answers);
-    WriteUsage(stderr, program);
-    return 2;
-  }
-  if (TableFormatOf(fileName) == TableFormat::Unknown) {
-    std::fprintf(stderr,
-                 "%s: --table writes a CSV file (NAME.csv, or - for the standard output) or a workbook "
-                 "(NAME.xlsx), not '%s'\n",
-                 program, fileName);
-    WriteUsage(stderr, program);
-    return 2;
-  }
-  InitOrbitConstants();
-  if (!allCases) {
-    AnswerEccentricity = answers[0];
-    AnswerObliquity = answers[1];
-    AnswerInside = answers[2];
-    SetSwitchesFromAnswers();
-  }
-  try {
-    WriteYearTable(fileName, allCases, withReference, answers);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
-    return 1;
-  }
-  return 0;
-}

@@ -73,30 +73,3 @@ std::string YearTable(bool withReference = false);
 // sun's equation of time once (it is the same in every case) and then the model's
 // difference from it for each case.
 std::string YearTableOfAllCases(bool withReference = false);
-
-// The file type of a table's name: CSV for NAME.csv, for "-" (the standard output) and
-// for a name without an extension (a stream such as /dev/stdout); a workbook for
-// NAME.xlsx; the extension in any case. Any other extension is none of them.
-enum class TableFormat { Csv, Workbook, Unknown };
-TableFormat TableFormatOf(const std::string& fileName);
-
-// Writes YearTable(withReference) (or YearTableOfAllCases(withReference)) to fileName
-// ("-": the standard output), as CSV or as a workbook by TableFormatOf (answers: as
-// given on the command line, for the workbook's information sheet), by the rules of
-// the file writer: a file is replaced only once the whole table is written, a pipe or
-// terminal is written to as a stream. Throws platform::PlatformError naming the file
-// and the reason.
-void WriteYearTable(const std::string& fileName, bool allCases = false, bool withReference = false,
-                    const std::string& answers = {});
-
-// Whether the command line asks for the table mode (its first argument is --table,
-// --answers or --reference).
-bool IsTableCommand(int argc, char** argv);
-
-// The table mode of the program: `--table FILE --answers XYZ [--reference]` (FILE a
-// .csv or an .xlsx name, or - for the standard output), the three
-// answers to the questions as three characters (j or J is yes; the third, the view of
-// the sphere, changes no value), or `--answers all` for the four cases side by side;
-// --reference adds the real sun's columns. Needs no display. Returns the exit status:
-// 0; 1 on a failure, 2 on a wrong command line, each with a message on stderr.
-int TableMain(int argc, char** argv);

@@ -11,12 +11,12 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/files/Files.h"
-#include "platform/files/TextFile.h"
 #include "platform/os/Process.h"
 #include "platform/screens/headless/Headless.h"
 #include "platform/screens/headless/Script.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/EventLoop.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 
 TGrundfenster* Grundfenster = nullptr;
@@ -184,6 +184,7 @@ void LibraryStart(const std::string& exePath) {
   PictureExtension = ".bmp";
   BatchRun = false;
   platform::ReportErrorsWithoutBox(false);
+  platform::UseErrorBox();
   ResetDrawingState();
   ForgetReportedPages();
   platform::SetApplicationTitle(ProgramName);

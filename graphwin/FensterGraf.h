@@ -1,8 +1,5 @@
-// FensterGraf: the library's main window, its input state and the procedure hooks.
-//
-// The library state below is the module's interface, as the teaching programs built on
-// it use it: they plug StartProc and TimerProc in, read keys with NextKey and
-// KeyAvailable, and draw on GraphCanvas through the drawing kernel (Graph.h).
+// FensterGraf: the library's main window, its command line and its start; the library
+// state it fills in is in FensterGrafState.h.
 #pragma once
 
 #include <cstdint>
@@ -10,60 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "graphwin/FensterGrafState.h"
 #include "platform/raster/Canvas.h"
 #include "platform/ui/EventLoop.h"
 
-// A procedure hook without arguments.
-using Proc = void (*)();
-
-// Does nothing; the start value of StartProc and TimerProc.
-void EmptyProc();
-
-extern Proc StartProc;
-extern Proc TimerProc;
-extern bool StartDone;
-extern bool PageShown;
-
-// Keys not yet taken, oldest first, at most 255 bytes.
-extern std::string KeyBuffer;
-
-// Removes the oldest key from KeyBuffer and returns its code, or 0 when it is empty.
-int NextKey();
-
-// Whether KeyBuffer holds a key.
-bool KeyAvailable();
-
-extern std::int32_t MouseX;
-extern std::int32_t MouseY;
-extern std::int32_t MouseButtons;
-extern std::int32_t ScreenWidth;
-extern std::int32_t ScreenHeight;
-extern std::int32_t CharWidth;
-extern std::int32_t CharHeight;
-
-// The surface that every drawing operation paints on.
-extern platform::Canvas* GraphCanvas;
-
-// The program's name as text (Windows-1252), for the caption and the messages.
-extern std::string ProgramName;
-// The same name as the file system spells it (the bytes of the executable's name, UTF-8
-// on Linux), for the names of the program's own files: the title page and the pictures.
-// It differs from ProgramName only when the executable's name holds non-ASCII letters.
-extern std::string ProgramFileStem;
-extern std::string StatusText;
-extern std::string TextFileName;
-extern std::string PictureFileName;
-extern std::uint8_t Language;
-extern std::uint8_t ColorMode;
-// The file type of the numbered pictures: ".bmp" (the default) or ".png" (--format png).
-extern std::string PictureExtension;
-// A batch run from the command line (--headless): its pictures are numbered from 01 and
-// replace files of their names, since its script names its outputs; an error opens no
-// box, goes to stderr and makes the exit status 1. False in the window and in tests.
-extern bool BatchRun;
-
 // The main window: it covers the screen, its canvas is GraphCanvas, its timer drives
-// TimerProc, and its key and mouse handlers fill the input state above.
+// TimerProc, and its key and mouse handlers fill the input state (FensterGrafState.h).
 class TGrundfenster : public platform::Window {
  public:
   // Creates the window at the screen's size and runs OnCreate.
@@ -110,7 +59,8 @@ void DeriveFileNames(const std::string& exePath, std::string& programName, std::
                      std::string& pictureFileName);
 
 // The library start: procedure hooks, input state, file names and program name, status
-// text, language, colour mode and the drawing state take their start values.
+// text, language, colour mode and the drawing state take their start values; errors are
+// shown in the error message box.
 // ProgramFileStem is the base name as derived; ProgramName is it read as UTF-8 when it is
 // valid UTF-8 (a letter Windows-1252 lacks becomes "?"), otherwise the same bytes.
 void LibraryStart(const std::string& exePath);

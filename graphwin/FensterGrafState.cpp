@@ -1,5 +1,5 @@
 // The library state of FensterGraf and its start values.
-#include "graphwin/FensterGraf.h"
+#include "graphwin/FensterGrafState.h"
 
 void EmptyProc() {}
 

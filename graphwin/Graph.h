@@ -1,6 +1,6 @@
 // The drawing kernel: colour table, drawing primitives, pictures and text pages.
 //
-// Every operation paints on GraphCanvas (FensterGraf.h) in window pixels; colour
+// Every operation paints on GraphCanvas (FensterGrafState.h) in window pixels; colour
 // arguments are indices into ColorTable.
 #pragma once
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "graphwin/FensterGraf.h"
+#include "graphwin/FensterGrafState.h"
 #include "math/Real.h"
 #include "platform/raster/Canvas.h"
 

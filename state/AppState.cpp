@@ -40,6 +40,14 @@
 ZG_APP_STATE(ZG_DEFINE)
 #undef ZG_DEFINE
 
+bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
+
+void SetSwitchesFromAnswers() {
+  EccentricityOn = IsYes(AnswerEccentricity);
+  ObliquityOn = IsYes(AnswerObliquity);
+  InsideView = IsYes(AnswerInside);
+}
+
 void InitOrbitConstants() {
   EpochJD = 2447892.0L;
   OrbitInclination = 0.0L * DegToRad;

@@ -53,6 +53,13 @@ extern Real SemiLatusRectum;
 // The obliquity of the ecliptic used by the program: 23.5 degrees in radians.
 inline constexpr Real ObliquityValue = 23.5L * DegToRad;
 
+// The answer rule of the questions: the answer's last character, j or J, is yes.
+bool IsYes(char answer);
+
+// The switches from the last answers: EccentricityOn, ObliquityOn and InsideView are
+// set by the answer rule from AnswerEccentricity, AnswerObliquity and AnswerInside.
+void SetSwitchesFromAnswers();
+
 // Sets the orbit constants of the table, SemiLatusRectum last.
 void InitOrbitConstants();
 

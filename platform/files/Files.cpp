@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/files/TextFile.h"
 #include "platform/text/ErrorText.h"
 
 namespace platform {

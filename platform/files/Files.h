@@ -1,6 +1,6 @@
 // System services for files and the process, one implementation per system (Files.cpp
 // for POSIX systems, win/Files_win.cpp for Windows): reading whole files, what a name
-// names, the command line, the folder separator.
+// names, the command line, the executable's path, the folder separator.
 #pragma once
 
 #include <cstdint>
@@ -50,5 +50,8 @@ FileKind ResolveForWriting(const std::string& fileName, std::string& target);
 // The program's arguments as the file functions here take them: UTF-8 on Windows
 // (from the system's wide-character command line), argv's own bytes elsewhere.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// The full path of the running executable.
+std::string ExecutablePath();
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// System services: text files, the executable's path, process exit.
+// Text files read as lines, and whether a file can be opened for reading.
 #pragma once
 
 #include <cstddef>
@@ -19,8 +19,5 @@ bool ReadTextLines(const std::string& fileName, std::vector<std::string>& lines)
 
 // Whether the file can be opened for reading.
 bool CanOpenForReading(const std::string& fileName);
-
-// The full path of the running executable.
-std::string ExecutablePath();
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Bitmaps and BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
+// BMP files: reading 1, 4, 8, 24 and 32-bit pictures, writing 24-bit colour
 // and 1-bit monochrome ones.
 #include "platform/pictures/Bmp.h"
 
@@ -16,7 +16,7 @@ namespace platform {
 
 namespace {
 
-constexpr int MaxSide = 32768;
+constexpr int MaxSide = MaxBitmapSide;
 // The largest file a picture of at most MaxSide x MaxSide pixels can need: headers,
 // masks, a full colour table and 32-bit rows; anything longer is not read at all.
 constexpr std::uint64_t MaxFileSize = 14 + 124 + 12 + 4 * 256 + std::uint64_t{MaxSide} * MaxSide * 4;
@@ -67,15 +67,6 @@ struct Channel {
 std::string Describe(int err) { return ErrorReason(err); }
 
 }  // namespace
-
-Bitmap::Bitmap(int width, int height) {
-  if (width > MaxSide || height > MaxSide) {
-    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " + std::to_string(height));
-  }
-  width_ = std::max(0, width);
-  height_ = std::max(0, height);
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), White);
-}
 
 namespace {
 

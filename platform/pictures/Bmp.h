@@ -1,34 +1,15 @@
-// Bitmaps and the BMP file format.
+// The BMP file format: bitmaps and canvas rectangles as BMP files.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "platform/text/PlatformError.h"
 
 namespace platform {
-
-// A picture in memory: Width() x Height() colour values, top row first.
-class Bitmap {
- public:
-  Bitmap() = default;
-  // A white picture; a negative size counts as 0, more than 32768 pixels a side throws.
-  Bitmap(int width, int height);
-  int Width() const { return width_; }
-  int Height() const { return height_; }
-  ColorRef Pixel(int x, int y) const { return pixels_[PixelOffset(x, y, width_)]; }
-  void SetPixel(int x, int y, ColorRef c) { pixels_[PixelOffset(x, y, width_)] = c; }
-  // Whether the picture has one bit per pixel (black and white).
-  bool Monochrome() const { return monochrome_; }
-  void SetMonochrome(bool mono) { monochrome_ = mono; }
-
- private:
-  int width_ = 0, height_ = 0;
-  bool monochrome_ = false;
-  std::vector<ColorRef> pixels_;
-};
 
 // Reads an uncompressed BMP file of 1, 4, 8, 24 or 32 bits per pixel; throws
 // PlatformError with a clear message for a missing, broken or truncated file.

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/pictures/Bmp.h"
+#include "platform/raster/Bitmap.h"
 #include "platform/raster/Font.h"
 #include "platform/raster/LineClip.h"
 

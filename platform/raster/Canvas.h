@@ -13,20 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/raster/Color.h"
 #include "platform/raster/Rect.h"
 
 namespace platform {
-
-using ColorRef = std::uint32_t;
-
-// Builds a colour value from its components 0 ... 255.
-constexpr ColorRef MakeColor(int r, int g, int b) {
-  return static_cast<ColorRef>(r & 255) | (static_cast<ColorRef>(g & 255) << 8) |
-         (static_cast<ColorRef>(b & 255) << 16);
-}
-constexpr int RedOf(ColorRef c) { return static_cast<int>(c & 255); }
-constexpr int GreenOf(ColorRef c) { return static_cast<int>((c >> 8) & 255); }
-constexpr int BlueOf(ColorRef c) { return static_cast<int>((c >> 16) & 255); }
 
 enum class PenStyle { Solid, Clear };
 enum class BrushStyle { Solid, Clear };

@@ -15,7 +15,6 @@
 #include "platform/raster/Rect.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/ErrorText.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -43,7 +42,7 @@ Rect exposed;
 std::string applicationTitle;
 bool exitRequested = false;
 bool errorsWithoutBox = false;
-bool errorWithoutBoxReported = false;
+ErrorDisplay errorDisplay;
 
 void DefaultExit() {
   std::fflush(stdout);
@@ -300,7 +299,6 @@ void InitScreen(std::unique_ptr<Screen> s) {
   mainWindow = nullptr;
   exposed = Rect{};
   exitRequested = false;
-  errorWithoutBoxReported = false;
   ResetRunFailed();
   nextTick = screen ? screen->Now() + TickPeriod : 0;
 }
@@ -365,19 +363,20 @@ void ReportError(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", Windows1252ToUtf8(title).c_str(), Windows1252ToUtf8(text).c_str());
   std::fflush(stderr);
   if (errorsWithoutBox) {
-    errorWithoutBoxReported = true;
     MarkRunFailed();
     return;
   }
-  if (ErrorBoxOpen() || !screen || !mainWindow) return;
-  ShowErrorBox(text);
+  if (!errorDisplay.show || ErrorBoxOpen() || !screen || !mainWindow) return;
+  errorDisplay.show(text);
 }
+
+void SetErrorDisplay(const ErrorDisplay& display) { errorDisplay = display; }
 
 void ReportErrorsWithoutBox(bool on) { errorsWithoutBox = on; }
 
-int ExitStatus() { return (errorsWithoutBox && errorWithoutBoxReported) || RunStatus() != 0 ? 1 : 0; }
+int ExitStatus() { return RunStatus() != 0 ? 1 : 0; }
 
-bool ErrorBoxOpen() { return OpenErrorBox() != nullptr; }
+bool ErrorBoxOpen() { return errorDisplay.showing && errorDisplay.showing(); }
 
 void SetApplicationTitle(const std::string& title) { applicationTitle = title; }
 

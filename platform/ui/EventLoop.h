@@ -141,19 +141,30 @@ ModalResult RunModal(Window& window);
 // (dialog or message box) is open.
 bool MainWindowActive();
 
-// Writes the error text to stderr and shows it in the error message box (modal, with an
-// OK button); while an error box is already open, only to stderr.
+// Writes the error text to stderr and shows it on the error display (the error message
+// box, modal, with an OK button); while the display shows an error, and without a
+// display, only to stderr.
 void ReportError(const std::string& text);
+
+// How ReportError shows an error on the screen: show shows the text and returns when it
+// is closed, showing tells whether it is on the screen. The error message box
+// (MessageBox.h) is the display of every program, set by UseErrorBox; there is none at
+// start.
+struct ErrorDisplay {
+  void (*show)(const std::string& text) = nullptr;
+  bool (*showing)() = nullptr;
+};
+void SetErrorDisplay(const ErrorDisplay& display);
 
 // In a batch run an error opens no box: ReportError writes it to stderr only, and the
 // run's exit status becomes 1 (ExitStatus). Off at start.
 void ReportErrorsWithoutBox(bool on);
 
-// The status the program ends with: 1 when an error was reported without a box since
-// the last InitScreen, else 0.
+// The status the program ends with: 1 when the run failed since the last InitScreen (an
+// error reported without a box, a failure marked with MarkRunFailed), else 0.
 int ExitStatus();
 
-// Whether the error message box is open.
+// Whether the error display shows an error (the error message box is open).
 bool ErrorBoxOpen();
 
 // The title of the program, used as the caption of the error message box.

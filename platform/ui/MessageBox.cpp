@@ -97,4 +97,8 @@ void ShowErrorBox(const std::string& text) {
 
 MessageBoxDialog* OpenErrorBox() { return openBox; }
 
+void UseErrorBox() {
+  SetErrorDisplay(ErrorDisplay{ShowErrorBox, [] { return openBox != nullptr; }});
+}
+
 }  // namespace platform

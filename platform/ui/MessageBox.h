@@ -27,4 +27,7 @@ void ShowErrorBox(const std::string& text);
 // The error box while it is open, else nullptr.
 MessageBoxDialog* OpenErrorBox();
 
+// Makes the error box the error display of ReportError (EventLoop.h).
+void UseErrorBox();
+
 }  // namespace platform

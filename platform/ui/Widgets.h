@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pictures/Bmp.h"
+#include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "platform/ui/EventLoop.h"
 

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "app/AppMain.h"
+#include "app/TableFile.h"
 #include "app/YearTable.h"
 #include "astro/Calendar.h"
 #include "astro/RealSun.h"

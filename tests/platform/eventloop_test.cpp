@@ -69,6 +69,7 @@ class ProbeDialog : public platform::Dialog {
 class EventLoopTest : public ::testing::Test {
  protected:
   void Start(const std::string& script, int w = 400, int h = 300) {
+    platform::UseErrorBox();
     platform::InitScreen(std::make_unique<platform::HeadlessScreen>(w, h, platform::ParseScript(script)));
     platform::SetExitHandler(platform::ThrowProgramExit);
     main = std::make_unique<ProbeWindow>(w, h);
@@ -403,6 +404,23 @@ TEST_F(EventLoopTest, ErrorInATickIsShownAndTicksGoOn) {
   EXPECT_EQ(boxes[2], boxes[3]);
   EXPECT_TRUE(main->keys.empty());  // the Return closed the box
   EXPECT_TRUE(main->chars.empty());
+}
+
+TEST_F(EventLoopTest, WithoutAnErrorDisplayAnErrorGoesToStderrOnly) {
+  Start("ticks 3\n");
+  platform::SetErrorDisplay({});
+  std::vector<bool> active;
+  main->onTick = [&] {
+    active.push_back(platform::MainWindowActive());
+    if (main->ticks == 1) throw std::runtime_error("no box for this");
+  };
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no box for this"), std::string::npos) << err;
+  EXPECT_EQ(main->ticks, 3);
+  EXPECT_EQ(active, (std::vector<bool>{true, true, true})) << "no box took the main window's place";
+  EXPECT_EQ(platform::OpenErrorBox(), nullptr);
 }
 
 TEST_F(EventLoopTest, ErrorBoxShowsTheTextAndClosesOnEscapeOrClick) {

@@ -1,5 +1,6 @@
 // Text files read line by line, testing files for reading, the executable's path.
 #include "platform/files/TextFile.h"
+#include "platform/files/Files.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cwchar>
 
-#include "platform/files/TextFile.h"
 #include "platform/files/win/WinText.h"
 #include "platform/text/ErrorText.h"
 

@@ -2,7 +2,6 @@
 #include "platform/raster/FontFind.h"
 
 #include "platform/files/Files.h"
-#include "platform/files/TextFile.h"
 
 namespace platform {
 

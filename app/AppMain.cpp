@@ -1,0 +1,203 @@
+// The program's entry: the command line decides between the window, the batch run and
+// the table.
+#include "app/AppMain.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/Files.h"
+#include "app/TableFile.h"
+#include "graphwin/FensterGraf.h"
+#include "platform/files/Files.h"
+#include "platform/files/TextFile.h"
+#include "platform/os/Process.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/PlatformError.h"
+#include "platform/ui/EventLoop.h"
+#include "platform/ui/Screen.h"
+#include "state/AppState.h"
+
+namespace {
+
+// The application's rows of the usage text.
+void AddAppUsage() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  // The window's form comes first; it also takes --from-menu.
+  if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
+  UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
+  UsageForms.push_back("--help | --version");
+  if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
+  UsageOptions.insert(UsageOptions.begin(),
+                      {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
+  UsageOptions.push_back({"--replace",
+                          "the batch run numbers its pictures from 01 and replaces files of those names "
+                          "(default: the next free numbers)"});
+  UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
+  UsageOptions.push_back(
+      {"--answers XYZ|all",
+       "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
+  UsageOptions.push_back(
+      {"--reference", "adds to --table the real sun's equation of time (ERFA) and the model's difference"});
+  UsageOptions.push_back({"--help", "prints this text"});
+  UsageOptions.push_back({"--version", "prints the version"});
+}
+
+// The files part of --help: which title page this start would show, where pictures go.
+void WriteFileUsage(std::FILE* out) {
+  const std::string exePath = platform::ExecutablePath();
+  std::string programName, textFile, pictureFile;
+  DeriveFileNames(exePath.empty() ? "zeitgleichung" : exePath, programName, textFile, pictureFile);
+  const std::string title = FindDataFile(programName + ".txt", exePath);
+  const std::string folder = InstalledDataFolder(exePath);
+  std::string text = "files:\n  title page: " + title;
+  if (!platform::CanOpenForReading(title))
+    text += " (missing here and in " + (folder.empty() ? std::string("no data folder") : folder) + ")";
+  text += "\n  pictures:   " + programName + "01.bmp, ... in the current folder; with --from-menu in " +
+          MenuPictureFolder() + "\n";
+  std::fputs(text.c_str(), out);
+}
+
+// An error message for the terminal: the texts are Windows-1252 and become UTF-8, the
+// file name between them stays as the command line gave it.
+std::string TerminalMessage(const std::exception& e) {
+  const auto* cannotWrite = dynamic_cast<const platform::CannotWriteError*>(&e);
+  if (!cannotWrite) return platform::Windows1252ToUtf8(e.what());
+  return platform::Windows1252ToUtf8(platform::CannotWriteError::Head) + cannotWrite->FileName() +
+         platform::Windows1252ToUtf8(platform::CannotWriteError::Tail + cannotWrite->Reason());
+}
+
+}  // namespace
+
+int AppMain(int argc, char** argv) {
+  platform::OpenClosedStandardDescriptors();
+  const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
+  AddAppUsage();
+  // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
+  std::vector<char*> args(argv, argv + argc);
+  // So may --replace, which only the batch mode takes.
+  bool fromMenu = false;
+  ReplacePictures = false;
+  for (auto it = args.begin() + (argc > 0 ? 1 : 0); it != args.end();) {
+    bool* flag = nullptr;
+    if (*it && std::strcmp(*it, "--from-menu") == 0) flag = &fromMenu;
+    if (*it && std::strcmp(*it, "--replace") == 0) flag = &ReplacePictures;
+    if (flag) {
+      if (*flag) {
+        WriteUsage(stderr, program);
+        return 2;
+      }
+      *flag = true;
+      it = args.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  const int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  const bool headless = std::any_of(args.begin() + (count > 0 ? 1 : 0), args.begin() + count,
+                                    [](const char* a) { return a && std::strcmp(a, "--headless") == 0; });
+  if (ReplacePictures && !headless) {
+    std::fprintf(stderr, "%s: --replace is for the batch mode (--headless) only\n", program);
+    WriteUsage(stderr, program);
+    return 2;
+  }
+  if (count == 2 && !fromMenu && std::strcmp(args[1], "--help") == 0) {
+    WriteUsage(stdout, program);
+    WriteFileUsage(stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (count == 2 && !fromMenu && std::strcmp(args[1], "--version") == 0) {
+    std::printf("zeitgleichung %s\n", ZG_VERSION);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (IsTableCommand(count, args.data())) return TableMain(count, args.data());
+  PictureFolder = fromMenu ? MenuPictureFolder() : "";
+  if (!InitPlatform(count, args.data())) return CommandLineWrong() ? 2 : 1;
+  try {
+    StartApp();
+  } catch (const std::bad_alloc&) {
+    const platform::Screen* screen = platform::CurrentScreen();
+    std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program,
+                 screen ? screen->Width() : 0, screen ? screen->Height() : 0);
+    return 1;
+  }
+  try {
+    RunMessageLoop();
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside every handler (the backend, the loop itself): the run
+    // cannot go on.
+    std::fprintf(stderr, "%s: not enough memory; the run ends here\n", program);
+    return 1;
+  }
+  return platform::ExitStatus();
+}
+
+bool IsTableCommand(int argc, char** argv) {
+  if (argc < 2 || !argv[1]) return false;
+  return std::strcmp(argv[1], "--table") == 0 || std::strcmp(argv[1], "--answers") == 0 ||
+         std::strcmp(argv[1], "--reference") == 0;
+}
+
+int TableMain(int argc, char** argv) {
+  const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
+  const char* fileName = nullptr;
+  const char* answers = nullptr;
+  bool withReference = false;
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--table") == 0 && hasValue && !fileName) {
+      fileName = argv[++i];
+    } else if (std::strcmp(argv[i], "--answers") == 0 && hasValue && !answers) {
+      answers = argv[++i];
+    } else if (std::strcmp(argv[i], "--reference") == 0 && !withReference) {
+      withReference = true;
+    } else {
+      fileName = answers = nullptr;
+      break;
+    }
+  }
+  if (!fileName || !answers) {
+    WriteUsage(stderr, program);
+    return 2;
+  }
+  // "all" in any case (ALL is no answer string of three noes); otherwise three answers.
+  const bool allCases = IsAllCases(answers);
+  if (!allCases && std::strlen(answers) != 3) {
+    std::fprintf(stderr,
+                 "%s: --answers needs the three answers as three characters (j or J is yes), "
+                 "for instance jjn, or all for the four cases side by side, not '%s'\n",
+                 program, answers);
+    WriteUsage(stderr, program);
+    return 2;
+  }
+  if (TableFormatOf(fileName) == TableFormat::Unknown) {
+    std::fprintf(stderr,
+                 "%s: --table writes a CSV file (NAME.csv, or - for the standard output) or a workbook "
+                 "(NAME.xlsx), not '%s'\n",
+                 program, fileName);
+    WriteUsage(stderr, program);
+    return 2;
+  }
+  InitOrbitConstants();
+  if (!allCases) {
+    AnswerEccentricity = answers[0];
+    AnswerObliquity = answers[1];
+    AnswerInside = answers[2];
+    SetSwitchesFromAnswers();
+  }
+  try {
+    WriteYearTable(fileName, allCases, withReference, answers);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
+    return 1;
+  }
+  return 0;
+}

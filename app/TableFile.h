@@ -1,0 +1,22 @@
+// The year table as a file: CSV or a workbook, chosen by the file's name.
+#pragma once
+
+#include <string>
+
+// The file type of a table's name: CSV for NAME.csv, for "-" (the standard output) and
+// for a name without an extension (a stream such as /dev/stdout); a workbook for
+// NAME.xlsx; the extension in any case. Any other extension is none of them.
+enum class TableFormat { Csv, Workbook, Unknown };
+TableFormat TableFormatOf(const std::string& fileName);
+
+// Writes YearTable(withReference) (or YearTableOfAllCases(withReference)) to fileName
+// ("-": the standard output), as CSV or as a workbook by TableFormatOf (answers: as
+// given on the command line, for the workbook's information sheet), by the rules of
+// the file writer: a file is replaced only once the whole table is written, a pipe or
+// terminal is written to as a stream. Throws platform::PlatformError naming the file
+// and the reason.
+void WriteYearTable(const std::string& fileName, bool allCases = false, bool withReference = false,
+                    const std::string& answers = {});
+
+// Whether an --answers value asks for the four cases side by side: all, in any case.
+bool IsAllCases(const std::string& answers);
