@@ -42,6 +42,7 @@ TEST_PACKAGES=(
   desktop-file-utils
   appstream
   man-db
+  python3
   python3-openpyxl
   libreoffice-calc-nogui
 )

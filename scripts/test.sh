@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the layout of the C++ sources (scripts/format.sh
-# --check, in the checkout and in a copy without git), the strict warnings as errors with GCC and clang (a build of the program,
-# tests and benchmarks, nothing run), the optimised build, the Debian package and its
+# --check, in the checkout and in a copy without git), the includes against the layers
+# (scripts/check_includes.py), the strict warnings as errors with GCC and clang (a build
+# of the program, tests and benchmarks, nothing run), the optimised build, the Debian package and its
 # check, the Windows build under Wine against the optimised build (scripts/windows/test.sh),
 # a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
 # finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
@@ -33,6 +34,9 @@ trap 'rm -rf "$copy"' EXIT
 tar -C "$root" --exclude=./.git --exclude=./build -cf - . | tar -C "$copy" -xf -
 "$copy/scripts/format.sh" --check
 rm -rf "$copy"
+# The layers: every include of the program within what its library links, no circle.
+echo "== include check"
+python3 "$root/scripts/check_includes.py"
 for preset in warnings warnings-clang; do
   echo "== $preset build (strict warnings as errors)"
   cmake --preset "$preset" >/dev/null
