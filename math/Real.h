@@ -7,7 +7,14 @@
 
 // Every real quantity is an x86-64 80-bit extended value (64-bit significand).
 using Real = long double;
+#ifdef __EMSCRIPTEN__
+// In WebAssembly long double is IEEE binary128; the web build rounds the operands and
+// results of its arithmetic to 64-bit significands (math/web/), so it computes with the
+// values of the 80-bit type.
+static_assert(std::numeric_limits<Real>::digits == 113, "Real must be binary128 in WebAssembly");
+#else
 static_assert(std::numeric_limits<Real>::digits == 64, "Real must be the 80-bit extended type");
+#endif
 
 // The nearest Real values of pi and its multiples.
 inline constexpr Real Pi = 3.14159265358979323846264338327950288L;

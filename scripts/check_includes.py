@@ -59,7 +59,8 @@ def read_libraries(root):
         for args in cmake_calls(text, "add_executable"):
             files = [a for a in args[1:] if a.endswith(".cpp")]
             if args and files and all("/" not in f for f in files):
-                executables[args[0]] = files
+                # One name may be built from other files on another system.
+                executables[args[0]] = sorted(set(executables.get(args[0], [])) | set(files))
                 libraries.setdefault(args[0], (None, set()))
     for text in texts:
         for args in cmake_calls(text, "target_link_libraries"):
@@ -214,13 +215,15 @@ def main():
         lib = owner[path]
         if lib is None:
             continue
-        links = libraries[lib][1]
-        for number, header in includes[path]:
-            other = owner.get(header)
-            if other is None or other == lib or other in links:
-                continue
-            faults.append(f"{path}:{number}: includes {header} of {other}, which {lib} does not link "
-                          f"(it links {', '.join(sorted(links)) or 'nothing'})")
+        # Every executable that lists the file must link what it includes.
+        for user in [name for name, sources in executables.items() if path in sources] or [lib]:
+            links = libraries[user][1]
+            for number, header in includes[path]:
+                other = owner.get(header)
+                if other is None or other == lib or other in links:
+                    continue
+                faults.append(f"{path}:{number}: includes {header} of {other}, which {user} does not link "
+                              f"(it links {', '.join(sorted(links)) or 'nothing'})")
 
     # A link that no include uses says a dependency that is not there.
     used = {}
@@ -228,6 +231,9 @@ def main():
         for _, header in includes[path]:
             if owner.get(header) and owner[path] and owner[header] != owner[path]:
                 used.setdefault(owner[path], set()).add(owner[header])
+    # An executable uses what its own files include (two may share a file).
+    for name, sources in executables.items():
+        used[name] = {owner[h] for f in sources if f in includes for _, h in includes[f] if owner.get(h)}
     for lib, (folder, links) in sorted(libraries.items()):
         if folder is None and lib not in executables:
             continue  # a library of libraries, for the tests

@@ -5,9 +5,11 @@
 // so a stored curve holds exactly the points its walk computes for those parameters.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "math/Real.h"
@@ -49,21 +51,33 @@ struct ApproxPoint {
   double x, y, z;
 };
 
-// The bytes of a Real that carry its value: the 64-bit significand with its explicit
-// leading bit, then sign and 15-bit exponent (the rest is padding).
-inline constexpr std::size_t RealValueBytes = 10;
+// The bytes of a Real that carry its value: of the x86-64 80-bit extended type the first
+// ten (the 64-bit significand with its explicit leading bit, then sign and 15-bit
+// exponent; the rest is padding); of any other format, such as binary128 in WebAssembly,
+// which has no padding, every byte.
+inline constexpr bool RealIsX87Extended = std::numeric_limits<Real>::digits == 64 && sizeof(Real) >= 10;
+inline constexpr std::size_t RealValueBytes = RealIsX87Extended ? 10 : sizeof(Real);
 
 // Whether v takes part in the quick estimates: 0, or a normal value of binary exponent
-// -400 ... 400, that is 2^-400 <= |v| < 2^401, read from its bits. Neither rounding such
-// a value to double nor a product of two of them leaves the normal double range.
+// -400 ... 400, that is 2^-400 <= |v| < 2^401. Neither rounding such a value to double
+// nor a product of two of them leaves the normal double range. The 80-bit type's bits
+// are read directly (the estimates ask often); any other format is asked through frexp.
 inline bool ApproxUsable(const Real& v) {
-  std::uint64_t significand;
-  std::uint16_t signExponent;
-  std::memcpy(&significand, &v, 8);
-  std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
-  const int exponent = (signExponent & 0x7FFF) - 16383;
-  if (exponent == -16383 && significand == 0) return true;
-  return exponent >= -400 && exponent <= 400 && (significand >> 63) != 0;
+  if constexpr (RealIsX87Extended) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, &v, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&v) + 8, 2);
+    const int exponent = (signExponent & 0x7FFF) - 16383;
+    if (exponent == -16383 && significand == 0) return true;
+    return exponent >= -400 && exponent <= 400 && (significand >> 63) != 0;
+  } else {
+    if (v == 0) return true;
+    if (!std::isnormal(v)) return false;
+    int exponent = 0;
+    std::frexp(v, &exponent);  // v = m * 2^exponent with 0.5 <= |m| < 1
+    return exponent - 1 >= -400 && exponent - 1 <= 400;
+  }
 }
 
 // The points of a curve: exact, and rounded to double with the largest magnitude of

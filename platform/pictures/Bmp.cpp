@@ -156,8 +156,9 @@ std::vector<ColorRef> ReadPalette(const std::vector<unsigned char>& data, const 
   if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
   if (data.size() < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
   if (head.offBits < tableStart + 4 * count) Broken("Bilddaten \374berdecken die Farbtabelle");
-  palette.resize(count);
-  for (std::uint64_t i = 0; i < count; ++i) {
+  // At most 256 entries (checked above), so the count fits every size type.
+  palette.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = 0; i < palette.size(); ++i) {
     const unsigned char* e = data.data() + tableStart + 4 * i;
     palette[i] = MakeColor(e[2], e[1], e[0]);
   }

@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
-# Builds the Windows versions of SDL2, FreeType, ERFA, zlib, libpng and libxlsxwriter from Debian's own
-# source packages, of the same versions as the Linux build uses, with the mingw-w64 toolchain.
+# Builds the third-party libraries of a cross build from Debian's own source packages,
+# of the same versions as the Linux build uses:
+#   third_party.sh [windows]   SDL2, FreeType, ERFA, zlib, libpng and libxlsxwriter for
+#                              64-bit Windows, with the mingw-w64 toolchain, into
+#                              build/windows/third_party
+#   third_party.sh web         FreeType, ERFA, zlib, libpng and libxlsxwriter for
+#                              WebAssembly, with emscripten, into build/web/third_party
 #
-# The sources come through a private apt configuration under build/windows/apt: its own
+# The sources come through a private apt configuration under build/TARGET/apt: its own
 # source list with deb-src lines for the archives the machine's apt sources already
 # name (read from them now), its own state and cache. The machine's apt setup is not
-# changed. Each library is installed into build/windows/third_party and remembered by
-# a stamp with its version, so a second run only checks the stamps.
+# changed. Each library is installed into the target's third_party folder and remembered
+# by a stamp with its version, so a second run only checks the stamps.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-out="$root/build/windows"
+target="${1:-windows}"
+case "$target" in
+  windows)
+    toolchain="$root/cmake/mingw-w64-x86_64.cmake"
+    cc=x86_64-w64-mingw32-gcc-posix
+    ar=x86_64-w64-mingw32-gcc-ar-posix
+    libraries=(sdl2 zlib freetype erfa libpng xlsxwriter)
+    ;;
+  web)
+    toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
+    [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    cc=emcc
+    ar=emar
+    libraries=(zlib freetype erfa libpng xlsxwriter)
+    ;;
+  *) echo "usage: third_party.sh [windows|web]" >&2; exit 2 ;;
+esac
+out="$root/build/$target"
 prefix="$out/third_party"
 src="$out/src"
 apt_dir="$out/apt"
 jobs="${ZG_JOBS:-4}"
-toolchain="$root/cmake/mingw-w64-x86_64.cmake"
-host=x86_64-w64-mingw32
 mkdir -p "$prefix" "$src" "$out/tp-build"
 
 # The version of the source package that the installed binary package was built from.
@@ -60,7 +80,7 @@ write_source_list() {
       END { flush() }' "$f" >>"$list"
   done
   if [ ! -s "$list" ]; then
-    echo "windows: the machine's apt sources name no Debian archive" >&2
+    echo "$target: the machine's apt sources name no Debian archive" >&2
     exit 1
   fi
 }
@@ -92,7 +112,7 @@ prepare_apt() {
   [ "$(cat "$apt_dir/.updated" 2>/dev/null)" = "$$" ] && return
   mkdir -p "$apt_dir/sources.list.d" "$apt_dir/state/lists/partial" "$apt_dir/cache/archives/partial"
   write_source_list "$apt_dir/sources.list"
-  echo "windows: reading the source package lists" >&2
+  echo "$target: reading the source package lists" >&2
   apt_private update >"$apt_dir/update.log" 2>&1 || { cat "$apt_dir/update.log" >&2; exit 1; }
   echo "$$" >"$apt_dir/.updated"
 }
@@ -107,7 +127,7 @@ fetch_source() {
   dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "${name}-${upstream}" | head -n 1)"
   if [ -z "$dir" ]; then
     prepare_apt
-    echo "windows: fetching the source package $name $version" >&2
+    echo "$target: fetching the source package $name $version" >&2
     if ! (cd "$src" && apt_private source "$name=$version" >"$src/$name.log" 2>&1); then
       # The archive may list a version whose files it no longer holds: then another
       # Debian revision of the same upstream version, the newest first.
@@ -122,13 +142,13 @@ fetch_source() {
         fi
       done
       [ -n "$fetched" ] || { cat "$src/$name.log" >&2; exit 1; }
-      echo "windows: $name $version is no longer in the archive; taking $fetched, of the same upstream version" >&2
+      echo "$target: $name $version is no longer in the archive; taking $fetched, of the same upstream version" >&2
       version="$fetched"
     fi
     dir="$(find "$src" -mindepth 1 -maxdepth 1 -type d -name "${name}-${upstream}" | head -n 1)"
     [ -z "$dir" ] || echo "$version" >"$dir/.zg-revision"
   fi
-  [ -n "$dir" ] || { echo "windows: the source of $name $version was not unpacked" >&2; exit 1; }
+  [ -n "$dir" ] || { echo "$target: the source of $name $version was not unpacked" >&2; exit 1; }
   echo "$dir"
 }
 
@@ -143,11 +163,11 @@ mark() { echo "$2" >"$prefix/.stamp-$1"; }
 build_sdl2() {
   local version
   version="$(installed_version libsdl2-dev)"
-  [ -n "$version" ] || { echo "windows: libsdl2-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: libsdl2-dev is not installed" >&2; exit 1; }
   built sdl2 "$version" && return
   local dir
   dir="$(fetch_source libsdl2 "$version")"
-  echo "windows: building SDL2 $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building SDL2 $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/sdl2"
   cmake -S "$dir" -B "$out/tp-build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -164,12 +184,12 @@ build_sdl2() {
 build_freetype() {
   local version
   version="$(installed_version libfreetype-dev)"
-  [ -n "$version" ] || { echo "windows: libfreetype-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: libfreetype-dev is not installed" >&2; exit 1; }
   version="$version+zlib"  # the recipe: built with the zlib of this step
   built freetype "$version" && return
   local dir
   dir="$(fetch_source freetype "${version%+zlib}")"
-  echo "windows: building FreeType $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building FreeType $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/freetype"
   # Only TrueType outlines are drawn: no PNG glyphs, no shaping, no bzip2 or brotli; the
   # gzip module uses the zlib built here (its own copy would clash with it in the link).
@@ -190,11 +210,11 @@ build_freetype() {
 build_erfa() {
   local version
   version="$(installed_version liberfa-dev)"
-  [ -n "$version" ] || { echo "windows: liberfa-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: liberfa-dev is not installed" >&2; exit 1; }
   built erfa "$version" && return
   local dir
   dir="$(fetch_source erfa "$version")"
-  echo "windows: building ERFA $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building ERFA $(source_revision "$dir" "${version%+zlib}")"
   # ERFA builds with meson or autotools; its library is its C files without the tests,
   # compiled here directly.
   local obj="$out/tp-build/erfa"
@@ -205,7 +225,7 @@ build_erfa() {
   ver="$(sed -n -E 's/^AC_INIT\(\[erfa\],[[:space:]]*\[([0-9.]+)\].*/\1/p' "$dir/configure.ac")"
   sofa="$(sed -n -E 's/^AC_DEFINE\(\[SOFA_VERSION\],[[:space:]]*\["([0-9]+)"\].*/\1/p' "$dir/configure.ac")"
   IFS=. read -r major minor micro <<<"$ver"
-  [ -n "$ver" ] && [ -n "$sofa" ] || { echo "windows: ERFA's configure.ac gives no version" >&2; exit 1; }
+  [ -n "$ver" ] && [ -n "$sofa" ] || { echo "$target: ERFA's configure.ac gives no version" >&2; exit 1; }
   printf '#define PACKAGE_VERSION "%s"\n#define PACKAGE_VERSION_MAJOR %s\n#define PACKAGE_VERSION_MINOR %s\n#define PACKAGE_VERSION_MICRO %s\n#define SOFA_VERSION "%s"\n' \
     "$ver" "$major" "$minor" "${micro:-0}" "$sofa" >"$obj/config.h"
   local c
@@ -213,9 +233,9 @@ build_erfa() {
     case "$(basename "$c")" in t_*) continue ;; esac
     echo "$c"
   done | xargs -P "$jobs" -I{} sh -c \
-    'f="{}"; '"$host"'-gcc-posix -O2 -DHAVE_CONFIG_H -c "$f" -I"'"$obj"'" -I"'"$dir"'/src" -o "'"$obj"'/$(basename "$f" .c).o"'
+    'f="{}"; '"$cc"' -O2 -DHAVE_CONFIG_H -c "$f" -I"'"$obj"'" -I"'"$dir"'/src" -o "'"$obj"'/$(basename "$f" .c).o"'
   rm -f "$prefix/lib/liberfa.a"
-  "$host"-gcc-ar-posix rcs "$prefix/lib/liberfa.a" "$obj"/*.o
+  "$ar" rcs "$prefix/lib/liberfa.a" "$obj"/*.o
   cp "$dir/src/erfa.h" "$dir/src/erfam.h" "$prefix/include/"
   [ -f "$dir/src/erfaextra.h" ] && cp "$dir/src/erfaextra.h" "$prefix/include/"
   mkdir -p "$prefix/share/licenses/erfa"
@@ -226,12 +246,32 @@ build_erfa() {
 build_zlib() {
   local version
   version="$(installed_version zlib1g-dev)"
-  [ -n "$version" ] || { echo "windows: zlib1g-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: zlib1g-dev is not installed" >&2; exit 1; }
   built zlib "$version" && return
   local dir
   dir="$(fetch_source zlib "$version")"
-  echo "windows: building zlib $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building zlib $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/zlib"
+  if [ "$target" = web ]; then
+    # Its CMake script wants the Windows resources that Debian's source leaves out for
+    # every system but MinGW: the library's C files (those its CMake script lists)
+    # compiled here directly, with the zconf.h its CMake script would make.
+    local obj="$out/tp-build/zlib" c
+    mkdir -p "$obj" "$prefix/lib" "$prefix/include"
+    sed -e 's|^#cmakedefine Z_PREFIX.*|/* #undef Z_PREFIX */|' \
+      -e 's|^#cmakedefine Z_HAVE_UNISTD_H.*|#define Z_HAVE_UNISTD_H|' "$dir/zconf.h.cmakein" >"$obj/zconf.h"
+    for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite inflate infback inftrees inffast \
+      trees uncompr zutil; do
+      echo "$c"
+    done | xargs -P "$jobs" -I{} "$cc" -O2 -c "$dir/{}.c" -I"$obj" -I"$dir" -o "$obj/{}.o"
+    rm -f "$prefix/lib/libzlibstatic.a"
+    "$ar" rcs "$prefix/lib/libzlibstatic.a" "$obj"/*.o
+    cp "$dir/zlib.h" "$obj/zconf.h" "$prefix/include/"
+    mkdir -p "$prefix/share/licenses/zlib"
+    sed -n '/Copyright (C)/,/madler@alumni.caltech.edu/p' "$dir/zlib.h" >"$prefix/share/licenses/zlib/LICENSE"
+    mark zlib "$version"
+    return
+  fi
   cmake -S "$dir" -B "$out/tp-build/zlib" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >"$out/tp-build/zlib.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/zlib.log" >&2; exit 1; }
@@ -239,7 +279,11 @@ build_zlib() {
   cmake --build "$out/tp-build/zlib" --target zlibstatic -j "$jobs" >>"$out/tp-build/zlib.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/zlib.log" >&2; exit 1; }
   mkdir -p "$prefix/lib" "$prefix/include"
-  cp "$out/tp-build/zlib/libzlibstatic.a" "$prefix/lib/"
+  # The static library is libzlibstatic.a for Windows and libz.a elsewhere; here always
+  # libzlibstatic.a.
+  local lib
+  lib="$(ls "$out/tp-build/zlib"/libzlibstatic.a "$out/tp-build/zlib"/libz.a 2>/dev/null | head -n 1)"
+  cp "$lib" "$prefix/lib/libzlibstatic.a"
   cp "$dir/zlib.h" "$out/tp-build/zlib/zconf.h" "$prefix/include/"
   mkdir -p "$prefix/share/licenses/zlib"
   sed -n '/Copyright (C)/,/madler@alumni.caltech.edu/p' "$dir/zlib.h" >"$prefix/share/licenses/zlib/LICENSE"
@@ -249,11 +293,11 @@ build_zlib() {
 build_libpng() {
   local version
   version="$(installed_version libpng-dev)"
-  [ -n "$version" ] || { echo "windows: libpng-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: libpng-dev is not installed" >&2; exit 1; }
   built libpng "$version" && return
   local dir
   dir="$(fetch_source libpng1.6 "$version")"
-  echo "windows: building libpng $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building libpng $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/libpng"
   cmake -S "$dir" -B "$out/tp-build/libpng" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
@@ -271,12 +315,12 @@ build_libpng() {
 build_xlsxwriter() {
   local version
   version="$(installed_version libxlsxwriter-dev)"
-  [ -n "$version" ] || { echo "windows: libxlsxwriter-dev is not installed" >&2; exit 1; }
+  [ -n "$version" ] || { echo "$target: libxlsxwriter-dev is not installed" >&2; exit 1; }
   version="$version+zlib"  # the recipe: built with the zlib of this step
   built xlsxwriter "$version" && return
   local dir
   dir="$(fetch_source libxlsxwriter "${version%+zlib}")"
-  echo "windows: building libxlsxwriter $(source_revision "$dir" "${version%+zlib}")"
+  echo "$target: building libxlsxwriter $(source_revision "$dir" "${version%+zlib}")"
   rm -rf "$out/tp-build/xlsxwriter"
   # As Debian builds it (numbers with 16 significant digits, so that both builds write
   # the same files), but static, with its own copies of minizip and MD5 instead of the
@@ -294,10 +338,7 @@ build_xlsxwriter() {
   mark xlsxwriter "$version"
 }
 
-build_sdl2
-build_zlib
-build_freetype
-build_erfa
-build_libpng
-build_xlsxwriter
-echo "windows: third-party libraries ready in $prefix"
+for library in "${libraries[@]}"; do
+  "build_$library"
+done
+echo "$target: third-party libraries ready in $prefix"

@@ -1,0 +1,57 @@
+# The web build, compiled to WebAssembly with emscripten: FreeType, ERFA, libpng, zlib and
+# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/windows/third_party.sh web builds
+# them from Debian's source packages; no fontconfig (the fonts lie beside the program in
+# its file system) and no SDL (the page is the screen).
+set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/web/third_party" CACHE PATH
+    "Prefix of the web builds of FreeType, ERFA, libpng, zlib and libxlsxwriter")
+set(ZG_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
+    "Folder of the Liberation fonts (Debian's fonts-liberation2) put into the program's file system")
+
+# A static library of the third-party prefix as an imported target.
+function(zg_third_party target file)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION "${ZG_THIRD_PARTY}/lib/${file}"
+    INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include;${ARGN}")
+endfunction()
+zg_third_party(ZG::zlib libzlibstatic.a)
+zg_third_party(ZG::png libpng16.a)
+set_target_properties(ZG::png PROPERTIES INTERFACE_LINK_LIBRARIES ZG::zlib)
+zg_third_party(ZG::freetype libfreetype.a "${ZG_THIRD_PARTY}/include/freetype2")
+set_target_properties(ZG::freetype PROPERTIES INTERFACE_LINK_LIBRARIES ZG::zlib)
+zg_third_party(ERFA::erfa liberfa.a)
+zg_third_party(XLSX::xlsxwriter libxlsxwriter.a)
+set_target_properties(XLSX::xlsxwriter PROPERTIES INTERFACE_LINK_LIBRARIES ZG::zlib)
+
+# C++ exceptions (the program reports its errors through them), long double in printf,
+# and the memory a screen of any size needs.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1)
+
+# The 80-bit arithmetic of Real (math/web/Rounding_web.cpp): the linker sends these
+# functions to their wrappers there.
+set(ZG_ROUNDED_FUNCTIONS __addtf3 __subtf3 __multf3 __divtf3 __eqtf2 __netf2 __lttf2 __letf2 __gttf2 __getf2
+    __unordtf2 __fixtfsi __fixtfdi __trunctfdf2 sinl cosl atanl atan2l sqrtl fmodl floorl ceill truncl
+    nearbyintl llrintl vfprintf)
+foreach(function IN LISTS ZG_ROUNDED_FUNCTIONS)
+  add_link_options("-Wl,--wrap=${function}")
+endforeach()
+
+# What each part of the platform layer takes from the system (see CMakeLists.txt).
+set(ZG_FONT_LIBS ZG::freetype)
+set(ZG_PNG_LIBS ZG::png)
+
+# The program twice: zeitgleichung for the page, zeitgleichung-node for node (the batch
+# mode and the table on the machine's own files, for the tests).
+function(zg_web_programs)
+  add_executable(zeitgleichung-node main_web.cpp)
+  target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
+  zg_warnings(zeitgleichung-node)
+  target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
+  foreach(font IN LISTS ZG_FONT_FILES)
+    configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_BINARY_DIR}/node/${font}" COPYONLY)
+  endforeach()
+endfunction()
+set(ZG_FONT_FILES LiberationMono-Regular.ttf LiberationMono-Bold.ttf LiberationSans-Regular.ttf
+    LiberationSans-Bold.ttf)
