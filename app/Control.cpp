@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/Files.h"
+#include "app/Host.h"
 #include "astro/TrueSun.h"
 #include "diagram/TitlePage.h"
 #include "graphwin/Eingabe.h"
@@ -58,6 +59,7 @@ void AskParameters() {
   AskChar("Ekliptikschiefe<>0 (j/n)?", AnswerObliquity);
   AskChar("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?", AnswerInside);
   SetSwitchesFromAnswers();
+  TellHostAnswers(AnswerEccentricity, AnswerObliquity, AnswerInside);
   FirstScreen();
   StartDone = true;
   RunAborted = false;

@@ -41,8 +41,27 @@ set(ZG_FONT_LIBS ZG::freetype)
 set(ZG_PNG_LIBS ZG::png)
 
 # The program twice: zeitgleichung for the page, zeitgleichung-node for node (the batch
-# mode and the table on the machine's own files, for the tests).
+# mode and the table on the machine's own files, for the tests). The page's program is a
+# module (Zeitgleichung) that its script starts; its title page and fonts lie in its own
+# file system beside it, in /zeitgleichung; its wait for events gives the browser back
+# its turn (Asyncify).
 function(zg_web_programs)
+  set(embedded "--embed-file=${PROJECT_SOURCE_DIR}/share/zeitgleichung.txt@/zeitgleichung/zeitgleichung.txt")
+  foreach(font IN LISTS ZG_FONT_FILES)
+    list(APPEND embedded "--embed-file=${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
+  endforeach()
+  set(page_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=Zeitgleichung
+      -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
+      ${embedded})
+  target_link_options(zeitgleichung PRIVATE ${page_options})
+  set_target_properties(zeitgleichung PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
+  # The same in one file: the WebAssembly code inside the script.
+  add_executable(zeitgleichung-single main_web.cpp)
+  target_link_libraries(zeitgleichung-single PRIVATE zg_app zg_platform_web)
+  zg_warnings(zeitgleichung-single)
+  target_link_options(zeitgleichung-single PRIVATE ${page_options} -sSINGLE_FILE=1)
+  set_target_properties(zeitgleichung-single PROPERTIES OUTPUT_NAME zeitgleichung
+    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/single")
   add_executable(zeitgleichung-node main_web.cpp)
   target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
   zg_warnings(zeitgleichung-node)

@@ -2,10 +2,12 @@
 # Installs the Debian packages that zeitgleichung needs, by purpose:
 #   bash scripts/setup.sh            building and running (the run command)
 #   bash scripts/setup.sh test       the same, the test tools (among them openpyxl and LibreOffice
-#                                    Calc, which read the workbooks back) and the packaging tools
+#                                    Calc, which read the workbooks back), the packaging tools and
+#                                    the Windows and web builds' tools
 #   bash scripts/setup.sh package    the same as run, and the Debian packaging tools
 #   bash scripts/setup.sh icons      the same as run, and the SVG renderer for the icons
 #   bash scripts/setup.sh windows    the same as test, and the Windows build's tools (scripts/windows.sh)
+#   bash scripts/setup.sh web        the same as run, and the web build's tools (scripts/web.sh)
 # Does nothing when all of them are present; runs as root or through sudo. Prints one
 # line per step; apt's and dpkg's own output goes to build/setup.log, shown on failure.
 set -euo pipefail
@@ -66,6 +68,20 @@ WINDOWS_PACKAGES=(
   dpkg-dev
 )
 
+# The web build (scripts/web.sh): emscripten and node to build it, ninja, apt-get source's
+# dpkg-source (dpkg-dev) and Python for the one-file page; Chromium for its test.
+WEB_PACKAGES=(
+  emscripten
+  nodejs
+  ninja-build
+  dpkg-dev
+  python3
+  chromium
+)
+# npm for the browser test's puppeteer-core: Debian's package, unless the installed node
+# brings its own (a node from elsewhere conflicts with Debian's npm package).
+command -v npm >/dev/null 2>&1 || WEB_PACKAGES+=(npm)
+
 # Rendering the icon's PNG sizes from its SVG (scripts/icons.sh).
 ICON_PACKAGES=(
   librsvg2-bin
@@ -74,11 +90,12 @@ ICON_PACKAGES=(
 PACKAGES=("${RUN_PACKAGES[@]}")
 case "${1:-run}" in
   run) ;;
-  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  test) PACKAGES+=("${TEST_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}") ;;
   windows) PACKAGES+=("${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}") ;;
+  web) PACKAGES+=("${WEB_PACKAGES[@]}") ;;
   package) PACKAGES+=("${PACKAGE_PACKAGES[@]}") ;;
   icons) PACKAGES+=("${ICON_PACKAGES[@]}") ;;
-  *) echo "usage: bash scripts/setup.sh [run|test|package|icons|windows]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/setup.sh [run|test|package|icons|windows|web]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -4,6 +4,7 @@
 # (scripts/check_includes.py), the strict warnings as errors with GCC and clang (a build
 # of the program, tests and benchmarks, nothing run), the optimised build, the Debian package and its
 # check, the Windows build under Wine against the optimised build (scripts/windows/test.sh),
+# the web build in Chromium against it (tests/web/run_page_test.sh),
 # a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
 # finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
 # report fails its test).
@@ -50,6 +51,8 @@ version="$(sed -n 's/^project(zeitgleichung VERSION \([0-9.]*\) .*/\1/p' "$root/
 "$root/tests/install/check_package.sh" "$root/build/package/zeitgleichung_${version}_amd64.deb" "$version"
 echo "== windows"
 ZG_JOBS="$jobs" "$root/scripts/windows/test.sh"
+echo "== web"
+ZG_JOBS="$jobs" "$root/tests/web/run_page_test.sh"
 echo "== fuzz"
 "$root/scripts/fuzz.sh" "${ZG_FUZZ_SECONDS:-30}"
 run_preset asan

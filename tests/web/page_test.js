@@ -1,0 +1,196 @@
+// The web build in Debian's Chromium, driven through puppeteer-core: the site over a
+// loopback server and the one-file page from file://, the keys typed as a teacher types
+// them, the pictures and tables the page downloads kept for the comparison with the
+// Linux build's (run_page_test.sh compares them).
+//
+//   node page_test.js SITE_DIR ONE_FILE_PAGE OUT_DIR
+//
+// For each case it writes OUT_DIR/CASE/ with the downloaded files; it fails when a page
+// reports an error, when a download does not arrive, or when the page does not say that
+// the program has ended after Esc in a question.
+"use strict";
+const fs = require("fs");
+const http = require("http");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+
+const [siteDir, onePage, outDir] = process.argv.slice(2);
+if (!siteDir || !onePage || !outDir) {
+  console.error("usage: node page_test.js SITE_DIR ONE_FILE_PAGE OUT_DIR");
+  process.exit(2);
+}
+
+// Chromium from PATH (Debian's /usr/bin/chromium), or ZG_CHROMIUM.
+function findChromium() {
+  if (process.env.ZG_CHROMIUM) return process.env.ZG_CHROMIUM;
+  for (const dir of (process.env.PATH || "").split(":")) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const p = path.join(dir, name);
+      if (fs.existsSync(p)) return p;
+    }
+  }
+  throw new Error("no chromium on PATH");
+}
+
+// The site's files over loopback; the site lies in a subfolder, as on a school's server.
+function serve(dir) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, "http://localhost");
+    const prefix = "/schule/zeitgleichung/";
+    const name = url.pathname.startsWith(prefix) ? url.pathname.slice(prefix.length) : null;
+    const file = name ? path.join(dir, path.normalize(name)) : null;
+    if (!file || !file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// The days each case steps through before its picture (run_page_test.sh knows it too).
+const Days = 90;
+
+// Waits until the file name appears complete in folder.
+async function download(folder, name, seconds = 20) {
+  const file = path.join(folder, name);
+  for (let i = 0; i < seconds * 10; ++i) {
+    if (fs.existsSync(file) && !fs.existsSync(file + ".crdownload")) return file;
+    await sleep(100);
+  }
+  throw new Error(`no download ${name} in ${folder}`);
+}
+
+// The canvas's pixels, to see when the screen has come to rest.
+const canvasPixels = (page) => page.evaluate(() => document.getElementById("screen").toDataURL());
+
+async function settle(page, ms = 30000) {
+  let last = await canvasPixels(page);
+  for (let waited = 0; waited < ms; waited += 700) {
+    await sleep(700);
+    const now = await canvasPixels(page);
+    if (now === last) return;
+    last = now;
+  }
+  throw new Error("the screen did not come to rest");
+}
+
+// Types the keys, pause ms after each: a question's dialog opens only on the timer tick
+// after the one before closed, and a key typed between them goes to the main window.
+async function type(page, keys, pause = 25) {
+  for (const k of keys) {
+    await page.keyboard.press(k);
+    await sleep(pause);
+  }
+}
+
+async function runCase(browser, c) {
+  const folder = path.join(outDir, c.name);
+  fs.mkdirSync(folder, { recursive: true });
+  const page = await browser.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(`page error: ${e.message || e}`));
+  page.on("console", (m) => { if (process.env.ZG_WEB_CONSOLE) console.log(`${c.name} console: ${m.text()}`); });
+  page.on("requestfailed", (r) => errors.push("request failed: " + r.url()));
+  await page.setViewport({ width: c.viewport[0], height: c.viewport[1] });
+  const cdp = await page.target().createCDPSession();
+  await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
+  try {
+    await runSteps(page, c, folder);
+  } catch (e) {
+    // What the page showed when the case failed, for the reader of the failure.
+    await page.screenshot({ path: path.join(outDir, `${c.name}-failed.png`) }).catch(() => {});
+    throw new Error(`${c.name}: ${e.message}${errors.length ? " (" + errors.join("; ") + ")" : ""}`);
+  }
+  await page.close();
+  if (errors.length) throw new Error(`${c.name}: ${errors.join("; ")}`);
+}
+
+async function runSteps(page, c, folder) {
+  const started = Date.now();
+  await page.goto(c.url);
+  // The title page and the first question.
+  await page.waitForFunction(() => document.title.includes("Eingabe der Parameter"), { timeout: 30000 });
+  const toTitle = Date.now() - started;
+  // The title page, then the question dialog (whose caret blinks: the screen never rests).
+  await sleep(1500);
+  if (c.touch) {
+    // The answers with the buttons below the canvas, as on a tablet.
+    for (const answer of c.answers) {
+      await page.click(`#keys button[data-keys="${answer} Return"]`);
+      await sleep(300);
+    }
+  } else {
+    await type(page, [...c.answers].flatMap((a) => [a, "Enter"]), 300);
+  }
+  // The run begins in single steps: each key is one day.
+  await type(page, Array(Days).fill("Space"));
+  await settle(page);
+  if (c.touch) await page.click('#keys button[data-keys="s"]');
+  else await type(page, ["s"]);
+  await download(folder, c.picture);
+  if (c.table) {
+    await page.click("#table");
+    await download(folder, "jahr.csv");
+    await page.click("#workbook");
+    await download(folder, "jahr.xlsx");
+  }
+  // The program ends, by Ctrl+C or by Esc in a question of a new input (Esc, then Esc
+  // for the question): the page says so.
+  if (c.end === "ctrl+c") {
+    await page.keyboard.down("Control");
+    await page.keyboard.press("KeyC");
+    await page.keyboard.up("Control");
+  } else {
+    await type(page, ["Escape"]);
+    await sleep(1500);
+    await type(page, ["Escape"]);
+  }
+  await page.waitForFunction(() => document.getElementById("ended").classList.contains("shown"), {
+    timeout: 10000,
+  });
+  const size = await page.evaluate(() => [document.getElementById("screen").width,
+    document.getElementById("screen").height]);
+  console.log(`${c.name}: screen ${size[0]}x${size[1]}, title page after ${toTitle} ms, ` +
+    `downloads ${fs.readdirSync(folder).join(" ")}`);
+}
+
+(async () => {
+  const server = await serve(path.resolve(siteDir));
+  const site = `http://127.0.0.1:${server.address().port}/schule/zeitgleichung/index.html`;
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"];
+  // Chromium refuses to start as root with its sandbox.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zg-chromium-"));
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: args,
+    userDataDir: profile });
+  const cases = [
+    { name: "jjn-1024", url: `${site}?size=1024x768`, viewport: [1100, 900], answers: "jjn",
+      picture: "zeitgleichung01.bmp", table: true, end: "ctrl+c" },
+    { name: "njj-1280", url: `${site}?size=1280x800`, viewport: [1400, 900], answers: "njj",
+      picture: "zeitgleichung01.bmp", touch: true },
+    { name: "jnn-1024-png", url: `${site}?size=1024x768&format=png`, viewport: [1100, 900], answers: "jnn",
+      picture: "zeitgleichung01.png", end: "ctrl+c" },
+    { name: "one-file-njn-1280", url: "file://" + path.resolve(onePage) + "?size=1280x800", viewport: [1400, 900],
+      answers: "njn", picture: "zeitgleichung01.bmp", table: true },
+  ];
+  let failed = false;
+  try {
+    for (const c of cases) await runCase(browser, c);
+  } catch (e) {
+    console.error("FAIL " + e.message);
+    failed = true;
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  process.exit(failed ? 1 : 0);
+})();

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The web build's test in a real browser: builds the site and the one-file page
+# (scripts/web.sh), drives Debian's Chromium through puppeteer-core (page_test.js) and
+# compares what the page downloaded with the Linux build's files of the same keys at the
+# same size: the pictures pixel by pixel (no pixel may differ), the tables value by value
+# (dates identical, values to 1e-12 in their units), the workbook as a zip file.
+# Needs the Linux release build (build/release).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+linux="$root/build/release"
+for f in "$linux/zeitgleichung" "$linux/tests/table_compare"; do
+  [ -x "$f" ] || { echo "web tests: $f is missing; build the release preset first" >&2; exit 1; }
+done
+
+ZG_JOBS="${ZG_JOBS:-4}" bash "$root/scripts/web.sh"
+export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+
+# puppeteer-core from npm, as package-lock.json holds it; it downloads no browser.
+(cd "$root/tests/web" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zg-web.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+node "$root/tests/web/page_test.js" "$root/build/web/site" "$root/build/web/zeitgleichung.html" "$work/page"
+
+# The Linux build with the same keys: the answers, 90 single steps (a space each), s.
+reference() {
+  local name="$1" answers="$2" size="$3" format="$4" dir="$work/linux/$1"
+  mkdir -p "$dir"
+  cp "$root/share/zeitgleichung.txt" "$dir/"
+  {
+    echo "ticks 1"
+    for ((i = 0; i < 3; ++i)); do printf 'type %s\nkey Return\n' "${answers:i:1}"; done
+    for ((i = 0; i < 90; ++i)); do printf 'key space\nticks 1\n'; done
+    printf 'type s\nticks 1\n'
+  } >"$dir/keys.txt"
+  (cd "$dir" && "$linux/zeitgleichung" --headless --size "$size" --format "$format" --script keys.txt >/dev/null)
+}
+reference jjn-1024 jjn 1024x768 bmp
+reference njj-1280 njj 1280x800 bmp
+reference jnn-1024-png jnn 1024x768 png
+reference one-file-njn-1280 njn 1280x800 bmp
+
+differing=0
+for dir in "$work"/linux/*/; do
+  name="$(basename "$dir")"
+  for f in "$dir"/zeitgleichung01.*; do
+    picture="$(basename "$f")"
+    n="$(compare -metric AE "$f" "$work/page/$name/$picture" null: 2>&1 || true)"
+    echo "$name/$picture: $n pixels differ"
+    case "$n" in '' | *[!0-9]*) echo "FAIL: cannot compare $name/$picture: $n" >&2; exit 1 ;; esac
+    differing=$((differing + n))
+  done
+done
+[ "$differing" -eq 0 ] || { echo "FAIL: $differing pixels differ from the Linux pictures" >&2; exit 1; }
+
+for table in jjn-1024:jjn one-file-njn-1280:njn; do
+  name="${table%%:*}" answers="${table#*:}"
+  "$linux/zeitgleichung" --table "$work/linux/$name.csv" --answers "$answers"
+  echo "$name/jahr.csv (answers $answers):"
+  "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/jahr.csv" 1e-12
+  [ "$(head -c 2 "$work/page/$name/jahr.xlsx")" = PK ] ||
+    { echo "FAIL: $name/jahr.xlsx is no workbook" >&2; exit 1; }
+done
+echo "web page in Chromium: pass"
