@@ -31,7 +31,7 @@ add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sPRINTF_LONG_DOUBL
 # functions to their wrappers there.
 set(ZG_ROUNDED_FUNCTIONS __addtf3 __subtf3 __multf3 __divtf3 __eqtf2 __netf2 __lttf2 __letf2 __gttf2 __getf2
     __unordtf2 __fixtfsi __fixtfdi __trunctfdf2 sinl cosl atanl atan2l sqrtl fmodl floorl ceill truncl
-    nearbyintl llrintl vfprintf)
+    nearbyintl llrintl vfprintf strtold)
 foreach(function IN LISTS ZG_ROUNDED_FUNCTIONS)
   add_link_options("-Wl,--wrap=${function}")
 endforeach()

@@ -1,14 +1,18 @@
 // The 80-bit arithmetic of Real in WebAssembly, where long double is IEEE binary128.
 //
 // The linker sends every call of the compiler's binary128 routines (sum, difference,
-// product, quotient, comparisons, conversions to whole numbers and double) and of the
-// maths library's long double functions to the functions here (--wrap, see
-// cmake/Web.cmake). The arithmetic rounds its operands and its result to a 64-bit
-// significand, round to nearest with ties to even, as the x87 unit does with every
-// result; a comparison or conversion looks at its operand so rounded. The maths
-// functions, and printf, which computes with long doubles to find the digits, run at
-// the full binary128 precision inside and round their result once. Binary128 has the
-// 15-bit exponent of the 80-bit type, so the range is the same.
+// product, quotient, comparisons, conversions to whole numbers and double), of the maths
+// library's long double functions, of printf and of strtold to the functions here
+// (--wrap, see cmake/Web.cmake). The arithmetic rounds its operands and its result to a
+// 64-bit significand, round to nearest with ties to even, as the x87 unit does with
+// every result; a comparison or conversion looks at its operand so rounded. The maths
+// functions, printf (which computes with long doubles to find the digits) and strtold
+// run at the full binary128 precision inside; a result is rounded once. Binary128 has
+// the 15-bit exponent of the 80-bit type, so the range is the same.
+//
+// What the compiler computes at compile time from constants, it computes in binary128
+// and without these functions: the program's constants are checked to be the 80-bit
+// type's values (the batch pictures and tables against the Linux build's).
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +44,7 @@ long double __real_truncl(long double x);
 long double __real_nearbyintl(long double x);
 long long __real_llrintl(long double x);
 int __real_vfprintf(std::FILE* out, const char* format, va_list args);
+long double __real_strtold(const char* text, char** end);
 }
 
 namespace {
@@ -146,6 +151,16 @@ long long __wrap_llrintl(long double x) {
 int __wrap_vfprintf(std::FILE* out, const char* format, va_list args) {
   FullPrecision full;
   return __real_vfprintf(out, format, args);
+}
+
+// A number read from text: the nearest value of the 80-bit type.
+long double __wrap_strtold(const char* text, char** end) {
+  long double value;
+  {
+    FullPrecision full;
+    value = __real_strtold(text, end);
+  }
+  return Out(value);
 }
 
 }  // extern "C"
