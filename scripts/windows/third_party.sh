@@ -279,11 +279,7 @@ build_zlib() {
   cmake --build "$out/tp-build/zlib" --target zlibstatic -j "$jobs" >>"$out/tp-build/zlib.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/zlib.log" >&2; exit 1; }
   mkdir -p "$prefix/lib" "$prefix/include"
-  # The static library is libzlibstatic.a for Windows and libz.a elsewhere; here always
-  # libzlibstatic.a.
-  local lib
-  lib="$(ls "$out/tp-build/zlib"/libzlibstatic.a "$out/tp-build/zlib"/libz.a 2>/dev/null | head -n 1)"
-  cp "$lib" "$prefix/lib/libzlibstatic.a"
+  cp "$out/tp-build/zlib/libzlibstatic.a" "$prefix/lib/"
   cp "$dir/zlib.h" "$out/tp-build/zlib/zconf.h" "$prefix/include/"
   mkdir -p "$prefix/share/licenses/zlib"
   sed -n '/Copyright (C)/,/madler@alumni.caltech.edu/p' "$dir/zlib.h" >"$prefix/share/licenses/zlib/LICENSE"

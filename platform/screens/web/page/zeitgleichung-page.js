@@ -5,6 +5,7 @@
 // The page's address may ask for:
 //   ?format=png     pictures as PNG files instead of BMP
 //   ?size=WxH       a screen of W x H pixels (at least 1024 x 768) instead of the window's
+//   ?zoom=F|max     the screen enlarged F times (1 ... 4), or as far as it keeps 1024 x 768
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
@@ -45,11 +46,18 @@
     program.ccall("zg_page_key", null, ["number", "number", "string"], [key, shift, text]);
   }
 
-  // The screen: the area above the buttons, at least the layout's 1024 x 768.
+  // The screen: the area above the buttons, at least the layout's 1024 x 768 (the
+  // program makes it so); with ?zoom=F the area shown F times enlarged (1 ... 4), with
+  // ?zoom=max as far enlarged as the screen keeps 1024 x 768, as on a projector.
   function screenSize() {
     const m = /^([0-9]+)x([0-9]+)$/.exec(params.get("size") || "");
     if (m) return [+m[1], +m[2]];
-    return [Math.floor(area.clientWidth), Math.floor(area.clientHeight)];
+    const w = area.clientWidth, h = area.clientHeight;
+    const zoom = params.get("zoom");
+    let f = zoom === "max" ? Math.min(w / 1024, h / 768) : parseFloat(zoom || "1");
+    if (!(f >= 1)) f = 1;
+    f = Math.min(f, 4, Math.max(1, Math.min(w / 1024, h / 768)));
+    return [Math.floor(w / f), Math.floor(h / f)];
   }
 
   // A file the program has written, offered as a download.
