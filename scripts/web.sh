@@ -34,20 +34,44 @@ rm -rf "$site"
 mkdir -p "$site"
 cp "$program/site/zeitgleichung.js" "$program/site/zeitgleichung.wasm" "$page/zeitgleichung-page.js" \
   "$page/index.html" "$site/"
-cp "$root/LICENSE" "$site/LICENSE.txt"
+# LICENSE.txt: the program's own licence, then the terms of the libraries and fonts that
+# the WebAssembly code carries, each in full (the fonts unchanged: their licence reserves
+# the name Liberation for the fonts as they are).
+prefix="$out/third_party"
+{
+  cat "$root/LICENSE"
+  printf '\n\nzeitgleichung for the browser carries these libraries and fonts:\n\n'
+  printf '  FreeType %s (FreeType licence), ERFA %s (BSD 3-clause), libpng %s (libpng licence),\n' \
+    "$(dpkg-query -W -f='${source:Version}' libfreetype-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' liberfa-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' libpng-dev)"
+  printf '  zlib %s (zlib licence), libxlsxwriter %s (BSD 2-clause, with minizip, tmpfileplus and\n' \
+    "$(dpkg-query -W -f='${source:Version}' zlib1g-dev)" \
+    "$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)"
+  printf '  MD5 of its own), built from Debian'"'"'s source packages and compiled into zeitgleichung.wasm;\n'
+  printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), unchanged, in the same file.\n'
+  for f in freetype/FTL.TXT erfa/LICENSE libpng/LICENSE zlib/LICENSE libxlsxwriter/License.txt; do
+    printf '\n==== %s ====\n\n' "${f%%/*}"
+    cat "$prefix/share/licenses/$f"
+  done
+  printf '\n==== Liberation fonts ====\n\n'
+  cat /usr/share/doc/fonts-liberation2/copyright
+} >"$site/LICENSE.txt"
 
 # The one file: the page with both scripts written into it, the WebAssembly code (with
-# the title page and the fonts) inside the program's script.
+# the title page and the fonts) inside the program's script, the licences at its end.
 python3 - "$page/index.html" "$program/single/zeitgleichung.js" "$page/zeitgleichung-page.js" \
-  "$out/zeitgleichung.html" <<'PY'
+  "$out/zeitgleichung.html" "$site/LICENSE.txt" <<'PY'
 import sys
-html, program, page, target = sys.argv[1:]
+html, program, page, target, licence_file = sys.argv[1:]
 text = open(html, encoding="utf-8").read()
 start, end = "<!--zeitgleichung-scripts-->", "<!--/zeitgleichung-scripts-->"
 a, b = text.index(start), text.index(end) + len(end)
 def inline(path):
     # A script inside the page must not close its own element early.
     return "<script>\n" + open(path, encoding="utf-8").read().replace("</script", "<\\/script") + "\n</script>"
-open(target, "w", encoding="utf-8").write(text[:a] + inline(program) + "\n" + inline(page) + text[b:])
+licence = open(licence_file, encoding="utf-8").read().replace("--", "- -")
+open(target, "w", encoding="utf-8").write(text[:a] + inline(program) + "\n" + inline(page) + text[b:]
+                                          + "\n<!--\n" + licence + "\n-->\n")
 PY
 echo "web: wrote $site ($(du -sb "$site" | cut -f1) bytes) and $out/zeitgleichung.html ($(stat -c %s "$out/zeitgleichung.html") bytes)"

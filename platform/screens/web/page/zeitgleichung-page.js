@@ -132,12 +132,16 @@
     sendKey(key, modifiers(e), text);
   });
 
-  // Mouse positions on the screen, whatever size the canvas is shown at.
+  // Mouse positions on the screen, whatever size the canvas is shown at: it fills the
+  // area with its shape kept, centred (object-fit: contain).
   function mouse(kind, e) {
     if (!running) return;
     const r = canvas.getBoundingClientRect();
-    const x = Math.floor((e.clientX - r.left) * canvas.width / r.width);
-    const y = Math.floor((e.clientY - r.top) * canvas.height / r.height);
+    const scale = Math.min(r.width / canvas.width, r.height / canvas.height);
+    const left = r.left + (r.width - canvas.width * scale) / 2, top = r.top + (r.height - canvas.height * scale) / 2;
+    const x = Math.floor((e.clientX - left) / scale);
+    const y = Math.floor((e.clientY - top) / scale);
+    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
     const held = (e.buttons & 1 ? LeftButton : 0) | (e.buttons & 2 ? RightButton : 0)
       | (e.buttons & 4 ? MiddleButton : 0) | modifiers(e);
     const button = e.button === 0 ? LeftButton : e.button === 2 ? RightButton : MiddleButton;
