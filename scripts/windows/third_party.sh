@@ -23,8 +23,8 @@ case "$target" in
     libraries=(sdl2 zlib freetype erfa libpng xlsxwriter)
     ;;
   web)
-    toolchain="$(dirname "$(readlink -f "$(command -v emcc)")")/cmake/Modules/Platform/Emscripten.cmake"
-    [ -f "$toolchain" ] || toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+    [ -f "$toolchain" ] || { echo "web: Debian's emscripten is not installed (bash scripts/setup.sh web)" >&2; exit 1; }
     cc=emcc
     ar=emar
     libraries=(zlib freetype erfa libpng xlsxwriter)

@@ -3,7 +3,8 @@
 # (scripts/web.sh), drives Debian's Chromium through puppeteer-core (page_test.js) and
 # compares what the page downloaded with the Linux build's files of the same keys at the
 # same size: the pictures pixel by pixel (no pixel may differ), the tables value by value
-# (dates identical, values to 1e-12 in their units), the workbook as a zip file.
+# (dates identical, values to 1e-12 in their units), the workbook as a zip file; and the
+# web build's batch pictures under node against the Linux ones.
 # Needs the Linux release build (build/release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -52,6 +53,21 @@ for dir in "$work"/linux/*/; do
   done
 done
 [ "$differing" -eq 0 ] || { echo "FAIL: $differing pixels differ from the Linux pictures" >&2; exit 1; }
+
+# The batch run of the web build under node (the program's own arithmetic without the
+# page): the four pictures of alle-vier-faelle.txt.
+mkdir -p "$work/linux/batch" "$work/node/batch"
+for side in linux node; do cp "$root/share/zeitgleichung.txt" "$work/$side/batch/"; done
+(cd "$work/linux/batch" && "$linux/zeitgleichung" --headless --size 1024x768 \
+  --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
+(cd "$work/node/batch" && node --no-experimental-fetch "$root/build/web/program/node/zeitgleichung.js" \
+  --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
+for f in "$work"/linux/batch/zeitgleichung0*.bmp; do
+  n="$(compare -metric AE "$f" "$work/node/batch/$(basename "$f")" null: 2>&1 || true)"
+  echo "node batch/$(basename "$f"): $n pixels differ"
+  [ "$n" = 0 ] || { echo "FAIL: the web build's batch picture $(basename "$f") differs: $n" >&2; exit 1; }
+done
+[ "$(ls "$work"/node/batch/zeitgleichung0*.bmp | wc -l)" -eq 4 ] || { echo "FAIL: not four batch pictures" >&2; exit 1; }
 
 for table in jjn-1024:jjn one-file-njn-1280:njn; do
   name="${table%%:*}" answers="${table#*:}"
