@@ -74,6 +74,17 @@
     setTimeout(() => URL.revokeObjectURL(url), 60000);
   }
 
+  // A whole factor from the screen's pixels to the device's (a high-DPI display, a
+  // zoom of 2) shows each pixel as a sharp block, as the desktop build's zoom does; any
+  // other factor scales smoothly.
+  function sharpness() {
+    const r = canvas.getBoundingClientRect();
+    if (!canvas.width || !r.width) return;
+    const f = Math.min(r.width / canvas.width, r.height / canvas.height) * (window.devicePixelRatio || 1);
+    canvas.style.imageRendering = Math.abs(f - Math.round(f)) < 0.01 && f >= 1.99 ? "pixelated" : "auto";
+  }
+  window.addEventListener("resize", sharpness);
+
   function showEnded() {
     running = false;
     ended.classList.add("shown");
@@ -98,6 +109,7 @@
           canvas.width = width;
           canvas.height = height;
           image = null;
+          sharpness();
         }
         const heap = program.HEAPU8;
         if (!image || image.data.buffer !== heap.buffer || image.zgFrame !== frame) {
