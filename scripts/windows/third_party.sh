@@ -255,18 +255,19 @@ build_zlib() {
   if [ "$target" = web ]; then
     # Its CMake script wants the Windows resources that Debian's source leaves out for
     # every system but MinGW: the library's C files (those its CMake script lists)
-    # compiled here directly, with the zconf.h its CMake script would make.
-    local obj="$out/tp-build/zlib" c
-    mkdir -p "$obj" "$prefix/lib" "$prefix/include"
-    sed -e 's|^#cmakedefine Z_PREFIX.*|/* #undef Z_PREFIX */|' \
-      -e 's|^#cmakedefine Z_HAVE_UNISTD_H.*|#define Z_HAVE_UNISTD_H|' "$dir/zconf.h.cmakein" >"$obj/zconf.h"
+    # compiled here directly with the source's zconf.h (which an earlier run of that
+    # script may have renamed to zconf.h.included), told that unistd.h is there.
+    local obj="$out/tp-build/zlib" c conf="$dir/zconf.h"
+    [ -f "$conf" ] || conf="$dir/zconf.h.included"
+    mkdir -p "$obj/include" "$prefix/lib" "$prefix/include"
+    cp "$conf" "$obj/include/zconf.h"
     for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite inflate infback inftrees inffast \
       trees uncompr zutil; do
       echo "$c"
-    done | xargs -P "$jobs" -I{} "$cc" -O2 -c "$dir/{}.c" -I"$obj" -I"$dir" -o "$obj/{}.o"
+    done | xargs -P "$jobs" -I{} "$cc" -O2 -DZ_HAVE_UNISTD_H -c "$dir/{}.c" -I"$obj/include" -I"$dir" -o "$obj/{}.o"
     rm -f "$prefix/lib/libzlibstatic.a"
     "$ar" rcs "$prefix/lib/libzlibstatic.a" "$obj"/*.o
-    cp "$dir/zlib.h" "$obj/zconf.h" "$prefix/include/"
+    cp "$dir/zlib.h" "$obj/include/zconf.h" "$prefix/include/"
     mkdir -p "$prefix/share/licenses/zlib"
     sed -n '/Copyright (C)/,/madler@alumni.caltech.edu/p' "$dir/zlib.h" >"$prefix/share/licenses/zlib/LICENSE"
     mark zlib "$version"
