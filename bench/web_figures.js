@@ -6,12 +6,9 @@
 //
 // CPU time is Chromium's TaskDuration of the page (its main thread), over 10 s each.
 "use strict";
-const fs = require("fs");
-const http = require("http");
-const os = require("os");
 const path = require("path");
 const root = path.resolve(__dirname, "..");
-const puppeteer = require(path.join(root, "tests/web/node_modules/puppeteer-core"));
+const { serve, launch } = require(path.join(root, "tests/web/chromium"));
 
 const site = path.resolve(process.argv[2] || path.join(root, "build/web/site"));
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -22,24 +19,8 @@ async function cpu(page) {
 }
 
 (async () => {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    const file = path.join(site, path.normalize(new URL(req.url, "http://x").pathname));
-    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
-  });
-  await new Promise((r) => server.listen(0, "127.0.0.1", r));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync"];
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zg-chromium-"));
-  const browser = await puppeteer.launch({ executablePath: process.env.ZG_CHROMIUM || "/usr/bin/chromium",
-    headless: true, args: args, userDataDir: profile });
+  const server = await serve(site, "/");
+  const browser = await launch();
   const page = await browser.newPage();
   await page.setViewport({ width: 1100, height: 900 });
   const started = Date.now();
@@ -63,7 +44,6 @@ async function cpu(page) {
   console.log(`CPU while waiting at a question: ${(waiting / 10 * 100).toFixed(1)} % of a core`);
   console.log(`CPU while running at 64 days a second: ${(running / 10 * 100).toFixed(1)} % of a core, ` +
     `${(running / 640 * 1e6).toFixed(0)} us a day (day step, drawing and presenting)`);
-  await browser.close();
+  await browser.closeAndClean();
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true });
 })();

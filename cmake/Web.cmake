@@ -4,8 +4,6 @@
 # its file system) and no SDL (the page is the screen).
 set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/web/third_party" CACHE PATH
     "Prefix of the web builds of FreeType, ERFA, libpng, zlib and libxlsxwriter")
-set(ZG_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
-    "Folder of the Liberation fonts (Debian's fonts-liberation2) put into the program's file system")
 
 # A static library of the third-party prefix as an imported target.
 function(zg_third_party target file)
@@ -72,5 +70,3 @@ function(zg_web_programs)
     configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_BINARY_DIR}/node/${font}" COPYONLY)
   endforeach()
 endfunction()
-set(ZG_FONT_FILES LiberationMono-Regular.ttf LiberationMono-Bold.ttf LiberationSans-Regular.ttf
-    LiberationSans-Bold.ttf)

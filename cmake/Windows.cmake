@@ -3,8 +3,6 @@
 # from Debian's source packages; no fontconfig (the fonts lie beside the executable).
 set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/windows/third_party" CACHE PATH
     "Prefix of the Windows builds of SDL2, FreeType and ERFA")
-set(ZG_FONT_DIR "/usr/share/fonts/truetype/liberation2" CACHE PATH
-    "Folder of the Liberation fonts (Debian's fonts-liberation2) copied beside the programs")
 list(APPEND CMAKE_FIND_ROOT_PATH "${ZG_THIRD_PARTY}")
 
 find_package(SDL2 CONFIG REQUIRED)
@@ -39,8 +37,6 @@ add_compile_options(-Wno-restrict)
 
 # Every program of the build lies in one folder, with the fonts beside it.
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
-set(ZG_FONT_FILES LiberationMono-Regular.ttf LiberationMono-Bold.ttf LiberationSans-Regular.ttf
-    LiberationSans-Bold.ttf)
 foreach(font IN LISTS ZG_FONT_FILES)
   configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${font}" COPYONLY)
 endforeach()

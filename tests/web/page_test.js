@@ -10,46 +10,13 @@
 // the program has ended after Esc in a question.
 "use strict";
 const fs = require("fs");
-const http = require("http");
-const os = require("os");
 const path = require("path");
-const puppeteer = require("puppeteer-core");
+const { serve, launch } = require("./chromium");
 
 const [siteDir, onePage, outDir] = process.argv.slice(2);
 if (!siteDir || !onePage || !outDir) {
   console.error("usage: node page_test.js SITE_DIR ONE_FILE_PAGE OUT_DIR");
   process.exit(2);
-}
-
-// Chromium from PATH (Debian's /usr/bin/chromium), or ZG_CHROMIUM.
-function findChromium() {
-  if (process.env.ZG_CHROMIUM) return process.env.ZG_CHROMIUM;
-  for (const dir of (process.env.PATH || "").split(":")) {
-    for (const name of ["chromium", "chromium-browser"]) {
-      const p = path.join(dir, name);
-      if (fs.existsSync(p)) return p;
-    }
-  }
-  throw new Error("no chromium on PATH");
-}
-
-// The site's files over loopback; the site lies in a subfolder, as on a school's server.
-function serve(dir) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-  const server = http.createServer((req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const prefix = "/schule/zeitgleichung/";
-    const name = url.pathname.startsWith(prefix) ? url.pathname.slice(prefix.length) : null;
-    const file = name ? path.join(dir, path.normalize(name)) : null;
-    if (!file || !file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-      res.writeHead(404);
-      res.end();
-      return;
-    }
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream" });
-    fs.createReadStream(file).pipe(res);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
@@ -162,15 +129,9 @@ async function runSteps(page, c, folder) {
 }
 
 (async () => {
-  const server = await serve(path.resolve(siteDir));
+  const server = await serve(path.resolve(siteDir), "/schule/zeitgleichung/");
   const site = `http://127.0.0.1:${server.address().port}/schule/zeitgleichung/index.html`;
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"];
-  // Chromium refuses to start as root with its sandbox.
-  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zg-chromium-"));
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: args,
-    userDataDir: profile });
+  const browser = await launch();
   const cases = [
     { name: "jjn-1024", url: `${site}?size=1024x768`, viewport: [1100, 900], answers: "jjn",
       picture: "zeitgleichung01.bmp", table: true, end: "ctrl+c" },
@@ -188,9 +149,8 @@ async function runSteps(page, c, folder) {
     console.error("FAIL " + e.message);
     failed = true;
   } finally {
-    await browser.close();
+    await browser.closeAndClean();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   process.exit(failed ? 1 : 0);
 })();
