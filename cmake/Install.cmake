@@ -18,6 +18,20 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/zeitgleichung.1 DESTINATION ${CMAK
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
+# The teachers' guide beside the licence: as written, as a page to open in a browser, and
+# its pictures (scripts/guide_pictures.sh makes them with the batch mode).
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/guide.py html
+            ${CMAKE_CURRENT_SOURCE_DIR}/docs/Anleitung.md ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html
+    DEPENDS docs/Anleitung.md scripts/guide.py
+    COMMENT "The teachers' guide as a page")
+  add_custom_target(guide ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html)
+  install(FILES docs/Anleitung.md ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(DIRECTORY docs/bilder DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeitgleichung)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

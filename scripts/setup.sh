@@ -27,6 +27,7 @@ RUN_PACKAGES=(
   liberfa-dev
   libxlsxwriter-dev
   fonts-liberation2
+  python3
 )
 
 # Testing, on top of the run packages: one package a line.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds zeitgleichung for 64-bit Windows on this Debian machine and writes the zip
 # build/windows/zeitgleichung-windows-x64.zip: the program, its fonts, its title page,
-# the example scripts, the licences and a German LIESMICH.txt.
+# the example scripts, the licences and the German guide (LIESMICH.txt, Anleitung.html).
 #
 # Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType, ERFA,
 # libpng and zlib built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
@@ -34,7 +34,14 @@ cp "$root/share/zeitgleichung.txt" "$stage/"
 for f in "$root"/examples/*.txt; do
   sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
 done
-{ printf '\xEF\xBB\xBF'; sed 's/\r$//; s/$/\r/' "$root/scripts/windows/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+# The teachers' guide: LIESMICH.txt is its text without the parts for Linux (UTF-8 with a
+# byte order mark and Windows line ends, for Notepad), Anleitung.html the whole guide with
+# its pictures.
+python3 "$root/scripts/guide.py" text "$root/docs/Anleitung.md" "$out/LIESMICH.txt"
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$out/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
+python3 "$root/scripts/guide.py" html "$root/docs/Anleitung.md" "$stage/Anleitung.html"
+mkdir -p "$stage/bilder"
+cp "$root"/docs/bilder/*.png "$stage/bilder/"
 # A double click on it starts the program enlarged as far as the screen keeps 1024x768.
 printf '@echo off\r\nrem Startet zeitgleichung.exe vergroessert fuer den Beamer.\r\nstart "" "%%~dp0zeitgleichung.exe" --zoom max\r\n' \
   >"$stage/Zeitgleichung (Beamer).cmd"

@@ -16,7 +16,9 @@ for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleic
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/zeitgleichung.svg share/icons/hicolor/48x48/apps/zeitgleichung.png \
          share/icons/hicolor/128x128/apps/zeitgleichung.png share/icons/hicolor/256x256/apps/zeitgleichung.png \
-         share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright; do
+         share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright \
+         share/doc/zeitgleichung/Anleitung.md share/doc/zeitgleichung/Anleitung.html \
+         share/doc/zeitgleichung/bilder/tag-100.png; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 for size in 48 128 256; do
