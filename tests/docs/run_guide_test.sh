@@ -9,6 +9,8 @@
 #   program's name and the backslashes turned into this system's). A batch run must save
 #   its pictures, a table must be written, and a line that opens the window must reach
 #   the first question on a virtual X server;
+# - so does every call that the example scripts' comments show (those from the source
+#   folder with this build's program);
 # - the plain text for the Windows zip (LIESMICH.txt) can be made from it.
 #   run_guide_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -43,7 +45,7 @@ done
 
 # The commands: a Linux folder with nothing in it, a Windows folder as the zip has it; the
 # guide's script tag-100.txt lies in both, as a teacher would have saved it.
-mkdir -p "$work/linux" "$work/windows/examples"
+mkdir -p "$work/linux" "$work/windows/examples" "$work/source"
 cp "$source_dir/share/zeitgleichung.txt" "$work/windows/"
 cp "$source_dir"/examples/*.txt "$work/windows/examples/"
 python3 "$source_dir/scripts/guide.py" script "$guide" >"$work/linux/tag-100.txt"
@@ -64,10 +66,15 @@ run_window() {  # FOLDER ARG...: the window reaches its first question, then end
 count=0
 while IFS=$'\t' read -r system line; do
   read -ra words <<<"$line"
+  program="$work/prefix/bin/zeitgleichung"
   case "$system:${words[0]}" in
     linux:zeitgleichung) folder="$work/linux"; args=("${words[@]:1}") ;;
     windows:zeitgleichung.exe) folder="$work/windows"; args=("${words[@]:1}") ;;
-    *) continue ;;
+    source:build/run/zeitgleichung)
+      program="$build/zeitgleichung" folder="$work/source"
+      args=("${words[@]:1}")
+      args=("${args[@]/#examples\//$source_dir/examples/}") ;;
+    *) fail "the command names no program of this system ($system): $line" ;;
   esac
   for k in "${!args[@]}"; do
     args[k]="${args[k]//\/usr\/share\/zeitgleichung/$work/prefix/share/zeitgleichung}"
@@ -92,7 +99,10 @@ while IFS=$'\t' read -r system line; do
     *)
       run_window "$folder" "${args[@]}" || fail "the guide's command did not open the window: $line" ;;
   esac
-done < <(python3 "$source_dir/scripts/guide.py" commands "$guide")
+done < <(python3 "$source_dir/scripts/guide.py" commands "$guide"
+         # and the calls that the example scripts' comments show
+         sed -n 's/^#   \(zeitgleichung \)/linux\t\1/p; s/^#   \(zeitgleichung\.exe \)/windows\t\1/p;
+                 s/^#   \(build\/run\/zeitgleichung \)/source\t\1/p' "$source_dir"/examples/*.txt)
 current=""
 [ "$count" -gt 0 ] || fail "the guide shows no command"
 echo "guide test: links, pictures and the $count commands of the guide hold"
