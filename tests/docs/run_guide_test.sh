@@ -14,8 +14,8 @@
 # - the plain text for the Windows zip (LIESMICH.txt) can be made from it.
 #   run_guide_test.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
-build="$1"
-source_dir="$2"
+build="$(realpath "$1")"
+source_dir="$(realpath "$2")"
 guide="$source_dir/docs/Anleitung.md"
 . "$source_dir/tests/support/xvfb.sh"
 begin_window_script
