@@ -105,4 +105,4 @@ done < <(python3 "$source_dir/scripts/guide.py" commands "$guide"
                  s/^#   \(build\/run\/zeitgleichung \)/source\t\1/p' "$source_dir"/examples/*.txt)
 current=""
 [ "$count" -gt 0 ] || fail "the guide shows no command"
-echo "guide test: links, pictures and the $count commands of the guide hold"
+echo "guide test: the links and pictures of the guide hold, and its $count commands and those of the examples run"
