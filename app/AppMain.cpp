@@ -19,6 +19,7 @@
 #include "platform/os/Process.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlatformError.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Screen.h"
 #include "state/AppState.h"
@@ -35,19 +36,30 @@ void AddAppUsage() {
   UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
   UsageForms.push_back("--help | --version");
   if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
-  UsageOptions.insert(UsageOptions.begin(),
-                      {"--from-menu", "started from the desktop menu: pictures go to the pictures folder"});
-  UsageOptions.push_back({"--replace",
-                          "the batch run numbers its pictures from 01 and replaces files of those names "
-                          "(default: the next free numbers)"});
-  UsageOptions.push_back({"--table FILE", "writes the values of every day of a run into FILE, for a spreadsheet"});
+  UsageOptions.insert(
+      UsageOptions.begin(),
+      {"--from-menu", TrNoop("started from the desktop menu: pictures go to the pictures folder")});
+  UsageOptions.push_back({"--replace", TrNoop("the batch run numbers its pictures from 01 and replaces files of "
+                                              "those names (default: the next free numbers)")});
   UsageOptions.push_back(
-      {"--answers XYZ|all",
-       "the three answers for --table, one character each (j or J is yes), or all for the four cases"});
+      {"--table FILE", TrNoop("writes the values of every day of a run into FILE, for a spreadsheet")});
+  UsageOptions.push_back({"--answers XYZ|all", TrNoop("the three answers for --table, one character each (j or J "
+                                                      "is yes), or all for the four cases")});
+  UsageOptions.push_back({"--lang LANG", TrNoop("the language of the texts (de, en; default: the desktop's)")});
   UsageOptions.push_back(
-      {"--reference", "adds to --table the real sun's equation of time (ERFA) and the model's difference"});
-  UsageOptions.push_back({"--help", "prints this text"});
-  UsageOptions.push_back({"--version", "prints the version"});
+      {"--reference",
+       TrNoop("adds to --table the real sun's equation of time (ERFA) and the model's difference")});
+  UsageOptions.push_back({"--help", TrNoop("prints this text")});
+  UsageOptions.push_back({"--version", TrNoop("prints the version")});
+}
+
+// printf into a string.
+template <typename... Args>
+std::string Printed(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
+  return out;
 }
 
 // The files part of --help: which title page this start would show, where pictures go.
@@ -55,13 +67,18 @@ void WriteFileUsage(std::FILE* out) {
   const std::string exePath = platform::ExecutablePath();
   std::string programName, textFile, pictureFile;
   DeriveFileNames(exePath.empty() ? "zeitgleichung" : exePath, programName, textFile, pictureFile);
-  const std::string title = FindDataFile(programName + ".txt", exePath);
+  const std::string title = FindTitlePage(programName + ".txt", exePath, platform::CurrentLanguage());
   const std::string folder = InstalledDataFolder(exePath);
-  std::string text = "files:\n  title page: " + title;
-  if (!platform::CanOpenForReading(title))
-    text += " (missing here and in " + (folder.empty() ? std::string("no data folder") : folder) + ")";
-  text += "\n  pictures:   " + programName + "01.bmp, ... in the current folder; with --from-menu in " +
-          MenuPictureFolder() + "\n";
+  std::string text = platform::TrTerminal("files:\n");
+  if (platform::CanOpenForReading(title)) {
+    text += Printed(platform::TrTerminal("  title page: %s\n"), title.c_str());
+  } else {
+    text += Printed(platform::TrTerminal("  title page: %s (missing here and in %s)\n"), title.c_str(),
+                    folder.empty() ? platform::TrTerminal("no data folder") : folder.c_str());
+  }
+  const std::string first = programName + "01.bmp";
+  text += Printed(platform::TrTerminal("  pictures:   %s, ... in the current folder; with --from-menu in %s\n"),
+                  first.c_str(), MenuPictureFolder().c_str());
   std::fputs(text.c_str(), out);
 }
 
@@ -70,18 +87,53 @@ void WriteFileUsage(std::FILE* out) {
 std::string TerminalMessage(const std::exception& e) {
   const auto* cannotWrite = dynamic_cast<const platform::CannotWriteError*>(&e);
   if (!cannotWrite) return platform::Windows1252ToUtf8(e.what());
-  return platform::Windows1252ToUtf8(platform::CannotWriteError::Head) + cannotWrite->FileName() +
-         platform::Windows1252ToUtf8(platform::CannotWriteError::Tail + cannotWrite->Reason());
+  return Printed(platform::TrTerminal(platform::CannotWriteError::Format), cannotWrite->FileName().c_str(),
+                 platform::Windows1252ToUtf8(cannotWrite->Reason()).c_str());
 }
 
 }  // namespace
+
+void StartLanguage(const char* option) {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  std::string language = option ? option : platform::EnvironmentLanguage();
+  // "en_GB" where only "en" has a catalogue.
+  if (!language.empty() && std::find(platform::AvailableLanguages().begin(), platform::AvailableLanguages().end(),
+                                     language) == platform::AvailableLanguages().end())
+    language = language.substr(0, language.find('_'));
+  platform::StartTranslations(LocaleFolder(platform::ExecutablePath()), language);
+  // TRANSLATORS: the letter that answers a question with yes, as the questions' "(j/n)" name it.
+  const char* yes = platform::Tr("j");
+  SetYesLetter(yes[0] ? yes[0] : 'j');
+}
 
 int AppMain(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   AddAppUsage();
-  // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
   std::vector<char*> args(argv, argv + argc);
+  // --lang LANG may stand anywhere, once: the texts' language, else the environment's.
+  const char* lang = nullptr;
+  for (auto it = args.begin() + (argc > 0 ? 1 : 0); it != args.end();) {
+    if (!*it || std::strcmp(*it, "--lang") != 0) {
+      ++it;
+      continue;
+    }
+    if (lang || it + 1 == args.end() || !platform::IsAvailableLanguage(it[1])) {
+      StartLanguage(nullptr);
+      std::string known;
+      for (const std::string& l : platform::AvailableLanguages()) known += (known.empty() ? "" : ", ") + l;
+      std::fprintf(stderr, platform::TrTerminal("%s: --lang needs one of the languages %s, once, not '%s'\n"),
+                   program, known.c_str(), it + 1 == args.end() ? "" : it[1]);
+      WriteUsage(stderr, program);
+      return 2;
+    }
+    lang = it[1];
+    it = args.erase(it, it + 2);
+  }
+  StartLanguage(lang);
+  // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
   // So may --replace, which only the batch mode takes.
   bool fromMenu = false;
   ReplacePictures = false;
@@ -105,7 +157,7 @@ int AppMain(int argc, char** argv) {
   const bool headless = std::any_of(args.begin() + (count > 0 ? 1 : 0), args.begin() + count,
                                     [](const char* a) { return a && std::strcmp(a, "--headless") == 0; });
   if (ReplacePictures && !headless) {
-    std::fprintf(stderr, "%s: --replace is for the batch mode (--headless) only\n", program);
+    std::fprintf(stderr, platform::TrTerminal("%s: --replace is for the batch mode (--headless) only\n"), program);
     WriteUsage(stderr, program);
     return 2;
   }
@@ -125,7 +177,7 @@ int AppMain(int argc, char** argv) {
     StartApp();
   } catch (const std::bad_alloc&) {
     const platform::Screen* screen = platform::CurrentScreen();
-    std::fprintf(stderr, "%s: not enough memory for a screen of %d x %d pixels\n", program,
+    std::fprintf(stderr, platform::TrTerminal("%s: not enough memory for a screen of %d x %d pixels\n"), program,
                  screen ? screen->Width() : 0, screen ? screen->Height() : 0);
     return 1;
   }
@@ -134,7 +186,7 @@ int AppMain(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Memory ran out outside every handler (the backend, the loop itself): the run
     // cannot go on.
-    std::fprintf(stderr, "%s: not enough memory; the run ends here\n", program);
+    std::fprintf(stderr, platform::TrTerminal("%s: not enough memory; the run ends here\n"), program);
     return 1;
   }
   return platform::ExitStatus();
@@ -160,11 +212,14 @@ int TableMain(int argc, char** argv) {
     } else if (std::strcmp(argv[i], "--reference") == 0 && !withReference) {
       withReference = true;
     } else {
-      fileName = answers = nullptr;
-      break;
+      std::fprintf(stderr, platform::TrTerminal("%s: unknown or misplaced argument '%s'\n"), program, argv[i]);
+      WriteUsage(stderr, program);
+      return 2;
     }
   }
   if (!fileName || !answers) {
+    std::fprintf(stderr, platform::TrTerminal("%s: --table needs both --table FILE and --answers XYZ|all\n"),
+                 program);
     WriteUsage(stderr, program);
     return 2;
   }
@@ -172,17 +227,18 @@ int TableMain(int argc, char** argv) {
   const bool allCases = IsAllCases(answers);
   if (!allCases && std::strlen(answers) != 3) {
     std::fprintf(stderr,
-                 "%s: --answers needs the three answers as three characters (j or J is yes), "
-                 "for instance jjn, or all for the four cases side by side, not '%s'\n",
+                 platform::TrTerminal("%s: --answers needs the three answers as three characters (j or J is yes), "
+                                      "for instance jjn, or all for the four cases side by side, not '%s'\n"),
                  program, answers);
     WriteUsage(stderr, program);
     return 2;
   }
   if (TableFormatOf(fileName) == TableFormat::Unknown) {
-    std::fprintf(stderr,
-                 "%s: --table writes a CSV file (NAME.csv, or - for the standard output) or a workbook "
-                 "(NAME.xlsx), not '%s'\n",
-                 program, fileName);
+    std::fprintf(
+        stderr,
+        platform::TrTerminal("%s: --table writes a CSV file (NAME.csv, or - for the standard output) or a "
+                             "workbook (NAME.xlsx), not '%s'\n"),
+        program, fileName);
     WriteUsage(stderr, program);
     return 2;
   }

@@ -6,6 +6,11 @@
 // command line.
 int AppMain(int argc, char** argv);
 
+// Chooses the texts' language, once: option (--lang's value, one of the available
+// languages) or, for nullptr, the environment's; then starts the translations and the
+// yes letter of the answers.
+void StartLanguage(const char* option);
+
 // Whether the command line asks for the table mode (its first argument is --table,
 // --answers or --reference).
 bool IsTableCommand(int argc, char** argv);

@@ -12,20 +12,21 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "platform/files/Files.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 #include "state/AppState.h"
 
 std::string LibraryText;
-const char* const PauseStartText = "Pausenanfang";
-const char* const AbortText = "Abbruch";
-const char* const PauseEndText = " \"p\": Pause, \"Esc\": Abbruch";
+const char* const PauseStartText = TrNoop("Pausenanfang");
+const char* const AbortText = TrNoop("Abbruch");
+const char* const PauseEndText = TrNoop(" \"p\": Pause, \"Esc\": Abbruch");
 std::string PictureFolder;
 bool ReplacePictures = false;
 
 namespace {
 
 // The version shown on the title page.
-const char* const VersionText = "3. Februar 2015";
+const char* const VersionText = TrNoop("3. Februar 2015");
 
 // True while AskParameters is asking its questions further up the call chain; the
 // nested ticks of its dialogs then leave the run alone.
@@ -41,7 +42,7 @@ void InitAppState() {
   InitPalette();
   AppInitDone = true;
   PictureCount = 0;
-  AnswerEccentricity = AnswerObliquity = AnswerInside = 'j';
+  AnswerEccentricity = AnswerObliquity = AnswerInside = YesLetter();
   InitOrbitConstants();
 }
 
@@ -53,11 +54,12 @@ void AskParameters() {
   } guard;
   if (!AppInitDone) InitAppState();
   ClearScreen();
-  StatusText = "  Eingabe der Parameter";
-  ShowTitlePage(FindDataFile(TitleFileName, platform::ExecutablePath()), "Courier", VersionText, Black);
-  AskChar("Exzentrizit\xE4t<>0 (j/n)?", AnswerEccentricity);
-  AskChar("Ekliptikschiefe<>0 (j/n)?", AnswerObliquity);
-  AskChar("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?", AnswerInside);
+  StatusText = platform::Tr("  Eingabe der Parameter");
+  ShowTitlePage(FindTitlePage(TitleFileName, platform::ExecutablePath(), platform::CurrentLanguage()), "Courier",
+                platform::Tr(VersionText), Black);
+  AskChar(platform::Tr("Exzentrizit\xE4t<>0 (j/n)?"), AnswerEccentricity);
+  AskChar(platform::Tr("Ekliptikschiefe<>0 (j/n)?"), AnswerObliquity);
+  AskChar(platform::Tr("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?"), AnswerInside);
   SetSwitchesFromAnswers();
   TellHostAnswers(AnswerEccentricity, AnswerObliquity, AnswerInside);
   FirstScreen();
@@ -87,7 +89,7 @@ void AppTimerStep() {
   switch (NextKey()) {
     case 27:
       RunAborted = true;
-      LibraryText = AbortText;
+      LibraryText = platform::Tr(AbortText);
       StartProc();
       break;
     case 'e': SingleStep = !SingleStep; break;
@@ -118,12 +120,12 @@ void AppTimerStep() {
 
 void PauseOn() {
   Paused = true;
-  LibraryText = PauseStartText;
+  LibraryText = platform::Tr(PauseStartText);
 }
 
 void PauseOff() {
   Paused = false;
-  LibraryText = PauseEndText;
+  LibraryText = platform::Tr(PauseEndText);
 }
 
 namespace {

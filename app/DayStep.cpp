@@ -6,6 +6,7 @@
 #include "diagram/Diagram.h"
 #include "graphwin/Graph.h"
 #include "math/Scalar.h"
+#include "platform/text/Translate.h"
 #include "sphere/SpherePanel.h"
 #include "state/AppState.h"
 
@@ -42,7 +43,7 @@ void DayStep() {
 
   SetTextAlign(0, 0);
   const std::string deg(1, DegreeSign);
-  DrawText(0, 180, "   Datum = " + DateText(v.date), Black);
+  DrawText(0, 180, platform::Tr("   Datum = ") + DateText(v.date), Black);
   DrawText(0, 200, "   delta =" + RealToText(v.declinationDegrees, 2.1L) + deg, Black);
   DrawText(0, 220, RateLine(" vlambda =", v.lambdaRate), Black);
   DrawText(0, 240, RateLine("  valpha =", v.alphaRate), Black);

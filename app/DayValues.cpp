@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "astro/TrueSun.h"
+#include "platform/text/Translate.h"
 #include "state/AppState.h"
 
 namespace {
@@ -71,7 +72,29 @@ void AdvanceDay() {
 }
 
 std::string DateText(const CalDate& date) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%2d.%2d.", date.day, date.month);
-  return buf;
+  static const char* const months[] = {TrNoop("Jan"), TrNoop("Feb"), TrNoop("M\xE4r"), TrNoop("Apr"),
+                                       TrNoop("Mai"), TrNoop("Jun"), TrNoop("Jul"),    TrNoop("Aug"),
+                                       TrNoop("Sep"), TrNoop("Okt"), TrNoop("Nov"),    TrNoop("Dez")};
+  // TRANSLATORS: the panel's date: DD is the day and MM the month, each two places wide
+  // (" 9. 4."); Mon is the month's short name ("Apr  9" in English). Keep six places.
+  const std::string form = platform::Tr("DD.MM.");
+  std::string out;
+  char buf[8];
+  for (std::size_t i = 0; i < form.size();) {
+    if (form.compare(i, 2, "DD") == 0) {
+      std::snprintf(buf, sizeof buf, "%2d", date.day);
+      out += buf;
+      i += 2;
+    } else if (form.compare(i, 2, "MM") == 0) {
+      std::snprintf(buf, sizeof buf, "%2d", date.month);
+      out += buf;
+      i += 2;
+    } else if (form.compare(i, 3, "Mon") == 0 && date.month >= 1 && date.month <= 12) {
+      out += platform::Tr(months[date.month - 1]);
+      i += 3;
+    } else {
+      out += form[i++];
+    }
+  }
+  return out;
 }

@@ -15,6 +15,16 @@ std::string InstalledDataFolder(const std::string& exePath);
 // readable, else name.
 std::string FindDataFile(const std::string& name, const std::string& exePath);
 
+// The title page for the texts' language: NAME.LANG.txt (zeitgleichung.en.txt) in the
+// current folder, then NAME.txt there, then the same two in the installed data folder;
+// without a language FindDataFile(name). language "" or a code such as "en".
+std::string FindTitlePage(const std::string& name, const std::string& exePath, const std::string& language);
+
+// The folder of the catalogues (LANG/LC_MESSAGES/zeitgleichung.mo): the installed one
+// beside the program's folder (../share/locale) when it exists, else locale/ in the
+// program's folder (the build folder, the Windows zip, the web program).
+std::string LocaleFolder(const std::string& exePath);
+
 // The folder for pictures saved after a start from the menu: the user's pictures folder
 // (as `xdg-user-dir PICTURES` names it; without that tool, as its settings file
 // user-dirs.dirs names it; else $HOME) followed by "/Zeitgleichung"; empty

@@ -6,6 +6,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "math/Vector.h"
+#include "platform/text/Translate.h"
 #include "sphere/Sphere.h"
 #include "sphere/SpherePanel.h"
 #include "state/AppState.h"
@@ -37,11 +38,11 @@ void SetDiagramViewport() { SetViewport(250, ScreenMaxX() - 50, 50, ScreenMaxY()
 
 const char* TitleLine() {
   if (EccentricityOn) {
-    return ObliquityOn ? "Zeitgleichung mit Exzentrizit\xE4t und mit Achsneigung"
-                       : "Zeitgleichung mit Exzentrizit\xE4t und ohne Achsneigung";
+    return ObliquityOn ? platform::Tr("Zeitgleichung mit Exzentrizit\xE4t und mit Achsneigung")
+                       : platform::Tr("Zeitgleichung mit Exzentrizit\xE4t und ohne Achsneigung");
   }
-  return ObliquityOn ? "Zeitgleichung ohne Exzentrizit\xE4t und mit Achsneigung"
-                     : "Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung";
+  return ObliquityOn ? platform::Tr("Zeitgleichung ohne Exzentrizit\xE4t und mit Achsneigung")
+                     : platform::Tr("Zeitgleichung ohne Exzentrizit\xE4t und ohne Achsneigung");
 }
 
 }  // namespace
@@ -93,15 +94,15 @@ void FirstScreen() {
 
   SetEotMapping();
   SetPenWidth(1);
-  DrawXAxis("Tage     ", Black, Black, 0, 0, 0, 366, 15, 3);
-  DrawDiagramYAxis("Zeitgleichung in min", LightRed, EotAxis);
+  DrawXAxis(platform::Tr("Tage     "), Black, Black, 0, 0, 0, 366, 15, 3);
+  DrawDiagramYAxis(platform::Tr("Zeitgleichung in min"), LightRed, EotAxis);
   SetDayLengthMapping();
-  DrawDiagramYAxis("(Tagesl\xE4nge-24h) in s", Blue, DayLengthAxis);
+  DrawDiagramYAxis(platform::Tr("(Tagesl\xE4nge-24h) in s"), Blue, DayLengthAxis);
 
   SetTextAlign(0, 0);
   DrawText(0, ScreenMaxY() - 5,
-           " \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, "
-           "\"Strg-C\": Abbruch des Programms",
+           platform::Tr(" \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, "
+                        "\"Strg-C\": Abbruch des Programms"),
            LightRed);
   SingleStep = true;
 }

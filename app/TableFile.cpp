@@ -39,14 +39,18 @@ TableFormat TableFormatOf(const std::string& fileName) {
 }
 
 void WriteYearTable(const std::string& fileName, bool allCases, bool withReference, const std::string& answers) {
-  if (fileName.empty()) CannotWrite(fileName, "kein Dateiname");
+  if (fileName.empty()) CannotWrite(fileName, platform::Tr("kein Dateiname"));
   const TableFormat format = TableFormatOf(fileName);
-  if (format == TableFormat::Unknown) CannotWrite(fileName, "eine Tabelle ist eine .csv- oder eine .xlsx-Datei");
+  if (format == TableFormat::Unknown)
+    CannotWrite(fileName, platform::Tr("eine Tabelle ist eine .csv- oder eine .xlsx-Datei"));
   const YearTableData table = YearTableValues(allCases, withReference);
   if (format == TableFormat::Workbook) {
     // The answers as given, and what they switch on.
-    const std::string cases = std::string(EccentricityOn ? "mit" : "ohne") + " Exzentrizit\xE4t, " +
-                              (ObliquityOn ? "mit" : "ohne") + " Ekliptikschiefe";
+    const std::string cases = EccentricityOn
+                                  ? (ObliquityOn ? platform::Tr("mit Exzentrizit\xE4t, mit Ekliptikschiefe")
+                                                 : platform::Tr("mit Exzentrizit\xE4t, ohne Ekliptikschiefe"))
+                                  : (ObliquityOn ? platform::Tr("ohne Exzentrizit\xE4t, mit Ekliptikschiefe")
+                                                 : platform::Tr("ohne Exzentrizit\xE4t, ohne Ekliptikschiefe"));
     WriteYearWorkbook(
         fileName, table,
         WorkbookInfo{allCases ? std::string("all")

@@ -17,13 +17,14 @@
 #include "platform/files/FileWrite.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlatformError.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // The sheet of values, as the charts' ranges name it.
-const char* const ValuesSheet = "Werte";
+const char* const ValuesSheet = TrNoop("Werte");
 
 // A folder of this program's own below the system's temporary folder, for the library's
 // files; removed with everything in it when this ends.
@@ -35,7 +36,9 @@ class PrivateFolder {
         std::random_device{}());
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
-    if (ec) throw platform::PlatformError("kein Ordner f\xFCr tempor\xE4re Dateien: " + ec.message());
+    if (ec)
+      throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
+                                                       platform::ErrorReason(ec.value()).c_str()));
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path dir = base / ("zg-xlsx-" + std::to_string(random()));
       if (fs::create_directory(dir, ec)) {
@@ -45,7 +48,8 @@ class PrivateFolder {
       }
       if (ec) break;
     }
-    throw platform::PlatformError("kein Ordner f\xFCr tempor\xE4re Dateien: " + ec.message());
+    throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
+                                                     platform::ErrorReason(ec.value()).c_str()));
   }
   ~PrivateFolder() {
     std::error_code ec;
@@ -78,13 +82,14 @@ std::string DecimalFormat(int decimals) {
   return decimals <= 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
 }
 
-std::string Utf8(const char* cp1252) { return platform::Windows1252ToUtf8(cp1252); }
+// A text of the workbook: translated, as UTF-8.
+std::string Utf8(const char* cp1252) { return platform::Windows1252ToUtf8(platform::Tr(cp1252)); }
 
 // Fails with the library's reason.
 void Check(lxw_error err, const char* what) {
   if (err != LXW_NO_ERROR)
-    throw platform::PlatformError(std::string("die Arbeitsmappe kann nicht erstellt werden (") + what +
-                                  "): " + lxw_strerror(err));
+    throw platform::PlatformError(platform::TrFormat("die Arbeitsmappe kann nicht erstellt werden (%s): %s",
+                                                     platform::Tr(what), lxw_strerror(err)));
 }
 
 // The columns that hold one quantity, in their order.
@@ -108,8 +113,9 @@ std::string SeriesName(const YearTableData& table, std::size_t column, const cha
 void AddSeries(lxw_chart* chart, const YearTableData& table, std::size_t xColumn, std::size_t column,
                const std::string& name, lxw_color_t color) {
   lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-  chart_series_set_categories(series, ValuesSheet, 1, Col(xColumn), LastRow(table), Col(xColumn));
-  chart_series_set_values(series, ValuesSheet, 1, Col(column), LastRow(table), Col(column));
+  const std::string values = Utf8(ValuesSheet);
+  chart_series_set_categories(series, values.c_str(), 1, Col(xColumn), LastRow(table), Col(xColumn));
+  chart_series_set_values(series, values.c_str(), 1, Col(column), LastRow(table), Col(column));
   chart_series_set_name(series, name.c_str());
   chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   lxw_chart_line line{};
@@ -123,15 +129,15 @@ void AddSeries(lxw_chart* chart, const YearTableData& table, std::size_t xColumn
 struct ChartSheet {
   lxw_chartsheet* sheet;
   lxw_chart* chart;
-  void Place() const { Check(chartsheet_set_chart(sheet, chart), "Diagramm"); }
+  void Place() const { Check(chartsheet_set_chart(sheet, chart), TrNoop("Diagramm")); }
 };
 
 ChartSheet AddChartSheet(lxw_workbook* book, const char* sheetName, const char* title, const char* xName,
                          const char* yName) {
   lxw_chartsheet* sheet = workbook_add_chartsheet(book, Utf8(sheetName).c_str());
-  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Diagrammblatt");
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Diagrammblatt"));
   lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_SMOOTH);
-  if (!chart) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Diagramm");
+  if (!chart) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Diagramm"));
   chart_title_set_name(chart, Utf8(title).c_str());
   chart_axis_set_name(chart->x_axis, Utf8(xName).c_str());
   chart_axis_set_name(chart->y_axis, Utf8(yName).c_str());
@@ -144,7 +150,7 @@ ChartSheet AddChartSheet(lxw_workbook* book, const char* sheetName, const char* 
 
 // A chart over the days of the run, 0 to 366, as the screen's horizontal axis.
 ChartSheet AddDayChart(lxw_workbook* book, const char* sheetName, const char* title, const char* yName) {
-  const ChartSheet c = AddChartSheet(book, sheetName, title, "Tag", yName);
+  const ChartSheet c = AddChartSheet(book, sheetName, title, TrNoop("Tag"), yName);
   chart_axis_set_min(c.chart->x_axis, 0);
   chart_axis_set_max(c.chart->x_axis, 366);
   chart_axis_set_major_unit(c.chart->x_axis, 30);
@@ -152,14 +158,15 @@ ChartSheet AddDayChart(lxw_workbook* book, const char* sheetName, const char* ti
 }
 
 void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, ValuesSheet);
-  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Tabellenblatt");
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(ValuesSheet).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
   lxw_format* header = workbook_add_format(book);
   format_set_bold(header);
   format_set_text_wrap(header);
   format_set_align(header, LXW_ALIGN_VERTICAL_TOP);
   lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "DD.MM.");
+  // TRANSLATORS: the number format of the workbook's dates (day and month), as spreadsheets write it.
+  format_set_num_format(date, platform::Windows1252ToUtf8(platform::TrContext("spreadsheet", "DD.MM.")).c_str());
   std::vector<lxw_format*> formats;
   for (const YearTableColumn& c : table.columns) {
     lxw_format* f = workbook_add_format(book);
@@ -168,7 +175,7 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
   }
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const YearTableColumn& c = table.columns[i];
-    Check(worksheet_write_string(sheet, 0, Col(i), c.header.c_str(), header), "Kopfzeile");
+    Check(worksheet_write_string(sheet, 0, Col(i), c.header.c_str(), header), TrNoop("Kopfzeile"));
     // Wide enough for the header in up to three lines, and for the numbers.
     const double width = std::max(10.0, std::min(40.0, static_cast<double>(c.header.size()) / 2.5 + 2));
     worksheet_set_column(sheet, Col(i), Col(i), width, nullptr);
@@ -182,11 +189,12 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
         case TableCell::Kind::Empty: break;
         case TableCell::Kind::Whole:
         case TableCell::Kind::Number:
-          Check(worksheet_write_number(sheet, row, Col(i), static_cast<double>(cell.value), formats[i]), "Zahl");
+          Check(worksheet_write_number(sheet, row, Col(i), static_cast<double>(cell.value), formats[i]),
+                TrNoop("Zahl"));
           break;
         case TableCell::Kind::Date: {
           lxw_datetime when{cell.date.year, cell.date.month, cell.date.day, 0, 0, 0.0};
-          Check(worksheet_write_datetime(sheet, row, Col(i), &when, date), "Datum");
+          Check(worksheet_write_datetime(sheet, row, Col(i), &when, date), TrNoop("Datum"));
           break;
         }
       }
@@ -198,30 +206,32 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
 void WriteCharts(lxw_workbook* book, const YearTableData& table) {
   const std::size_t day = 0;
   const bool cases = !table.cases.empty();
-  const ChartSheet eot = AddDayChart(book, "Zeitgleichung", "Zeitgleichung", "Zeitgleichung in min");
+  const ChartSheet eot =
+      AddDayChart(book, TrNoop("Zeitgleichung"), TrNoop("Zeitgleichung"), TrNoop("Zeitgleichung in min"));
   const std::vector<std::size_t> eots = ColumnsOf(table, Quantity::EquationOfTime);
   for (std::size_t k = 0; k < eots.size(); ++k)
-    AddSeries(eot.chart, table, day, eots[k], SeriesName(table, eots[k], "Modell"),
+    AddSeries(eot.chart, table, day, eots[k], SeriesName(table, eots[k], TrNoop("Modell")),
               cases ? EotColors[k % 4] : Red);
   for (std::size_t c : ColumnsOf(table, Quantity::RealEquationOfTime))
-    AddSeries(eot.chart, table, day, c, Utf8("wirkliche Sonne (genau)"), Black);
+    AddSeries(eot.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), Black);
   eot.Place();
 
   const ChartSheet length =
-      AddDayChart(book, "Tagesl\xE4nge", "Abweichung der Tagesl\xE4nge von 24 h", "(Tagesl\xE4nge-24h) in s");
+      AddDayChart(book, TrNoop("Tagesl\xE4nge"), TrNoop("Abweichung der Tagesl\xE4nge von 24 h"),
+                  TrNoop("(Tagesl\xE4nge-24h) in s"));
   const std::vector<std::size_t> lengths = ColumnsOf(table, Quantity::DayLength);
   for (std::size_t k = 0; k < lengths.size(); ++k)
-    AddSeries(length.chart, table, day, lengths[k], SeriesName(table, lengths[k], "Modell"),
+    AddSeries(length.chart, table, day, lengths[k], SeriesName(table, lengths[k], TrNoop("Modell")),
               cases ? DayLengthColors[k % 4] : Blue);
   length.Place();
 
   const std::vector<std::size_t> differences = ColumnsOf(table, Quantity::ModelMinusReal);
   if (!differences.empty()) {
-    const ChartSheet diff =
-        AddDayChart(book, "Modell - genau", "Modell minus wirkliche Sonne", "Modell - genau in s");
+    const ChartSheet diff = AddDayChart(book, TrNoop("Modell - genau"), TrNoop("Modell minus wirkliche Sonne"),
+                                        TrNoop("Modell - genau in s"));
     for (std::size_t k = 0; k < differences.size(); ++k)
-      AddSeries(diff.chart, table, day, differences[k], SeriesName(table, differences[k], "Modell - genau"),
-                cases ? EotColors[k % 4] : Red);
+      AddSeries(diff.chart, table, day, differences[k],
+                SeriesName(table, differences[k], TrNoop("Modell - genau")), cases ? EotColors[k % 4] : Red);
     diff.Place();
   }
 
@@ -230,16 +240,16 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table) {
   const std::vector<std::size_t> declinations = ColumnsOf(table, Quantity::Declination);
   if (!declinations.empty() && !eots.empty()) {
     const ChartSheet analemma =
-        AddChartSheet(book, "Analemma", "Analemma: Deklination \xFC\x62\x65r der Zeitgleichung",
-                      "Zeitgleichung in min", "Deklination delta in \xB0");
-    AddSeries(analemma.chart, table, eots[0], declinations[0], Utf8("Sonne zur selben Uhrzeit"), Red);
+        AddChartSheet(book, TrNoop("Analemma"), TrNoop("Analemma: Deklination \xFC\x62\x65r der Zeitgleichung"),
+                      TrNoop("Zeitgleichung in min"), TrNoop("Deklination delta in \xB0"));
+    AddSeries(analemma.chart, table, eots[0], declinations[0], Utf8(TrNoop("Sonne zur selben Uhrzeit")), Red);
     analemma.Place();
   }
 }
 
 void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const WorkbookInfo& info) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "Info");
-  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Tabellenblatt");
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Info")).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
   lxw_format* bold = workbook_add_format(book);
   format_set_bold(bold);
   format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
@@ -259,26 +269,26 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
     if (value.size() > 100) worksheet_set_row(sheet, row, 30, nullptr);
     ++row;
   };
-  line(Utf8("Programm"), std::string("zeitgleichung ") + ZG_VERSION);
-  line(Utf8("Inhalt"), Utf8("die Werte jedes Tages eines Laufs, Tag 0 bis 366, mit 16 g\xFCltigen Ziffern (die "
-                            "CSV-Tabelle des Programms hat alle 21, die es rechnet)"));
+  line(Utf8(TrNoop("Programm")), std::string("zeitgleichung ") + ZG_VERSION);
+  line(Utf8(TrNoop("Inhalt")),
+       Utf8(TrNoop("die Werte jedes Tages eines Laufs, Tag 0 bis 366, mit 16 g\xFCltigen "
+                   "Ziffern (die CSV-Tabelle des Programms hat alle 21, die es rechnet)")));
   const std::string answers =
       info.answers == "all" || table.cases.size() > 1
-          ? Utf8("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)")
+          ? Utf8(TrNoop("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)"))
           : info.answers;
-  line(Utf8("Antworten"), answers);
+  line(Utf8(TrNoop("Antworten")), answers);
   if (!table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].kind == TableCell::Kind::Date) {
     const CalDate& d = table.rows[0][1].date;
-    char text[64];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d (Tag 0)", d.day, d.month, d.year);
-    line(Utf8("Startdatum"), text);
+    line(Utf8(TrNoop("Startdatum")),
+         platform::Windows1252ToUtf8(platform::TrFormat("%02d.%02d.%04d (Tag 0)", d.day, d.month, d.year)));
   }
   if (table.withReference)
-    line(Utf8("Wirkliche Sonne"),
-         Utf8("berechnet mit ERFA (Essential Routines for Fundamental Astronomy der IAU): scheinbare "
-              "Rektaszension der Sonne und wahre Sternzeit von Greenwich zum Zeitpunkt der Zeile"));
+    line(Utf8(TrNoop("Wirkliche Sonne")),
+         Utf8(TrNoop("berechnet mit ERFA (Essential Routines for Fundamental Astronomy der IAU): scheinbare "
+                     "Rektaszension der Sonne und wahre Sternzeit von Greenwich zum Zeitpunkt der Zeile")));
   ++row;
-  worksheet_write_string(sheet, row++, 0, Utf8("Spalte").c_str(), bold);
+  worksheet_write_string(sheet, row++, 0, Utf8(TrNoop("Spalte")).c_str(), bold);
   for (const YearTableColumn& c : table.columns) line(c.header, c.meaning);
 }
 
@@ -290,7 +300,7 @@ fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, c
   options.tmpdir = const_cast<char*>(tmp.c_str());
   const std::string name = folder.Utf8("tabelle.xlsx");
   lxw_workbook* book = workbook_new_opt(name.c_str(), &options);
-  if (!book) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, "Arbeitsmappe");
+  if (!book) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Arbeitsmappe"));
   try {
     WriteValuesSheet(book, table);
     WriteCharts(book, table);
@@ -299,7 +309,7 @@ fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, c
     workbook_close(book);
     throw;
   }
-  Check(workbook_close(book), "Speichern");
+  Check(workbook_close(book), TrNoop("Speichern"));
   return folder.Path("tabelle.xlsx");
 }
 

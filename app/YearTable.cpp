@@ -9,6 +9,7 @@
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 #include "state/AppState.h"
 
 namespace {
@@ -75,36 +76,38 @@ struct TableColumn {
 
 // The columns, in their order. Every table is made from this list.
 const TableColumn Columns[] = {
-    {"Tag", "Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)", Scope::Day, Quantity::Day, 0,
+    {TrNoop("Tag"), TrNoop("Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)"), Scope::Day, Quantity::Day, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}};
      }},
-    {"Datum", "das Datum, das der Bildschirm zeigt", Scope::Day, Quantity::Date, 0,
+    {TrNoop("Datum"), TrNoop("das Datum, das der Bildschirm zeigt"), Scope::Day, Quantity::Date, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Date, 0.0L, v.date};
      }},
-    {"Zeitgleichung in min", "Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)",
-     Scope::PerCase, Quantity::EquationOfTime, 3, [](const DayValues& v, Real) { return Number(v.eot); }},
-    {"(Tagesl\xE4nge-24h) in s", "Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)",
-     Scope::PerCase, Quantity::DayLength, 2,
-     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.dayLengthDiff); }},
-    {"Deklination delta in \xB0", "Deklination der Sonne, in Grad", Scope::Single, Quantity::Declination, 3,
-     [](const DayValues& v, Real) { return Number(v.declinationDegrees); }},
-    {"vlambda (ekliptikale L\xE4nge) in \xB0/d",
-     "t\xE4gliche \xC4nderung der ekliptikalen L\xE4nge der Sonne, in Grad pro Tag", Scope::Single, Quantity::Rate,
-     4, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.lambdaRate); }},
-    {"valpha (Rektaszension) in \xB0/d", "t\xE4gliche \xC4nderung der Rektaszension der Sonne, in Grad pro Tag",
-     Scope::Single, Quantity::Rate, 4,
-     [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.alphaRate); }},
-    {"valpham (mittlere Sonne) in \xB0/d",
-     "t\xE4gliche \xC4nderung der Rektaszension der mittleren Sonne, in Grad pro Tag", Scope::Single,
+    {TrNoop("Zeitgleichung in min"),
+     TrNoop("Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)"), Scope::PerCase,
+     Quantity::EquationOfTime, 3, [](const DayValues& v, Real) { return Number(v.eot); }},
+    {TrNoop("(Tagesl\xE4nge-24h) in s"),
+     TrNoop("Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)"), Scope::PerCase,
+     Quantity::DayLength, 2, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.dayLengthDiff); }},
+    {TrNoop("Deklination delta in \xB0"), TrNoop("Deklination der Sonne, in Grad"), Scope::Single,
+     Quantity::Declination, 3, [](const DayValues& v, Real) { return Number(v.declinationDegrees); }},
+    {TrNoop("vlambda (ekliptikale L\xE4nge) in \xB0/d"),
+     TrNoop("t\xE4gliche \xC4nderung der ekliptikalen L\xE4nge der Sonne, in Grad pro Tag"), Scope::Single,
+     Quantity::Rate, 4, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.lambdaRate); }},
+    {TrNoop("valpha (Rektaszension) in \xB0/d"),
+     TrNoop("t\xE4gliche \xC4nderung der Rektaszension der Sonne, in Grad pro Tag"), Scope::Single, Quantity::Rate,
+     4, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.alphaRate); }},
+    {TrNoop("valpham (mittlere Sonne) in \xB0/d"),
+     TrNoop("t\xE4gliche \xC4nderung der Rektaszension der mittleren Sonne, in Grad pro Tag"), Scope::Single,
      Quantity::Rate, 4, [](const DayValues& v, Real) { return Number(v.meanRate); }},
     // The real sun at the row's instant, the same in every case, and the model against it.
-    {"Zeitgleichung genau in min", "Zeitgleichung der wirklichen Sonne zum Zeitpunkt der Zeile, in Minuten (ERFA)",
-     Scope::Day, Quantity::RealEquationOfTime, 3, [](const DayValues&, Real realEot) { return Number(realEot); },
-     true},
-    {"Modell - genau in s", "Zeitgleichung des Modells minus die der wirklichen Sonne, in Sekunden",
-     Scope::PerCase, Quantity::ModelMinusReal, 2,
+    {TrNoop("Zeitgleichung genau in min"),
+     TrNoop("Zeitgleichung der wirklichen Sonne zum Zeitpunkt der Zeile, in Minuten (ERFA)"), Scope::Day,
+     Quantity::RealEquationOfTime, 3, [](const DayValues&, Real realEot) { return Number(realEot); }, true},
+    {TrNoop("Modell - genau in s"),
+     TrNoop("Zeitgleichung des Modells minus die der wirklichen Sonne, in Sekunden"), Scope::PerCase,
+     Quantity::ModelMinusReal, 2,
      [](const DayValues& v, Real realEot) { return Number((v.eot - realEot) * SecondsPerMinute); }, true},
 };
 
@@ -114,10 +117,10 @@ struct Case {
   bool eccentricity, obliquity;
 };
 const Case AllCases[] = {
-    {"mit Exzentrizit\xE4t, mit Schiefe", true, true},
-    {"mit Exzentrizit\xE4t, ohne Schiefe", true, false},
-    {"ohne Exzentrizit\xE4t, mit Schiefe", false, true},
-    {"ohne Exzentrizit\xE4t, ohne Schiefe", false, false},
+    {TrNoop("mit Exzentrizit\xE4t, mit Schiefe"), true, true},
+    {TrNoop("mit Exzentrizit\xE4t, ohne Schiefe"), true, false},
+    {TrNoop("ohne Exzentrizit\xE4t, mit Schiefe"), false, true},
+    {TrNoop("ohne Exzentrizit\xE4t, ohne Schiefe"), false, false},
 };
 
 // The values of every day of a run with the given switches: a run of its own, with the
@@ -162,14 +165,15 @@ YearTableData TableOf(const std::vector<std::vector<DayValues>>& runs, const std
   for (const TableColumn& c : Columns) {
     if (c.realSun && !withReference) continue;
     if (single || c.scope == Scope::Day) {
-      table.columns.push_back({platform::Windows1252ToUtf8(c.header), platform::Windows1252ToUtf8(c.meaning),
-                               c.quantity, c.decimals, -1});
+      table.columns.push_back({platform::Windows1252ToUtf8(platform::Tr(c.header)),
+                               platform::Windows1252ToUtf8(platform::Tr(c.meaning)), c.quantity, c.decimals, -1});
       sources.push_back(&c);
       runOf.push_back(0);
     } else if (c.scope == Scope::PerCase) {
       for (std::size_t k = 0; k < cases.size(); ++k) {
-        table.columns.push_back({platform::Windows1252ToUtf8(std::string(c.header) + " (" + cases[k]->name + ")"),
-                                 platform::Windows1252ToUtf8(c.meaning), c.quantity, c.decimals,
+        table.columns.push_back({platform::Windows1252ToUtf8(std::string(platform::Tr(c.header)) + " (" +
+                                                             platform::Tr(cases[k]->name) + ")"),
+                                 platform::Windows1252ToUtf8(platform::Tr(c.meaning)), c.quantity, c.decimals,
                                  static_cast<int>(k)});
         sources.push_back(&c);
         runOf.push_back(k);

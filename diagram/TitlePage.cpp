@@ -11,6 +11,7 @@
 #include "platform/pictures/Bmp.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void ShowTitlePage(const std::string& fileName, const std::string& fontName, con
       DrawText(centre, y, lines[k], color);
       SetFont(fontName, 12, 0);
       y += CharHeight;
-      DrawText(centre, y, "(Version: " + version + ")", color);
+      DrawText(centre, y, platform::TrFormat("(Version: %s)", version.c_str()), color);
       SetTextPos(0, y + CharHeight);
       SetTextAlign(0, 0);
     } else {

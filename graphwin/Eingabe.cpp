@@ -8,6 +8,7 @@
 #include "platform/os/Process.h"
 #include "platform/screens/headless/Headless.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 
 TEingabeDialog* EingabeDialog = nullptr;
@@ -96,7 +97,7 @@ TEingabeDialog::TEingabeDialog() : platform::Dialog(336, 167) {
   Edit.SetText("Eingabestring");
 
   OKBtn.Font = DialogFont;
-  OKBtn.Caption = "OK";
+  OKBtn.Caption = platform::Tr("OK");
   OKBtn.Result = platform::ModalResult::Ok;
   OKBtn.Glyph = CheckMarkGlyph();
   OKBtn.GlyphDisabled = platform::GreyedGlyph(OKBtn.Glyph);
@@ -105,8 +106,8 @@ TEingabeDialog::TEingabeDialog() : platform::Dialog(336, 167) {
   Add(OKBtn);
 
   EscBtn.Font = DialogFont;
-  EscBtn.Caption = "Abbruch";
-  EscBtn.Hint = "Abbruch des Programmes";
+  EscBtn.Caption = platform::Tr("Abbruch");
+  EscBtn.Hint = platform::Tr("Abbruch des Programmes");
   EscBtn.ShowHint = true;
   EscBtn.ParentShowHint = false;
   EscBtn.Glyph = ProhibitionGlyph();
@@ -134,9 +135,10 @@ void TEingabeDialog::EscBtnClick() { platform::ExitProgram(); }
 void TEingabeDialog::QuitWhileModalEvent() {
   const platform::HeadlessScreen* headless = platform::CurrentHeadless();
   if (!headless || !headless->ScriptDone()) return;
-  std::fprintf(stderr, "%s: the script ended while the question \"%s\" was open; no answer was given\n",
-               platform::Windows1252ToUtf8(ProgramName).c_str(),
-               platform::Windows1252ToUtf8(Label1.Caption()).c_str());
+  std::fprintf(
+      stderr,
+      platform::TrTerminal("%s: the script ended while the question \"%s\" was open; no answer was given\n"),
+      platform::Windows1252ToUtf8(ProgramName).c_str(), platform::Windows1252ToUtf8(Label1.Caption()).c_str());
   std::fflush(stderr);
   // The script is incomplete: the run failed.
   platform::MarkRunFailed();
@@ -190,7 +192,7 @@ void AskString(const std::string& prompt, std::string& answer) {
     clientHeight = main->Height();
   }
   d.SetPosition(originX + (clientWidth - dialogWidth) / 2, originY + (clientHeight - d.Height()) / 2);
-  d.SetCaption(Language == 1 ? "Eingabe" : "Input");
+  d.SetCaption(Language == 1 ? "Eingabe" : platform::Tr("Input"));
 
   platform::RunModal(d);
   answer = d.Edit.Text();

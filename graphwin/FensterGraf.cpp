@@ -15,6 +15,7 @@
 #include "platform/screens/headless/Headless.h"
 #include "platform/screens/headless/Script.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Screen.h"
@@ -179,7 +180,8 @@ void LibraryStart(const std::string& exePath) {
   ProgramName = platform::IsValidUtf8(ProgramFileStem) ? platform::Utf8ToWindows1252Replacing(ProgramFileStem)
                                                        : ProgramFileStem;
   StatusText.clear();
-  Language = 1;
+  // German captions, unless the texts are in another language.
+  Language = platform::CurrentLanguage().empty() || platform::CurrentLanguage() == "de" ? 1 : 0;
   ColorMode = 1;
   PictureExtension = ".bmp";
   BatchRun = false;
@@ -196,27 +198,29 @@ std::vector<std::string> UsageForms = {
 };
 
 std::vector<UsageRow> UsageOptions = {
-    {"--zoom F|max", "the window enlarges the screen F times, 1 ... 4, or as far as the screen keeps 1024x768 "
-                     "(max; default: the desktop's scale, as far as it fits)"},
-    {"--headless", "a batch run on an offscreen screen, with the keys of a script"},
-    {"--size WxH", "the offscreen screen's size, each side 1 ... 16384 (default 1024x768)"},
-    {"--script FILE", "the batch run's script: type, key, ticks, click, one a line"},
-    {"--format png|bmp", "the file type of the saved pictures (default bmp)"},
+    {"--zoom F|max", TrNoop("the window enlarges the screen F times, 1 ... 4, or as far as the screen keeps "
+                            "1024x768 (max; default: the desktop's scale, as far as it fits)")},
+    {"--headless", TrNoop("a batch run on an offscreen screen, with the keys of a script")},
+    {"--size WxH", TrNoop("the offscreen screen's size, each side 1 ... 16384 (default 1024x768)")},
+    {"--script FILE", TrNoop("the batch run's script: type, key, ticks, click, one a line")},
+    {"--format png|bmp", TrNoop("the file type of the saved pictures (default bmp)")},
 };
 
 void WriteUsage(std::FILE* out, const std::string& program) {
   std::string text;
   for (std::size_t i = 0; i < UsageForms.size(); ++i) {
-    text += i == 0 ? "usage: " : "       ";
+    const std::string head = platform::TrTerminal("usage: ");
+    text += i == 0 ? head : std::string(head.size(), ' ');
     text += program;
     if (!UsageForms[i].empty()) text += " " + UsageForms[i];
     text += "\n";
   }
   std::size_t width = 0;
   for (const UsageRow& row : UsageOptions) width = std::max(width, row.option.size());
-  if (!UsageOptions.empty()) text += "options:\n";
+  if (!UsageOptions.empty()) text += platform::TrTerminal("options:\n");
   for (const UsageRow& row : UsageOptions)
-    text += "  " + row.option + std::string(width + 3 - row.option.size(), ' ') + row.meaning + "\n";
+    text += "  " + row.option + std::string(width + 3 - row.option.size(), ' ') +
+            platform::TrTerminal(row.meaning.c_str()) + "\n";
   std::fputs(text.c_str(), out);
 }
 
@@ -228,6 +232,12 @@ bool commandLineWrong = false;
 void Usage(const char* program) {
   commandLineWrong = true;
   WriteUsage(stderr, program);
+}
+
+// An argument that no form of the command line takes there, named, then the usage text.
+void WrongArgument(const char* program, const char* argument) {
+  std::fprintf(stderr, platform::TrTerminal("%s: unknown or misplaced argument '%s'\n"), program, argument);
+  Usage(program);
 }
 
 // Reads "WxH" with both sides 1 ... 16384, written without leading zeros.
@@ -275,7 +285,7 @@ bool InitPlatform(int argc, char** argv) {
     }
     const std::string format = i + 1 < argc ? argv[++i] : "";
     if ((format != "png" && format != "bmp") || haveFormat) {
-      std::fprintf(stderr, "%s: --format needs png or bmp, once\n", program);
+      std::fprintf(stderr, platform::TrTerminal("%s: --format needs png or bmp, once\n"), program);
       Usage(program);
       return false;
     }
@@ -288,31 +298,36 @@ bool InitPlatform(int argc, char** argv) {
   double zoom = 0;
   const bool zoomed = argc == 3 && std::strcmp(argv[1], "--zoom") == 0;
   if (zoomed && !platform::ParseZoom(argv[2], zoom)) {
-    std::fprintf(stderr, "%s: --zoom needs a factor from 1 to 4 (such as 2 or 1.5) or max, not '%s'\n", program,
-                 argv[2]);
+    std::fprintf(
+        stderr,
+        platform::TrTerminal("%s: --zoom needs a factor from 1 to 4 (such as 2 or 1.5) or max, not '%s'\n"),
+        program, argv[2]);
     Usage(program);
     return false;
   }
   if (argc <= 1 || zoomed) {
     platform::ScreenFactory factory = platform::WindowScreenFactory();
     if (!factory) {
-      std::fprintf(stderr, "%s: this build has no window; run it with --headless --script FILE\n", program);
+      std::fprintf(stderr,
+                   platform::TrTerminal("%s: this build has no window; run it with --headless --script FILE\n"),
+                   program);
       return false;
     }
     std::string error;
     std::unique_ptr<platform::Screen> screen = factory(zoom, error);
     if (!screen) {
-      std::fprintf(stderr,
-                   "%s: cannot open a window: %s\n"
-                   "%s: without a display, run it as: %s --headless [--size WxH] --script FILE\n",
-                   program, error.c_str(), program, program);
+      std::fprintf(stderr, platform::TrTerminal("%s: cannot open a window: %s\n"), program, error.c_str());
+      std::fprintf(
+          stderr,
+          platform::TrTerminal("%s: without a display, run it as: %s --headless [--size WxH] --script FILE\n"),
+          program, program);
       return false;
     }
     platform::InitScreen(std::move(screen));
     return true;
   }
   if (std::strcmp(argv[1], "--headless") != 0) {
-    Usage(program);
+    WrongArgument(program, argv[1]);
     return false;
   }
   // SIGTERM ends a batch run like a closed window: at the next wait, with status 0.
@@ -326,7 +341,9 @@ bool InitPlatform(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--size" && i + 1 < argc && !haveSize) {
       if (!ParseSize(argv[++i], width, height)) {
-        std::fprintf(stderr, "%s: --size needs WxH with both sides 1 ... 16384 (no leading zeros), not '%s'\n",
+        std::fprintf(stderr,
+                     platform::TrTerminal(
+                         "%s: --size needs WxH with both sides 1 ... 16384 (no leading zeros), not '%s'\n"),
                      program, argv[i]);
         Usage(program);
         return false;
@@ -336,11 +353,12 @@ bool InitPlatform(int argc, char** argv) {
       scriptFile = argv[++i];
       haveScript = true;
     } else {
-      Usage(program);
+      WrongArgument(program, argv[i]);
       return false;
     }
   }
   if (!haveScript) {
+    std::fprintf(stderr, platform::TrTerminal("%s: the batch mode needs --script FILE\n"), program);
     Usage(program);
     return false;
   }

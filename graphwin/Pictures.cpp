@@ -13,6 +13,7 @@
 #include "platform/pictures/Bmp.h"
 #include "platform/pictures/Png.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 
 namespace {
@@ -96,7 +97,8 @@ bool ReadPageLines(const std::string& fileName, std::vector<std::string>& lines)
   if (!reportedPages.insert(fileName).second) return false;
   std::string message = platform::CannotReadMessage(fileName, err);
   if (err == EFBIG)
-    message += " (eine Textseite hat h\xF6\x63hstens " + std::to_string(platform::MaxTextFileBytes >> 20) + " MB)";
+    message += platform::TrFormat(" (eine Textseite hat h\xF6\x63hstens %d MB)",
+                                  static_cast<int>(platform::MaxTextFileBytes >> 20));
   platform::ReportError(message);
   return false;
 }

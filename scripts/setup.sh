@@ -28,6 +28,7 @@ RUN_PACKAGES=(
   libxlsxwriter-dev
   fonts-liberation2
   python3
+  gettext
 )
 
 # Testing, on top of the run packages: one package a line.

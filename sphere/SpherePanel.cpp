@@ -5,6 +5,7 @@
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
 #include "math/Vector.h"
+#include "platform/text/Translate.h"
 #include "sphere/Sphere.h"
 #include "state/AppState.h"
 
@@ -27,11 +28,11 @@ void DrawSpherePanel(Real alpha, Real delta) {
   const int captionX = ScreenX(0.0L);
   const int captionY = ScreenY(1.0L) - 5;
   if (InsideView) {
-    DrawText(captionX, captionY - CharHeight, "Himmelskugel von innen", Black);
-    DrawText(captionX, captionY, "(Mittagsblick nach Sueden)", Black);
+    DrawText(captionX, captionY - CharHeight, platform::Tr("Himmelskugel von innen"), Black);
+    DrawText(captionX, captionY, platform::Tr("(Mittagsblick nach Sueden)"), Black);
   } else {
-    DrawText(captionX, captionY - CharHeight, "Himmelskugel von au\337en", Black);
-    DrawText(captionX, captionY, "(Mittagsblick von Sueden)", Black);
+    DrawText(captionX, captionY - CharHeight, platform::Tr("Himmelskugel von au\337en"), Black);
+    DrawText(captionX, captionY, platform::Tr("(Mittagsblick von Sueden)"), Black);
   }
 
   ThickNear = false;

@@ -40,7 +40,20 @@
 ZG_APP_STATE(ZG_DEFINE)
 #undef ZG_DEFINE
 
-bool IsYes(char answer) { return answer == 'j' || answer == 'J'; }
+namespace {
+char yesLetter = 'j';
+}  // namespace
+
+void SetYesLetter(char letter) {
+  yesLetter = letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+char YesLetter() { return yesLetter; }
+
+bool IsYes(char answer) {
+  const char lower = answer >= 'A' && answer <= 'Z' ? static_cast<char>(answer - 'A' + 'a') : answer;
+  return lower == 'j' || lower == yesLetter;
+}
 
 void SetSwitchesFromAnswers() {
   EccentricityOn = IsYes(AnswerEccentricity);

@@ -53,8 +53,13 @@ extern Real SemiLatusRectum;
 // The obliquity of the ecliptic used by the program: 23.5 degrees in radians.
 inline constexpr Real ObliquityValue = 23.5L * DegToRad;
 
-// The answer rule of the questions: the answer's last character, j or J, is yes.
+// The answer rule of the questions: the answer's last character, j or J, is yes; so is
+// the yes letter of the texts' language (y or Y in English), set once at the start.
 bool IsYes(char answer);
+
+// The yes letter of the texts' language, in lower case ('j' unless set).
+void SetYesLetter(char letter);
+char YesLetter();
 
 // The switches from the last answers: EccentricityOn, ObliquityOn and InsideView are
 // set by the answer rule from AnswerEccentricity, AnswerObliquity and AnswerInside.

@@ -8,6 +8,7 @@
 
 #include "platform/os/Process.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 #include <fcntl.h>
 #include <linux/magic.h>
@@ -132,7 +133,7 @@ std::string ShortName() {
 // may not write there.
 [[noreturn]] void FailInFolder(int err, const std::string& folder) {
   if (err == EACCES || err == EPERM || err == EROFS)
-    Fail(err, " (im Ordner " + FileNameText(folder) + " darf keine Datei angelegt werden)");
+    Fail(err, TrFormat(" (im Ordner %s darf keine Datei angelegt werden)", FileNameText(folder).c_str()));
   Fail(err);
 }
 
@@ -246,7 +247,7 @@ void CheckMayFollow(int folder, const struct stat& linkStat) {
   if (fstat(folder, &st) != 0) Fail(errno);
   const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
   if (!shared || linkStat.st_uid == geteuid() || linkStat.st_uid == st.st_uid) return;
-  Fail(EACCES, " (eine Verkn\xFCpfung eines anderen Benutzers in einem gemeinsamen Ordner)");
+  Fail(EACCES, Tr(" (eine Verkn\xFCpfung eines anderen Benutzers in einem gemeinsamen Ordner)"));
 }
 
 bool AllDigits(const std::string& s) {
@@ -301,12 +302,12 @@ Target DescriptorTarget(long process, int folder, const std::string& part) {
   const int number = std::atoi(part.c_str());
   if (process == static_cast<long>(getpid())) {
     if (number <= 2 && StandardDescriptorWasClosed(number))
-      Fail(EBADF, " (der Datenstrom war beim Start des Programms geschlossen)");
+      Fail(EBADF, Tr(" (der Datenstrom war beim Start des Programms geschlossen)"));
     t.stream = Descriptor(fcntl(number, F_DUPFD_CLOEXEC, 3));
     if (t.stream.Get() < 0) Fail(errno);
     const int flags = fcntl(t.stream.Get(), F_GETFL);
     if (flags < 0) Fail(errno);
-    if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF, " (der Datenstrom ist nur zum Lesen ge\xF6\x66\x66net)");
+    if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF, Tr(" (der Datenstrom ist nur zum Lesen ge\xF6\x66\x66net)"));
     return t;
   }
   int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
@@ -331,7 +332,7 @@ Target DescriptorTarget(long process, int folder, const std::string& part) {
 // file that was looked at (through its O_PATH descriptor), without blocking on a pipe
 // that nobody reads.
 Descriptor OpenSpecial(int folder, const std::string& part, int pathFd, const struct stat& st) {
-  if (S_ISBLK(st.st_mode)) throw WriteFailure{"keine gew\xF6hnliche Datei (ein Blockger\xE4t)"};
+  if (S_ISBLK(st.st_mode)) throw WriteFailure{Tr("keine gew\xF6hnliche Datei (ein Blockger\xE4t)")};
   const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
   char self[64];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", pathFd);
@@ -342,13 +343,13 @@ Descriptor OpenSpecial(int folder, const std::string& part, int pathFd, const st
     fd = Descriptor(openat(folder, part.c_str(), flags | O_NOFOLLOW));
     struct stat now {};
     if (fd.Get() >= 0 && (fstat(fd.Get(), &now) != 0 || now.st_dev != st.st_dev || now.st_ino != st.st_ino))
-      throw WriteFailure{"die Datei wurde w\xE4hrend des \xD6\x66\x66nens ausgetauscht"};
+      throw WriteFailure{Tr("die Datei wurde w\xE4hrend des \xD6\x66\x66nens ausgetauscht")};
   }
   if (fd.Get() < 0) {
     const int err = errno;
-    if (err == ENXIO && S_ISFIFO(st.st_mode)) Fail(err, " (niemand liest aus der Pipe)");
+    if (err == ENXIO && S_ISFIFO(st.st_mode)) Fail(err, Tr(" (niemand liest aus der Pipe)"));
     if (err == ENXIO && S_ISCHR(st.st_mode) && major(st.st_rdev) == 5 && minor(st.st_rdev) == 0)
-      Fail(err, " (das Programm hat kein Terminal)");
+      Fail(err, Tr(" (das Programm hat kein Terminal)"));
     Fail(err);
   }
   // Written with blocking writes from here on: the descriptor is this program's own.
@@ -475,7 +476,7 @@ void Replace(const std::string& fileName, const ContentSource& contents) {
   if (t.kind == Target::Kind::Regular) {
     // A file that nobody may write, or that the user may not write, stays as it is.
     if (faccessat(t.folder.Get(), t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail(errno);
-    if ((t.st.st_mode & 0222) == 0) Fail(EACCES, " (die Datei ist schreibgesch\xFCtzt)");
+    if ((t.st.st_mode & 0222) == 0) Fail(EACCES, Tr(" (die Datei ist schreibgesch\xFCtzt)"));
     mode = t.st.st_mode & 0777;
   }
   TempFile temp(t.folder.Get(), t.folderName, mode);
@@ -536,7 +537,7 @@ void WriteStandardOutput(const void* data, std::size_t size) {
   const FileBeingWritten writing;
   try {
     if (StandardDescriptorWasClosed(STDOUT_FILENO))
-      Fail(EBADF, " (die Standardausgabe war beim Start des Programms geschlossen)");
+      Fail(EBADF, Tr(" (die Standardausgabe war beim Start des Programms geschlossen)"));
     WriteAll(STDOUT_FILENO, data, size);
   } catch (const WriteFailure& f) {
     Throw("-", f);

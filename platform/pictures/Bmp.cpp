@@ -5,6 +5,7 @@
 #include "platform/files/FileWrite.h"
 #include "platform/files/Files.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,9 @@ constexpr ColorRef Black = MakeColor(0, 0, 0);
 constexpr std::uint32_t BiRgb = 0;
 constexpr std::uint32_t BiBitfields = 3;
 
-[[noreturn]] void Broken(const std::string& problem) { throw PlatformError("Ung\xFCltiges Bitmap: " + problem); }
+[[noreturn]] void Broken(const std::string& problem) {
+  throw PlatformError(TrFormat("Ung\xFCltiges Bitmap: %s", problem.c_str()));
+}
 
 // Little-endian reads; the caller has checked that the bytes are there.
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
@@ -56,7 +59,7 @@ struct Channel {
     if (m == 0) return;
     while (((m >> shift) & 1u) == 0) ++shift;
     max = m >> shift;
-    if ((max & (max + 1)) != 0) Broken("Farbmaske nicht zusammenh\xE4ngend");
+    if ((max & (max + 1)) != 0) Broken(Tr("Farbmaske nicht zusammenh\xE4ngend"));
   }
   int Of(std::uint32_t v) const {
     if (max == 0) return 0;
@@ -89,16 +92,16 @@ struct BmpMasks {
 BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   const std::uint64_t size = data.size();
   const unsigned char* d = data.data();
-  if (size < 2 || d[0] != 'B' || d[1] != 'M') Broken("Kennung BM fehlt");
-  if (size < 18) Broken("Dateikopf abgeschnitten");
+  if (size < 2 || d[0] != 'B' || d[1] != 'M') Broken(Tr("Kennung BM fehlt"));
+  if (size < 18) Broken(Tr("Dateikopf abgeschnitten"));
   BmpHeader head;
   head.offBits = U32(d + 10);
   head.headerSize = U32(d + 14);
   if (head.headerSize != 40 && head.headerSize != 52 && head.headerSize != 56 && head.headerSize != 108 &&
       head.headerSize != 124) {
-    Broken("unbekannte Kopfgr\xF6\337e " + std::to_string(head.headerSize));
+    Broken(TrFormat("unbekannte Kopfgr\xF6\337e %u", static_cast<unsigned>(head.headerSize)));
   }
-  if (size < 14 + head.headerSize) Broken("Informationskopf abgeschnitten");
+  if (size < 14 + head.headerSize) Broken(Tr("Informationskopf abgeschnitten"));
   const unsigned char* h = d + 14;
   const std::int32_t width = I32(h + 4);
   const std::int32_t rawHeight = I32(h + 8);
@@ -106,21 +109,21 @@ BmpHeader ReadHeader(const std::vector<unsigned char>& data) {
   head.bits = U16(h + 14);
   head.compression = U32(h + 16);
   head.colorsUsed = U32(h + 32);
-  if (width <= 0 || rawHeight == 0) Broken("Breite oder H\xF6he ist null oder negativ");
+  if (width <= 0 || rawHeight == 0) Broken(Tr("Breite oder H\xF6he ist null oder negativ"));
   head.topDown = rawHeight < 0;
   const std::int64_t height = head.topDown ? -static_cast<std::int64_t>(rawHeight) : rawHeight;
   if (width > MaxSide || height > MaxSide) {
-    Broken("zu gro\xDF (" + std::to_string(width) + " x " + std::to_string(height) + ")");
+    Broken(TrFormat("zu gro\xDF (%s x %s)", std::to_string(width).c_str(), std::to_string(height).c_str()));
   }
   head.width = width;
   head.height = static_cast<int>(height);
-  if (planes != 1) Broken("Ebenenzahl " + std::to_string(planes) + " statt 1");
+  if (planes != 1) Broken(TrFormat("Ebenenzahl %s statt 1", std::to_string(planes).c_str()));
   const unsigned bits = head.bits;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) {
-    Broken(std::to_string(bits) + " Bit pro Pixel werden nicht unterst\xFCtzt");
+    Broken(TrFormat("%s Bit pro Pixel werden nicht unterst\xFCtzt", std::to_string(bits).c_str()));
   }
   if (head.compression != BiRgb && !(head.compression == BiBitfields && bits == 32)) {
-    Broken("Kompression " + std::to_string(head.compression) + " wird nicht unterst\xFCtzt");
+    Broken(TrFormat("Kompression %s wird nicht unterst\xFCtzt", std::to_string(head.compression).c_str()));
   }
   return head;
 }
@@ -132,7 +135,7 @@ BmpMasks ReadMasks(const std::vector<unsigned char>& data, const BmpHeader& head
   if (head.compression != BiBitfields) return masks;
   const unsigned char* at = data.data() + 14 + 40;
   if (head.headerSize == 40) {
-    if (data.size() < tableStart + 12) Broken("Farbmasken abgeschnitten");
+    if (data.size() < tableStart + 12) Broken(Tr("Farbmasken abgeschnitten"));
     at = data.data() + tableStart;
     tableStart += 12;
   }
@@ -148,14 +151,15 @@ std::vector<ColorRef> ReadPalette(const std::vector<unsigned char>& data, const 
                                   std::uint64_t tableStart) {
   std::vector<ColorRef> palette;
   if (head.bits > 8) {
-    if (head.offBits < tableStart) Broken("Bilddaten \374berdecken den Kopf");
+    if (head.offBits < tableStart) Broken(Tr("Bilddaten \374berdecken den Kopf"));
     return palette;
   }
   const std::uint64_t maxColors = std::uint64_t{1} << head.bits;
   const std::uint64_t count = head.colorsUsed == 0 ? maxColors : head.colorsUsed;
-  if (count > maxColors) Broken("Farbtabelle mit " + std::to_string(count) + " Eintr\xE4gen zu gro\xDF");
-  if (data.size() < tableStart + 4 * count) Broken("Farbtabelle abgeschnitten");
-  if (head.offBits < tableStart + 4 * count) Broken("Bilddaten \374berdecken die Farbtabelle");
+  if (count > maxColors)
+    Broken(TrFormat("Farbtabelle mit %s Eintr\xE4gen zu gro\xDF", std::to_string(count).c_str()));
+  if (data.size() < tableStart + 4 * count) Broken(Tr("Farbtabelle abgeschnitten"));
+  if (head.offBits < tableStart + 4 * count) Broken(Tr("Bilddaten \374berdecken die Farbtabelle"));
   // At most 256 entries (checked above), so the count fits every size type.
   palette.resize(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -177,7 +181,8 @@ ColorRef PixelOf(const unsigned char* src, int x, const BmpHeader& head, const s
     } else {
       index = (src[x / 8] >> (7 - x % 8)) & 1u;
     }
-    if (index >= palette.size()) Broken("Farbindex " + std::to_string(index) + " au\337erhalb der Farbtabelle");
+    if (index >= palette.size())
+      Broken(TrFormat("Farbindex %s au\337erhalb der Farbtabelle", std::to_string(index).c_str()));
     return palette[index];
   }
   if (head.bits == 24) {
@@ -194,7 +199,7 @@ Bitmap ReadRows(const std::vector<unsigned char>& data, const BmpHeader& head,
   const std::uint64_t size = data.size();
   const std::uint64_t stride = RowStride(static_cast<std::uint64_t>(head.width), head.bits);
   const std::uint64_t imageBytes = stride * static_cast<std::uint64_t>(head.height);
-  if (head.offBits > size || size - head.offBits < imageBytes) Broken("Bilddaten abgeschnitten");
+  if (head.offBits > size || size - head.offBits < imageBytes) Broken(Tr("Bilddaten abgeschnitten"));
   Bitmap bmp(head.width, head.height);
   bmp.SetMonochrome(head.bits == 1);
   for (int row = 0; row < head.height; ++row) {
@@ -217,7 +222,8 @@ Bitmap DecodeBmp(const std::vector<unsigned char>& data) {
 
 Bitmap LoadBmp(const std::string& fileName) {
   const auto fail = [&fileName](const std::string& reason) {
-    throw PlatformError("Die Datei " + FileNameText(fileName) + " kann nicht gelesen werden: " + reason);
+    throw PlatformError(
+        TrFormat("Die Datei %s kann nicht gelesen werden: %s", FileNameText(fileName).c_str(), reason.c_str()));
   };
   // Only a regular file is read, and none longer than any picture can be.
   std::vector<unsigned char> data;
@@ -226,8 +232,8 @@ Bitmap LoadBmp(const std::string& fileName) {
     case ReadStatus::Ok: break;
     case ReadStatus::SystemError: fail(reason); break;
     case ReadStatus::Directory: fail(Describe(EISDIR)); break;
-    case ReadStatus::NotRegular: fail("keine gew\xF6hnliche Datei"); break;
-    case ReadStatus::TooLarge: fail("zu gro\xDF f\xFCr ein Bitmap"); break;
+    case ReadStatus::NotRegular: fail(Tr("keine gew\xF6hnliche Datei")); break;
+    case ReadStatus::TooLarge: fail(Tr("zu gro\xDF f\xFCr ein Bitmap")); break;
   }
   try {
     return DecodeBmp(data);
@@ -327,9 +333,10 @@ PictureSource BitmapSource(const Bitmap& bmp) {
 PictureSource CanvasSource(const Canvas& canvas, const Rect& r, bool monochrome, const std::string& fileName) {
   const long long w = static_cast<long long>(r.right) - r.left;
   const long long h = static_cast<long long>(r.bottom) - r.top;
-  if (w <= 0 || h <= 0) CannotWrite(fileName, "das Bild ist leer");
+  if (w <= 0 || h <= 0) CannotWrite(fileName, Tr("das Bild ist leer"));
   if (w > MaxSide || h > MaxSide) {
-    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(w) + " x " + std::to_string(h));
+    throw PlatformError(
+        TrFormat("Bitmap zu gro\xDF: %s x %s", std::to_string(w).c_str(), std::to_string(h).c_str()));
   }
   PictureSource src;
   src.width = static_cast<int>(w);
@@ -348,7 +355,7 @@ ContentSource Contents(const PictureSource& src) {
 }  // namespace
 
 void SaveBmp(const std::string& fileName, const Bitmap& bmp) {
-  if (bmp.Width() <= 0 || bmp.Height() <= 0) CannotWrite(fileName, "das Bild ist leer");
+  if (bmp.Width() <= 0 || bmp.Height() <= 0) CannotWrite(fileName, Tr("das Bild ist leer"));
   const PictureSource src = BitmapSource(bmp);
   WriteFileReplacing(fileName, Contents(src));
 }

@@ -9,6 +9,7 @@
 
 #include "platform/files/FileWrite.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
@@ -20,13 +21,13 @@ struct ImageGuard {
   ~ImageGuard() { png_image_free(&image); }
 };
 
-std::string PngMessage(const png_image& image) { return std::string("PNG-Fehler (") + image.message + ")"; }
+std::string PngMessage(const png_image& image) { return TrFormat("PNG-Fehler (%s)", image.message); }
 
 }  // namespace
 
 std::vector<unsigned char> EncodePng(const Bitmap& bmp) {
   const int w = bmp.Width(), h = bmp.Height();
-  if (w <= 0 || h <= 0) throw PlatformError("das Bild ist leer");
+  if (w <= 0 || h <= 0) throw PlatformError(Tr("das Bild ist leer"));
   const bool grey = bmp.Monochrome();
   const std::size_t channels = grey ? 1 : 3;
   const std::size_t stride = static_cast<std::size_t>(w) * channels;
@@ -67,8 +68,8 @@ Bitmap DecodePng(const std::vector<unsigned char>& data) {
   image.version = PNG_IMAGE_VERSION;
   ImageGuard guard{image};
   if (data.empty() || !png_image_begin_read_from_memory(&image, data.data(), data.size()))
-    throw PlatformError(data.empty() ? std::string("PNG-Fehler (keine Daten)") : PngMessage(image));
-  if (image.width > 32768 || image.height > 32768) throw PlatformError("PNG-Fehler (Bild zu gro\xDF)");
+    throw PlatformError(data.empty() ? std::string(Tr("PNG-Fehler (keine Daten)")) : PngMessage(image));
+  if (image.width > 32768 || image.height > 32768) throw PlatformError(Tr("PNG-Fehler (Bild zu gro\xDF)"));
   image.format = PNG_FORMAT_RGB;
   const std::size_t stride = static_cast<std::size_t>(image.width) * 3;
   std::vector<unsigned char> raw(stride * image.height);
@@ -84,7 +85,7 @@ Bitmap DecodePng(const std::vector<unsigned char>& data) {
 
 void SavePng(const std::string& fileName, const Bitmap& bmp) {
   const auto fail = [&fileName](const std::string& reason) { throw CannotWriteError(fileName, reason); };
-  if (bmp.Width() <= 0 || bmp.Height() <= 0) fail("das Bild ist leer");
+  if (bmp.Width() <= 0 || bmp.Height() <= 0) fail(Tr("das Bild ist leer"));
   std::vector<unsigned char> data;
   try {
     data = EncodePng(bmp);

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "platform/text/PlatformError.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
 Bitmap::Bitmap(int width, int height) {
   if (width > MaxBitmapSide || height > MaxBitmapSide) {
-    throw PlatformError("Bitmap zu gro\xDF: " + std::to_string(width) + " x " + std::to_string(height));
+    throw PlatformError(
+        TrFormat("Bitmap zu gro\xDF: %s x %s", std::to_string(width).c_str(), std::to_string(height).c_str()));
   }
   width_ = std::max(0, width);
   height_ = std::max(0, height);

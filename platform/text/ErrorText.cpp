@@ -1,47 +1,48 @@
-// German reasons for errno values.
+// Reasons for errno values, in German or translated.
 #include "platform/text/ErrorText.h"
 
 #include <cerrno>
 
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
 std::string ErrorReason(int err) {
   switch (err) {
-    case EACCES: return "Zugriff verweigert";
-    case EPERM: return "Vorgang nicht erlaubt";
-    case ENOENT: return "Datei oder Ordner nicht gefunden";
-    case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
-    case EISDIR: return "ist ein Ordner";
-    case EEXIST: return "Datei existiert bereits";
-    case ENOSPC: return "kein Speicherplatz mehr auf dem Datentr\xE4ger";
+    case EACCES: return Tr("Zugriff verweigert");
+    case EPERM: return Tr("Vorgang nicht erlaubt");
+    case ENOENT: return Tr("Datei oder Ordner nicht gefunden");
+    case ENOTDIR: return Tr("ein Teil des Pfades ist kein Ordner");
+    case EISDIR: return Tr("ist ein Ordner");
+    case EEXIST: return Tr("Datei existiert bereits");
+    case ENOSPC: return Tr("kein Speicherplatz mehr auf dem Datentr\xE4ger");
 #ifdef EDQUOT
-    case EDQUOT: return "Speicherkontingent \374berschritten";
+    case EDQUOT: return Tr("Speicherkontingent \374berschritten");
 #endif
-    case EROFS: return "Dateisystem ist schreibgesch\xFCtzt";
-    case EFBIG: return "Datei zu gro\xDF";
-    case ENAMETOOLONG: return "Dateiname zu lang";
-    case ELOOP: return "zu viele symbolische Verkn\xFCpfungen";
+    case EROFS: return Tr("Dateisystem ist schreibgesch\xFCtzt");
+    case EFBIG: return Tr("Datei zu gro\xDF");
+    case ENAMETOOLONG: return Tr("Dateiname zu lang");
+    case ELOOP: return Tr("zu viele symbolische Verkn\xFCpfungen");
     case EMFILE:
-    case ENFILE: return "zu viele offene Dateien";
-    case ENOMEM: return "nicht gen\xFCgend Speicher";
-    case EIO: return "Ein-/Ausgabefehler";
-    case EBUSY: return "Ger\xE4t oder Datei belegt";
-    case ETXTBSY: return "Datei wird gerade ausgef\xFChrt";
-    case EXDEV: return "Umbenennen \374ber Dateisystemgrenzen nicht m\xF6glich";
-    case EINVAL: return "ung\xFCltiges Argument";
-    case EBADF: return "ung\xFCltiger Dateideskriptor";
-    case EPIPE: return "Empf\xE4nger hat die Verbindung geschlossen";
-    case EAGAIN: return "Ressource vor\374bergehend nicht verf\374gbar";
-    case EINTR: return "unterbrochen";
-    case ENXIO: return "Ger\xE4t oder Adresse nicht vorhanden";
-    case ENODEV: return "kein passendes Ger\xE4t";
-    case EOPNOTSUPP: return "Vorgang nicht unterst\xFCtzt";
+    case ENFILE: return Tr("zu viele offene Dateien");
+    case ENOMEM: return Tr("nicht gen\xFCgend Speicher");
+    case EIO: return Tr("Ein-/Ausgabefehler");
+    case EBUSY: return Tr("Ger\xE4t oder Datei belegt");
+    case ETXTBSY: return Tr("Datei wird gerade ausgef\xFChrt");
+    case EXDEV: return Tr("Umbenennen \374ber Dateisystemgrenzen nicht m\xF6glich");
+    case EINVAL: return Tr("ung\xFCltiges Argument");
+    case EBADF: return Tr("ung\xFCltiger Dateideskriptor");
+    case EPIPE: return Tr("Empf\xE4nger hat die Verbindung geschlossen");
+    case EAGAIN: return Tr("Ressource vor\374bergehend nicht verf\374gbar");
+    case EINTR: return Tr("unterbrochen");
+    case ENXIO: return Tr("Ger\xE4t oder Adresse nicht vorhanden");
+    case ENODEV: return Tr("kein passendes Ger\xE4t");
+    case EOPNOTSUPP: return Tr("Vorgang nicht unterst\xFCtzt");
 #ifdef ESTALE
-    case ESTALE: return "veraltete Dateizugriffsnummer";
+    case ESTALE: return Tr("veraltete Dateizugriffsnummer");
 #endif
-    default: return "Systemfehler " + std::to_string(err);
+    default: return TrFormat("Systemfehler %d", err);
   }
 }
 
@@ -50,8 +51,8 @@ std::string FileNameText(const std::string& fileName) {
 }
 
 std::string CannotReadMessage(const std::string& fileName, int err) {
-  return "Die Datei " + FileNameText(fileName) + " kann nicht gelesen werden: " +
-         (err == 0 ? std::string("keine gew\xF6hnliche Datei") : ErrorReason(err));
+  return TrFormat("Die Datei %s kann nicht gelesen werden: %s", FileNameText(fileName).c_str(),
+                  err == 0 ? Tr("keine gew\xF6hnliche Datei") : ErrorReason(err).c_str());
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
@@ -15,16 +16,17 @@ class PlatformError : public std::runtime_error {
 };
 
 // A file that cannot be written: the message "Die Datei NAME kann nicht geschrieben
-// werden: REASON" (Windows-1252 texts, the name as the caller gave it), with the name
-// and the reason also kept apart, so that a caller can put the message together in
-// another encoding without taking it apart again.
+// werden: REASON" (Windows-1252 texts, translated), with the name and the reason also
+// kept apart, so that a caller can put the message together in another encoding without
+// taking it apart again.
 class CannotWriteError : public PlatformError {
  public:
-  static constexpr const char* Head = "Die Datei ";
-  static constexpr const char* Tail = " kann nicht geschrieben werden: ";
+  static constexpr const char* Format = TrNoop("Die Datei %s kann nicht geschrieben werden: %s");
 
   CannotWriteError(const std::string& fileName, const std::string& reason)
-      : PlatformError(Head + FileNameText(fileName) + Tail + reason), fileName_(fileName), reason_(reason) {}
+      : PlatformError(TrFormat(Format, FileNameText(fileName).c_str(), reason.c_str())),
+        fileName_(fileName),
+        reason_(reason) {}
 
   const std::string& FileName() const { return fileName_; }
   const std::string& Reason() const { return reason_; }

@@ -15,6 +15,7 @@
 #include "platform/raster/Rect.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/Screen.h"
 
 namespace platform {
@@ -68,7 +69,7 @@ void Guarded(F&& handler) {
     error = ErrorReason(ENOMEM);
   } catch (const std::exception& e) {
     error = e.what();
-    if (error.empty()) error = "unknown error";
+    if (error.empty()) error = Tr("unbekannter Fehler");
   }
   ReportError(error);
 }

@@ -1,5 +1,6 @@
 // The error message box.
 #include "platform/ui/MessageBox.h"
+#include "platform/text/Translate.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ MessageBoxDialog::MessageBoxDialog(const std::string& caption, const std::string
   const int clientWidth = std::max(Margin + IconSize + Margin + textWidth + Margin, ButtonWidth + 2 * Margin + 60);
   const int clientHeight = Margin + std::max(IconSize, textHeight) + Margin + ButtonHeight + Margin;
   SetSize(clientWidth + 2 * DialogFrameWidth, clientHeight + 2 * DialogFrameWidth + DialogCaptionHeight);
-  OkButton.Caption = "OK";
+  OkButton.Caption = Tr("OK");
   OkButton.Font = BoxFont;
   OkButton.Result = ModalResult::Ok;
   OkButton.SetBounds((clientWidth - ButtonWidth) / 2, clientHeight - Margin - ButtonHeight, ButtonWidth,

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/os/Process.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
@@ -100,8 +101,8 @@ double FittingZoom(double requested, int physicalWidth, int physicalHeight, cons
   if (requested <= largest) return requested;
   char text[320];
   std::snprintf(text, sizeof text,
-                "%s %g would leave the program a screen of %dx%d, smaller than the %dx%d its layout needs; "
-                "zoom %.2f is used",
+                TrTerminal("%s %g would leave the program a screen of %dx%d, smaller than the %dx%d its layout "
+                           "needs; zoom %.2f is used"),
                 what.c_str(), requested, static_cast<int>(physicalWidth / requested),
                 static_cast<int>(physicalHeight / requested), LayoutWidth, LayoutHeight, largest);
   note = text;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of a cross build from Debian's own source packages,
 # of the same versions as the Linux build uses:
-#   third_party.sh [windows]   SDL2, FreeType, ERFA, zlib, libpng and libxlsxwriter for
-#                              64-bit Windows, with the mingw-w64 toolchain, into
-#                              build/windows/third_party
+#   third_party.sh [windows]   SDL2, FreeType, ERFA, zlib, libpng, libxlsxwriter and
+#                              GNU libintl for 64-bit Windows, with the mingw-w64
+#                              toolchain, into build/windows/third_party
 #   third_party.sh web         FreeType, ERFA, zlib, libpng and libxlsxwriter for
 #                              WebAssembly, with emscripten, into build/web/third_party
 #
@@ -20,7 +20,7 @@ case "$target" in
     toolchain="$root/cmake/mingw-w64-x86_64.cmake"
     cc=x86_64-w64-mingw32-gcc-posix
     ar=x86_64-w64-mingw32-gcc-ar-posix
-    libraries=(sdl2 zlib freetype erfa libpng xlsxwriter)
+    libraries=(sdl2 zlib freetype erfa libpng xlsxwriter gettext)
     ;;
   web)
     toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
@@ -333,6 +333,41 @@ build_xlsxwriter() {
   mkdir -p "$prefix/share/licenses/libxlsxwriter"
   cp "$dir/License.txt" "$prefix/share/licenses/libxlsxwriter/"
   mark xlsxwriter "$version"
+}
+
+build_gettext() {
+  local version
+  version="$(installed_version gettext)"
+  [ -n "$version" ] || { echo "$target: gettext is not installed" >&2; exit 1; }
+  built gettext "$version" && return
+  local dir
+  dir="$(fetch_source gettext "$version")"
+  echo "$target: building libintl $(source_revision "$dir" "$version")"
+  local runtime="$dir/gettext-runtime" obj="$out/tp-build/gettext"
+  rm -rf "$obj"
+  mkdir -p "$obj" "$prefix/lib" "$prefix/include"
+  # Debian's patches change configure.ac and Makefile.am files (Java 17, the link lines
+  # of the shared libraries), which its own build regenerates with autoreconf; none of
+  # it matters for a static libintl, so the patched files get the time of the generated
+  # aclocal.m4 and make does not call automake.
+  find "$runtime" \( -name configure.ac -o -name Makefile.am \) -newer "$runtime/aclocal.m4" \
+    -exec touch -r "$runtime/aclocal.m4" {} +
+  # Only gettext-runtime's intl folder is built, none of the tools: the static libintl,
+  # with Windows' own threads and without iconv (Windows has none; the catalogs are
+  # written in the code page the program shows, so nothing is converted: without iconv
+  # bind_textdomain_codeset is only noted and the translations come as they are).
+  (cd "$obj" && "$runtime/configure" --host=x86_64-w64-mingw32 CC="$cc" AR="$ar" CFLAGS=-O2 \
+    --prefix="$prefix" --enable-static --disable-shared --disable-dependency-tracking \
+    --disable-java --disable-csharp --disable-libasprintf --disable-openmp --disable-curses \
+    --without-libiconv-prefix am_cv_func_iconv=no) >"$out/tp-build/gettext.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/gettext.log" >&2; exit 1; }
+  make -C "$obj/intl" -j "$jobs" >>"$out/tp-build/gettext.log" 2>&1 ||
+    { tail -n 40 "$out/tp-build/gettext.log" >&2; exit 1; }
+  cp "$obj/intl/.libs/libintl.a" "$prefix/lib/"
+  cp "$obj/intl/libintl.h" "$prefix/include/"
+  mkdir -p "$prefix/share/licenses/gettext"
+  cp "$runtime/intl/COPYING.LIB" "$prefix/share/licenses/gettext/"
+  mark gettext "$version"
 }
 
 for library in "${libraries[@]}"; do

@@ -149,7 +149,8 @@ TEST_F(BatchRun, AnUnreadableScriptGivesTheReasonInGerman) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(ReadFile(dir_ / "err.txt").find("fehlt.txt: cannot read the script: Datei oder Ordner nicht gefunden"),
+  EXPECT_NE(ReadFile(dir_ / "err.txt")
+                .find("fehlt.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden"),
             std::string::npos)
       << ReadFile(dir_ / "err.txt");
 }

@@ -434,7 +434,7 @@ TEST_F(FensterGrafTest, CommandLine) {
        false,
        0,
        0,
-       ".missing: cannot read the script: Datei oder Ordner nicht gefunden"},
+       ".missing: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden"},
       {{"--headless", "--script", badName}, false, 0, 0, "line 3"},
       {{}, false, 0, 0, "--headless"},  // this test program has no window backend
       {{"--zoom", "2"}, false, 0, 0, "--headless"},

@@ -335,7 +335,9 @@ TEST(ScriptTest, LoadScriptOfAMissingFileGivesTheGermanReason) {
   std::vector<ScriptAction> actions;
   std::string error;
   EXPECT_FALSE(platform::LoadScript("/nonexistent-folder/skript.txt", actions, error));
-  EXPECT_EQ(error, "/nonexistent-folder/skript.txt: cannot read the script: Datei oder Ordner nicht gefunden");
+  EXPECT_EQ(
+      error,
+      "/nonexistent-folder/skript.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden");
 }
 
 #ifndef _WIN32  // named pipes, /dev and /proc
@@ -356,14 +358,14 @@ TEST(ScriptTest, LoadScriptReadsOnlyRegularFilesUpToTheCap) {
     const char* reason;
   };
   const Source sources[] = {
-      {dir + "/ordner", "cannot read the script: ist ein Ordner"},
+      {dir + "/ordner", "das Skript kann nicht gelesen werden: ist ein Ordner"},
       {dir + "/rohr",
-       "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
+       "das Skript kann nicht gelesen werden: keine gew\xC3\xB6hnliche Datei (ein Skript ist eine Datei oder - f\xC3\xBCr die Standardeingabe)"},
       {"/dev/zero",
-       "cannot read the script: keine gew\xC3\xB6hnliche Datei (a script is a file, or - for the standard input)"},
-      {"/proc/self/mem", "cannot read the script: Ein-/Ausgabefehler"},
-      {dir + "/fehlt.txt", "cannot read the script: Datei oder Ordner nicht gefunden"},
-      {dir + "/gross.txt", "the script is longer than 16 MB"},
+       "das Skript kann nicht gelesen werden: keine gew\xC3\xB6hnliche Datei (ein Skript ist eine Datei oder - f\xC3\xBCr die Standardeingabe)"},
+      {"/proc/self/mem", "das Skript kann nicht gelesen werden: Ein-/Ausgabefehler"},
+      {dir + "/fehlt.txt", "das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden"},
+      {dir + "/gross.txt", "das Skript ist l\xC3\xA4nger als 16 MB"},
   };
   for (const Source& src : sources) {
     SCOPED_TRACE(src.name);

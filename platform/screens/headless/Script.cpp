@@ -8,14 +8,25 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 #include <new>
 
 #include "platform/text/ErrorText.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
 namespace {
+
+// printf into a string, for the terminal's messages (UTF-8).
+template <typename... Args>
+std::string TerminalText(const char* format, Args... args) {
+  const int size = std::snprintf(nullptr, 0, format, args...);
+  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
+  return out;
+}
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -135,7 +146,7 @@ std::string ShownText(const std::string& text) {
 }
 
 ScriptError::ScriptError(int line, const std::string& what)
-    : std::runtime_error("line " + std::to_string(line) + ": " + what), line_(line) {}
+    : std::runtime_error(TerminalText(TrTerminal("line %d: %s"), line, what.c_str())), line_(line) {}
 
 bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
   shift = 0;
@@ -196,8 +207,9 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
     const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
     ++number;
     if (end - pos > MaxScriptLineBytes)
-      throw ScriptError(number, "the line is longer than " + std::to_string(MaxScriptLineBytes) +
-                                    " bytes; a script has one short action a line");
+      throw ScriptError(number, TerminalText(TrTerminal("the line is longer than %d bytes; a script has one short "
+                                                        "action a line"),
+                                             static_cast<int>(MaxScriptLineBytes)));
     line.assign(text, pos, end - pos);
     pos = end;
     if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
@@ -211,31 +223,34 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
     action.line = number;
     if (command == "type") {
       if (space == std::string::npos || body[space] != ' ')
-        throw ScriptError(number, "type needs a space and the text to type");
+        throw ScriptError(number, TrTerminal("type needs a space and the text to type"));
       action.kind = ScriptAction::Kind::Type;
       if (!Utf8ToWindows1252(body.substr(space + 1), action.text))
         throw ScriptError(number,
-                          "the text holds a character that Windows-1252 cannot represent, or is not valid UTF-8");
+                          TrTerminal("the text holds a character that Windows-1252 cannot represent, or is "
+                                     "not valid UTF-8"));
     } else {
       const std::vector<std::string> args =
           space == std::string::npos ? std::vector<std::string>{} : Words(body.substr(space));
       if (command == "key") {
-        if (args.size() != 1) throw ScriptError(number, "key needs one key name");
+        if (args.size() != 1) throw ScriptError(number, TrTerminal("key needs one key name"));
         action.kind = ScriptAction::Kind::Key;
         if (!ParseKeyName(args[0], action.key, action.shift))
-          throw ScriptError(number, "unknown key name '" + ShownText(args[0]) + "'");
+          throw ScriptError(number, TerminalText(TrTerminal("unknown key name '%s'"), ShownText(args[0]).c_str()));
       } else if (command == "ticks") {
-        if (args.size() != 1) throw ScriptError(number, "ticks needs one count");
+        if (args.size() != 1) throw ScriptError(number, TrTerminal("ticks needs one count"));
         action.kind = ScriptAction::Kind::Ticks;
         if (!ParseCount(args[0], 1000000000, action.count))
-          throw ScriptError(number, "'" + ShownText(args[0]) + "' is not a tick count (0 ... 1000000000)");
+          throw ScriptError(number, TerminalText(TrTerminal("'%s' is not a tick count (0 ... 1000000000)"),
+                                                 ShownText(args[0]).c_str()));
       } else if (command == "click") {
-        if (args.size() != 2) throw ScriptError(number, "click needs two coordinates X Y");
+        if (args.size() != 2) throw ScriptError(number, TrTerminal("click needs two coordinates X Y"));
         action.kind = ScriptAction::Kind::Click;
         if (!ParseCoordinate(args[0], action.x) || !ParseCoordinate(args[1], action.y))
-          throw ScriptError(number, "click needs two whole numbers X Y");
+          throw ScriptError(number, TrTerminal("click needs two whole numbers X Y"));
       } else {
-        throw ScriptError(number, "unknown action '" + ShownText(command) + "' (type, key, ticks, click or #)");
+        throw ScriptError(number, TerminalText(TrTerminal("unknown action '%s' (type, key, ticks, click or #)"),
+                                               ShownText(command).c_str()));
       }
     }
     if (compact && action.kind == ScriptAction::Kind::Ticks) {
@@ -268,14 +283,21 @@ bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions,
       text.assign(data.begin(), data.end());
       ok = true;
       break;
-    case ReadStatus::SystemError: why = "cannot read the script: " + Windows1252ToUtf8(reason); break;
-    case ReadStatus::Directory: why = "cannot read the script: " + Windows1252ToUtf8(ErrorReason(EISDIR)); break;
+    // The reasons are the platform's German texts (or their translations), so is the
+    // message around them.
+    case ReadStatus::SystemError:
+      why = Windows1252ToUtf8(TrFormat("das Skript kann nicht gelesen werden: %s", reason.c_str()));
+      break;
+    case ReadStatus::Directory:
+      why = Windows1252ToUtf8(TrFormat("das Skript kann nicht gelesen werden: %s", ErrorReason(EISDIR).c_str()));
+      break;
     case ReadStatus::NotRegular:
-      why = "cannot read the script: " + Windows1252ToUtf8("keine gew\xF6hnliche Datei") +
-            " (a script is a file, or - for the standard input)";
+      why = Windows1252ToUtf8(Tr("das Skript kann nicht gelesen werden: keine gew\xF6hnliche Datei (ein Skript "
+                                 "ist eine Datei oder - f\xFCr die Standardeingabe)"));
       break;
     case ReadStatus::TooLarge:
-      why = "the script is longer than " + std::to_string(MaxScriptBytes >> 20) + " MB";
+      why = Windows1252ToUtf8(
+          TrFormat("das Skript ist l\xE4nger als %d MB", static_cast<int>(MaxScriptBytes >> 20)));
       break;
   }
   if (!ok) {
@@ -288,7 +310,7 @@ bool LoadScript(const std::string& fileName, std::vector<ScriptAction>& actions,
     error = fileName + ": " + e.what();
     return false;
   } catch (const std::bad_alloc&) {
-    error = fileName + ": the script does not fit into memory";
+    error = fileName + ": " + Windows1252ToUtf8(Tr("das Skript passt nicht in den Speicher"));
     return false;
   }
   return true;

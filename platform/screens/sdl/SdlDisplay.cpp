@@ -3,6 +3,7 @@
 
 // Before the X headers, whose macros (None) clash with the platform's names.
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 
 #include <dlfcn.h>
@@ -34,10 +35,11 @@ int OnXError(Display* display, XErrorEvent* error) {
   const std::string& title = ApplicationTitle();
   const std::string program = Windows1252ToUtf8(title.empty() ? std::string("zeitgleichung") : title);
   if (error->error_code == BadWindow) {
-    std::fprintf(stderr, "%s: the window was destroyed from outside (X error: %s)\n", program.c_str(), text);
+    std::fprintf(stderr, TrTerminal("%s: the window was destroyed from outside (X error: %s)\n"), program.c_str(),
+                 text);
   } else {
-    std::fprintf(stderr, "%s: the display refused a request (X error: %s, request %d)\n", program.c_str(), text,
-                 error->request_code);
+    std::fprintf(stderr, TrTerminal("%s: the display refused a request (X error: %s, request %d)\n"),
+                 program.c_str(), text, error->request_code);
   }
   std::fflush(stderr);
   std::_Exit(1);

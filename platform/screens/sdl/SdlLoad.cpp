@@ -2,6 +2,7 @@
 #include <dlfcn.h>
 
 #include "platform/screens/sdl/SdlFunctions.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
@@ -13,7 +14,8 @@ bool LoadSdl(std::string& error) {
   void* lib = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_LOCAL);
   if (!lib) {
     const char* why = dlerror();
-    error = std::string("the SDL2 library cannot be loaded: ") + (why ? why : "unknown reason");
+    error = std::string(TrTerminal("the SDL2 library cannot be loaded: ")) +
+            (why ? why : TrTerminal("unknown reason"));
     return false;
   }
 #define ZG_SDL_LOAD(name)                                                    \

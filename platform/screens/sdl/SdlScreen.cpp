@@ -23,6 +23,7 @@
 #include "platform/screens/sdl/SdlFunctions.h"
 #include "platform/screens/sdl/Zoom.h"
 #include "platform/text/Cp1252.h"
+#include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 
 namespace platform {
@@ -481,7 +482,7 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
   const char* driver = Sdl.GetCurrentVideoDriver();
   if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
       !std::getenv("SDL_VIDEODRIVER")) {
-    error = "no display found (DISPLAY or WAYLAND_DISPLAY not set or not reachable)";
+    error = TrTerminal("no display found (DISPLAY or WAYLAND_DISPLAY not set or not reachable)");
     Sdl.Quit();
     return nullptr;
   }
@@ -498,7 +499,7 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
     return nullptr;
   }
   Sdl.RaiseWindow(window);
-  std::string what = "zoom";
+  std::string what = TrTerminal("zoom");
   if (zoom == 0) {
 #ifdef _WIN32
     // The monitor's scale setting (125 %, 150 %, 200 %): its DPI over 96.
@@ -507,7 +508,7 @@ std::unique_ptr<Screen> CreateSdlScreen(double zoom, std::string& error) {
 #else
     zoom = DesktopScale(std::getenv("GDK_SCALE"), X11Resources(window, Sdl.GetWindowWMInfo));
 #endif
-    what = "the desktop's scale";
+    what = TrTerminal("the desktop's scale");
   }
   // The program's screen never becomes smaller than its layout needs.
   std::string note;

@@ -1,0 +1,185 @@
+// libintl.h first: on Windows it names printf and its kin as its own, which <cstdio>
+// takes back (the program's formats have no numbered arguments).
+#include <libintl.h>
+
+#include "platform/text/Translate.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/text/Cp1252.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+#ifndef ZG_LINGUAS
+#define ZG_LINGUAS ""
+#endif
+
+namespace platform {
+
+namespace {
+
+std::string language;
+
+// The variable's value, or "" when it is not set.
+std::string Value(const char* text) { return text ? text : ""; }
+
+// ll_CC (or ll) when it has a catalogue, else ll when that has one, else "".
+std::string Available(const std::string& code) {
+  if (code.empty()) return "";
+  if (IsAvailableLanguage(code)) {
+    for (const std::string& l : AvailableLanguages())
+      if (l == code) return l;
+    return code.substr(0, code.find('_'));
+  }
+  return "";
+}
+
+#ifdef _WIN32
+// The user's Windows display language as a locale name ("de_DE").
+std::string WindowsDisplayLanguage() {
+  const LANGID id = GetUserDefaultUILanguage();
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  if (LCIDToLocaleName(MAKELCID(id, SORT_DEFAULT), name, LOCALE_NAME_MAX_LENGTH, 0) == 0) return "";
+  std::string out;
+  for (const wchar_t* p = name; *p; ++p) out += *p == L'-' ? '_' : static_cast<char>(*p);
+  return out;
+}
+#endif
+
+}  // namespace
+
+const std::vector<std::string>& AvailableLanguages() {
+  static const std::vector<std::string> languages = [] {
+    std::vector<std::string> out;
+    std::string list = ZG_LINGUAS;
+    std::size_t start = 0;
+    while (start < list.size()) {
+      std::size_t end = list.find(' ', start);
+      if (end == std::string::npos) end = list.size();
+      if (end > start) out.push_back(list.substr(start, end - start));
+      start = end + 1;
+    }
+    return out;
+  }();
+  return languages;
+}
+
+std::string LocaleLanguage(const std::string& locale) {
+  std::string code = locale.substr(0, locale.find_first_of(".@"));
+  if (code == "C" || code == "POSIX") return "";
+  return code;
+}
+
+bool IsAvailableLanguage(const std::string& code) {
+  if (code.empty()) return false;
+  const std::string base = code.substr(0, code.find('_'));
+  for (const std::string& l : AvailableLanguages())
+    if (l == code || l == base) return true;
+  return false;
+}
+
+std::string LanguageFromEnvironment(const char* languageList, const char* lcAll, const char* lcMessages,
+                                    const char* lang, const std::string& systemDefault) {
+  std::string locale = Value(lcAll);
+  if (locale.empty()) locale = Value(lcMessages);
+  if (locale.empty()) locale = Value(lang);
+  if (locale.empty()) locale = systemDefault;
+  const std::string localeCode = LocaleLanguage(locale);
+  // The C locale shows the program's own texts, whatever LANGUAGE says (as gettext does).
+  if (localeCode.empty()) return "";
+  const std::string list = Value(languageList);
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string chosen = Available(LocaleLanguage(list.substr(start, end - start)));
+    if (!chosen.empty()) return chosen;
+    start = end + 1;
+  }
+  return Available(localeCode);
+}
+
+std::string EnvironmentLanguage() {
+  std::string systemDefault;
+#ifdef _WIN32
+  // The display language counts where neither LANGUAGE nor LANG is set.
+  const char* languageList = std::getenv("LANGUAGE");
+  const char* lang = std::getenv("LANG");
+  if ((!languageList || !*languageList) && (!lang || !*lang)) return Available(WindowsDisplayLanguage());
+  if (!lang || !*lang) return Available(LocaleLanguage(languageList));
+#endif
+  return LanguageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                 std::getenv("LANG"), systemDefault);
+}
+
+void StartTranslations(const std::string& localeFolder, const std::string& chosen) {
+  language = chosen;
+  if (language.empty()) return;
+  bindtextdomain(TextDomain, localeFolder.c_str());
+  bind_textdomain_codeset(TextDomain, "CP1252");
+  textdomain(TextDomain);
+  // gettext reads the language from LANGUAGE unless the messages' locale is C; a locale
+  // of that language need not be installed, so the catalogue is asked for by name.
+#if defined(__EMSCRIPTEN__)
+  std::setlocale(LC_MESSAGES, language.c_str());
+#elif defined(_WIN32)
+  // libintl reads the locale from LC_ALL (else the user's regional format) and, unless
+  // that is C, the language from LANGUAGE.
+  _putenv_s("LC_ALL", language.c_str());
+  _putenv_s("LANGUAGE", language.c_str());
+#else
+  setenv("LANGUAGE", language.c_str(), 1);
+  if (!std::setlocale(LC_MESSAGES, "C.UTF-8")) std::setlocale(LC_MESSAGES, "");
+#endif
+}
+
+const std::string& CurrentLanguage() { return language; }
+
+const char* Tr(const char* msgid) {
+  if (language.empty() || !msgid || !*msgid) return msgid;
+  return dgettext(TextDomain, msgid);
+}
+
+const char* TrContext(const char* context, const char* msgid) {
+  if (language.empty() || !msgid || !*msgid) return msgid;
+  // gettext keeps a context and its msgid as one key, split by EOT.
+  static std::mutex lock;
+  static std::map<std::string, std::string> keys;
+  const std::lock_guard<std::mutex> guard(lock);
+  const std::string key = std::string(context) + '\004' + msgid;
+  auto [it, added] = keys.try_emplace(key, key);
+  const char* found = dgettext(TextDomain, it->second.c_str());
+  return found == it->second.c_str() ? msgid : found;
+}
+
+std::string TrFormat(const char* msgid, ...) {
+  const char* format = Tr(msgid);
+  std::va_list args;
+  va_start(args, msgid);
+  std::va_list copy;
+  va_copy(copy, args);
+  const int size = std::vsnprintf(nullptr, 0, format, copy);
+  va_end(copy);
+  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  if (size > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  va_end(args);
+  return out;
+}
+
+const char* TrTerminal(const char* msgid) {
+  static std::mutex lock;
+  static std::map<std::string, std::string> converted;
+  const std::lock_guard<std::mutex> guard(lock);
+  auto [it, added] = converted.try_emplace(msgid);
+  if (added) it->second = Windows1252ToUtf8(Tr(msgid));
+  return it->second.c_str();
+}
+
+}  // namespace platform

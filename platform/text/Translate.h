@@ -1,0 +1,68 @@
+// The program's texts in the user's language, through GNU gettext. The catalogue's
+// message ids are the program's own texts: the screen's German ones (Windows-1252, as
+// the screen draws them) and the terminal's English ones; with no translation, or in a
+// language without a catalogue, every text stays as written. Translations come in
+// Windows-1252 too: the catalogues are converted when they are built, so a language
+// whose texts Windows-1252 cannot hold is never offered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Marks a text for the catalogue where it is kept in a table and translated where it
+// is used, with Tr.
+#define TrNoop(text) text
+
+namespace platform {
+
+// The catalogues' text domain: share/locale/LANG/LC_MESSAGES/zeitgleichung.mo.
+inline constexpr const char* TextDomain = "zeitgleichung";
+
+// The languages with a catalogue, in the order of the build's LINGUAS ("de", "en").
+const std::vector<std::string>& AvailableLanguages();
+
+// The language of a locale name or of a LANGUAGE entry ("en_GB.UTF-8" -> "en_GB"):
+// without its code set and modifier; "" for the C and POSIX locales.
+std::string LocaleLanguage(const std::string& locale);
+
+// The language that gettext's rules choose among the available ones: when LC_ALL,
+// LC_MESSAGES or LANG (the first that is set) names a locale other than C or POSIX,
+// the first entry of LANGUAGE (a colon-separated list), then that locale, whose
+// language ("en_GB") or, failing that, its first part ("en") has a catalogue. Where no
+// locale variable is set, systemDefault ("de_DE", the Windows display language) takes
+// the locale's place. "" when none has a catalogue: the program's own texts.
+std::string LanguageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
+                                    const char* lang, const std::string& systemDefault);
+
+// The same with this process's environment (and on Windows the user's display language).
+std::string EnvironmentLanguage();
+
+// Whether code names an available language ("de", "en"; "en_GB" when "en" is one).
+bool IsAvailableLanguage(const std::string& code);
+
+// Starts the translations: the catalogues lie in localeFolder/LANG/LC_MESSAGES; language
+// is one of AvailableLanguages() or "" for none. Call once, before the first Tr.
+void StartTranslations(const std::string& localeFolder, const std::string& language);
+
+// The language StartTranslations started ("" for none).
+const std::string& CurrentLanguage();
+
+// The translation of msgid (Windows-1252), or msgid itself.
+const char* Tr(const char* msgid);
+
+// The translation of msgid in a context (gettext's msgctxt), for a msgid that means
+// different things in two places.
+const char* TrContext(const char* context, const char* msgid);
+
+// Tr of a printf format, filled in.
+std::string TrFormat(const char* msgid, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
+// Tr for the terminal: the translation as UTF-8 (kept for the rest of the run), for
+// printf formats whose arguments (names from the command line) are UTF-8 already.
+const char* TrTerminal(const char* msgid);
+
+}  // namespace platform
