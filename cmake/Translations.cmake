@@ -1,7 +1,8 @@
 # The catalogues (GNU gettext): po/LINGUAS lists the languages, po/LANG.po holds each
 # one's texts (UTF-8). The build extracts the template from the sources
 # (zeitgleichung.pot in the build folder) and makes each catalogue in Windows-1252, the
-# program's text encoding, in BUILD/locale/LANG/LC_MESSAGES/zeitgleichung.mo: a catalogue
+# program's text encoding, in locale/LANG/LC_MESSAGES/zeitgleichung.mo beside the
+# programs: a catalogue
 # that Windows-1252 cannot hold fails the build. The target update-po writes the template
 # to po/zeitgleichung.pot and merges it into every po/LANG.po, for translators.
 find_program(ZG_XGETTEXT xgettext REQUIRED)
@@ -31,11 +32,17 @@ add_custom_command(OUTPUT ${ZG_POT}
   DEPENDS ${ZG_TEXT_SOURCES}
   COMMENT "The catalogue template from the sources")
 
+# In the build, the catalogues lie in locale/ beside the programs.
+if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
+  set(ZG_LOCALE_BUILD_DIR ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/locale)
+else()
+  set(ZG_LOCALE_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/locale)
+endif()
 set(ZG_MO_FILES)
 foreach(lang IN LISTS ZG_LINGUAS)
-  set(mo ${CMAKE_CURRENT_BINARY_DIR}/locale/${lang}/LC_MESSAGES/zeitgleichung.mo)
+  set(mo ${ZG_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES/zeitgleichung.mo)
   add_custom_command(OUTPUT ${mo}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/locale/${lang}/LC_MESSAGES
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZG_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/scripts/po_to_mo.sh ${CMAKE_CURRENT_SOURCE_DIR}/po/${lang}.po ${mo}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/po/${lang}.po ${CMAKE_CURRENT_SOURCE_DIR}/scripts/po_to_mo.sh
     COMMENT "The ${lang} catalogue in Windows-1252")
