@@ -38,19 +38,22 @@ void AddAppUsage() {
   if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
   UsageOptions.insert(
       UsageOptions.begin(),
-      {"--from-menu", TrNoop("started from the desktop menu: pictures go to the pictures folder")});
-  UsageOptions.push_back({"--replace", TrNoop("the batch run numbers its pictures from 01 and replaces files of "
-                                              "those names (default: the next free numbers)")});
+      {"--from-menu", TrTerminalNoop("started from the desktop menu: pictures go to the pictures folder")});
   UsageOptions.push_back(
-      {"--table FILE", TrNoop("writes the values of every day of a run into FILE, for a spreadsheet")});
-  UsageOptions.push_back({"--answers XYZ|all", TrNoop("the three answers for --table, one character each (j or J "
-                                                      "is yes), or all for the four cases")});
-  UsageOptions.push_back({"--lang LANG", TrNoop("the language of the texts (de, en; default: the desktop's)")});
+      {"--replace", TrTerminalNoop("the batch run numbers its pictures from 01 and replaces files of "
+                                   "those names (default: the next free numbers)")});
+  UsageOptions.push_back(
+      {"--table FILE", TrTerminalNoop("writes the values of every day of a run into FILE, for a spreadsheet")});
+  UsageOptions.push_back(
+      {"--answers XYZ|all", TrTerminalNoop("the three answers for --table, one character each (j or J "
+                                           "is yes), or all for the four cases")});
+  UsageOptions.push_back(
+      {"--lang LANG", TrTerminalNoop("the language of the texts (de, en; default: the desktop's)")});
   UsageOptions.push_back(
       {"--reference",
-       TrNoop("adds to --table the real sun's equation of time (ERFA) and the model's difference")});
-  UsageOptions.push_back({"--help", TrNoop("prints this text")});
-  UsageOptions.push_back({"--version", TrNoop("prints the version")});
+       TrTerminalNoop("adds to --table the real sun's equation of time (ERFA) and the model's difference")});
+  UsageOptions.push_back({"--help", TrTerminalNoop("prints this text")});
+  UsageOptions.push_back({"--version", TrTerminalNoop("prints the version")});
 }
 
 // printf into a string.

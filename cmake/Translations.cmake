@@ -25,7 +25,7 @@ set(ZG_POT ${CMAKE_CURRENT_BINARY_DIR}/po/zeitgleichung.pot)
 add_custom_command(OUTPUT ${ZG_POT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/po
   COMMAND ${ZG_XGETTEXT} --from-code=CP1252 --language=C++ --keyword=Tr --keyword=TrNoop --keyword=TrFormat
-          --keyword=TrTerminal --keyword=TrContext:1c,2 --add-comments=TRANSLATORS: --add-location=file --sort-by-file
+          --keyword=TrTerminal --keyword=TrTerminalNoop --keyword=TrContext:1c,2 --add-comments=TRANSLATORS: --add-location=file --sort-by-file
           --package-name=zeitgleichung --package-version=${PROJECT_VERSION} "--msgid-bugs-address=The zeitgleichung authors"
           --copyright-holder=The\ zeitgleichung\ authors -o ${ZG_POT} ${ZG_TEXT_SOURCES}
   WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
@@ -38,6 +38,16 @@ if(CMAKE_RUNTIME_OUTPUT_DIRECTORY)
 else()
   set(ZG_LOCALE_BUILD_DIR ${CMAKE_CURRENT_BINARY_DIR}/locale)
 endif()
+# The terminal's texts alone (TrTerminal, TrTerminalNoop): German needs each of them.
+set(ZG_TERMINAL_POT ${CMAKE_CURRENT_BINARY_DIR}/po/terminal.pot)
+add_custom_command(OUTPUT ${ZG_TERMINAL_POT}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/po
+  COMMAND ${ZG_XGETTEXT} --from-code=CP1252 --language=C++ --keyword --keyword=TrTerminal
+          --keyword=TrTerminalNoop --omit-header -o ${ZG_TERMINAL_POT} ${ZG_TEXT_SOURCES}
+  WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+  DEPENDS ${ZG_TEXT_SOURCES}
+  COMMENT "The terminal's texts from the sources")
+
 set(ZG_MO_FILES)
 foreach(lang IN LISTS ZG_LINGUAS)
   set(mo ${ZG_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES/zeitgleichung.mo)
@@ -51,7 +61,7 @@ foreach(lang IN LISTS ZG_LINGUAS)
     install(FILES ${mo} DESTINATION ${CMAKE_INSTALL_LOCALEDIR}/${lang}/LC_MESSAGES)
   endif()
 endforeach()
-add_custom_target(translations ALL DEPENDS ${ZG_POT} ${ZG_MO_FILES})
+add_custom_target(translations ALL DEPENDS ${ZG_POT} ${ZG_TERMINAL_POT} ${ZG_MO_FILES})
 
 add_custom_target(update-po
   COMMAND ${CMAKE_COMMAND} -E copy ${ZG_POT} ${CMAKE_CURRENT_SOURCE_DIR}/po/zeitgleichung.pot

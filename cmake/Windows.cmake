@@ -22,6 +22,11 @@ find_library(ZG_XLSXWRITER_LIBRARY xlsxwriter PATHS "${ZG_THIRD_PARTY}/lib" NO_D
 add_library(XLSX::xlsxwriter STATIC IMPORTED GLOBAL)
 set_target_properties(XLSX::xlsxwriter PROPERTIES IMPORTED_LOCATION "${ZG_XLSXWRITER_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include" INTERFACE_LINK_LIBRARIES ZG::zlib)
+# GNU libintl, static, without iconv: the catalogues come in Windows-1252 already.
+find_library(ZG_INTL_LIBRARY intl PATHS "${ZG_THIRD_PARTY}/lib" NO_DEFAULT_PATH REQUIRED)
+add_library(ZG::intl STATIC IMPORTED GLOBAL)
+set_target_properties(ZG::intl PROPERTIES IMPORTED_LOCATION "${ZG_INTL_LIBRARY}"
+  INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include")
 add_library(ZG::png STATIC IMPORTED GLOBAL)
 set_target_properties(ZG::png PROPERTIES IMPORTED_LOCATION "${ZG_PNG_LIBRARY}"
   INTERFACE_INCLUDE_DIRECTORIES "${ZG_THIRD_PARTY}/include" INTERFACE_LINK_LIBRARIES ZG::zlib)
@@ -43,7 +48,8 @@ endforeach()
 
 # What each part of the platform layer takes from the system (see CMakeLists.txt): on
 # Windows the command line from shell32, the pictures folder from shell32, ole32 and
-# uuid, and SDL linked in.
+# uuid, SDL and libintl linked in.
+set(ZG_TEXT_LIBS ZG::intl)
 set(ZG_FONT_LIBS freetype)
 set(ZG_PNG_LIBS ZG::png)
 set(ZG_SDL_LIBS SDL2::SDL2-static)

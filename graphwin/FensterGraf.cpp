@@ -198,12 +198,13 @@ std::vector<std::string> UsageForms = {
 };
 
 std::vector<UsageRow> UsageOptions = {
-    {"--zoom F|max", TrNoop("the window enlarges the screen F times, 1 ... 4, or as far as the screen keeps "
-                            "1024x768 (max; default: the desktop's scale, as far as it fits)")},
-    {"--headless", TrNoop("a batch run on an offscreen screen, with the keys of a script")},
-    {"--size WxH", TrNoop("the offscreen screen's size, each side 1 ... 16384 (default 1024x768)")},
-    {"--script FILE", TrNoop("the batch run's script: type, key, ticks, click, one a line")},
-    {"--format png|bmp", TrNoop("the file type of the saved pictures (default bmp)")},
+    {"--zoom F|max",
+     TrTerminalNoop("the window enlarges the screen F times, 1 ... 4, or as far as the screen keeps "
+                    "1024x768 (max; default: the desktop's scale, as far as it fits)")},
+    {"--headless", TrTerminalNoop("a batch run on an offscreen screen, with the keys of a script")},
+    {"--size WxH", TrTerminalNoop("the offscreen screen's size, each side 1 ... 16384 (default 1024x768)")},
+    {"--script FILE", TrTerminalNoop("the batch run's script: type, key, ticks, click, one a line")},
+    {"--format png|bmp", TrTerminalNoop("the file type of the saved pictures (default bmp)")},
 };
 
 void WriteUsage(std::FILE* out, const std::string& program) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds zeitgleichung for 64-bit Windows on this Debian machine and writes the zip
 # build/windows/zeitgleichung-windows-x64.zip: the program, its fonts, its title page,
-# the example scripts, the licences and the German guide (LIESMICH.txt, Anleitung.html).
+# the example scripts, the catalogues of its languages, the licences and the German guide
+# (LIESMICH.txt, Anleitung.html).
 #
 # Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType, ERFA,
 # libpng and zlib built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
@@ -29,7 +30,9 @@ rm -rf "$out/zip"
 mkdir -p "$stage/examples" "$stage/Lizenzen"
 x86_64-w64-mingw32-strip -o "$stage/zeitgleichung.exe" "$bin/zeitgleichung.exe"
 cp "$bin"/Liberation*.ttf "$stage/"
-cp "$root/share/zeitgleichung.txt" "$stage/"
+cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$stage/"
+# The catalogues of the languages beside the program (locale/LANG/LC_MESSAGES).
+cp -r "$bin/locale" "$stage/"
 # The example scripts with Windows line ends, so that Notepad shows them as lines.
 for f in "$root"/examples/*.txt; do
   sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
@@ -59,6 +62,8 @@ printf '@echo off\r\nrem Startet zeitgleichung.exe vergroessert fuer den Beamer.
     "$(dpkg-query -W -f='${source:Version}' zlib1g-dev)"
   printf '  libxlsxwriter %s (BSD 2-clause, with minizip, tmpfileplus and MD5 of its own),\n' \
     "$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)"
+  printf '  GNU libintl %s (LGPL 2.1 or later; its source is Debian'"'"'s source package gettext),\n' \
+    "$(dpkg-query -W -f='${source:Version}' gettext)"
   printf '  built from Debian'"'"'s source packages and linked into zeitgleichung.exe;\n'
   printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), the .ttf files.\n'
   printf '\nTheir full texts follow; they lie in the folder Lizenzen as well.\n'
@@ -70,6 +75,7 @@ cp "$prefix/share/licenses/erfa/LICENSE" "$stage/Lizenzen/ERFA.txt"
 cp "$prefix/share/licenses/libpng/LICENSE" "$stage/Lizenzen/libpng.txt"
 cp "$prefix/share/licenses/zlib/LICENSE" "$stage/Lizenzen/zlib.txt"
 cp "$prefix/share/licenses/libxlsxwriter/License.txt" "$stage/Lizenzen/libxlsxwriter.txt"
+cp "$prefix/share/licenses/gettext/COPYING.LIB" "$stage/Lizenzen/libintl-LGPL.txt"
 cp /usr/share/doc/fonts-liberation2/copyright "$stage/Lizenzen/Liberation-Fonts-OFL.txt"
 for f in "$stage"/Lizenzen/*.txt; do
   { printf '\n==== %s ====\n\n' "$(basename "$f" .txt)"; cat "$f"; } >>"$stage/LICENSE"

@@ -30,7 +30,7 @@ FT_Library Library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
     if (FT_Init_FreeType(&l) != 0) {
-      std::fprintf(stderr, TrTerminal("zeitgleichung: FreeType cannot be initialised; no text is drawn\n"));
+      std::fputs(TrTerminal("zeitgleichung: FreeType cannot be initialised; no text is drawn\n"), stderr);
       l = nullptr;
     }
     return l;

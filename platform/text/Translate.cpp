@@ -74,6 +74,9 @@ const std::vector<std::string>& AvailableLanguages() {
 std::string LocaleLanguage(const std::string& locale) {
   std::string code = locale.substr(0, locale.find_first_of(".@"));
   if (code == "C" || code == "POSIX") return "";
+  // A browser's tag ("en-US") in a locale's form.
+  for (char& c : code)
+    if (c == '-') c = '_';
   return code;
 }
 
@@ -90,10 +93,9 @@ std::string LanguageFromEnvironment(const char* languageList, const char* lcAll,
   std::string locale = Value(lcAll);
   if (locale.empty()) locale = Value(lcMessages);
   if (locale.empty()) locale = Value(lang);
-  if (locale.empty()) locale = systemDefault;
-  const std::string localeCode = LocaleLanguage(locale);
+  if (locale.empty()) locale = systemDefault.empty() ? "C" : systemDefault;
   // The C locale shows the program's own texts, whatever LANGUAGE says (as gettext does).
-  if (localeCode.empty()) return "";
+  if (locale == "C" || locale == "POSIX") return "";
   const std::string list = Value(languageList);
   std::size_t start = 0;
   while (start < list.size()) {
@@ -103,17 +105,14 @@ std::string LanguageFromEnvironment(const char* languageList, const char* lcAll,
     if (!chosen.empty()) return chosen;
     start = end + 1;
   }
-  return Available(localeCode);
+  return Available(LocaleLanguage(locale));
 }
 
 std::string EnvironmentLanguage() {
   std::string systemDefault;
 #ifdef _WIN32
-  // The display language counts where neither LANGUAGE nor LANG is set.
-  const char* languageList = std::getenv("LANGUAGE");
-  const char* lang = std::getenv("LANG");
-  if ((!languageList || !*languageList) && (!lang || !*lang)) return Available(WindowsDisplayLanguage());
-  if (!lang || !*lang) return Available(LocaleLanguage(languageList));
+  // Where no locale variable is set, the user's display language.
+  systemDefault = WindowsDisplayLanguage();
 #endif
   return LanguageFromEnvironment(std::getenv("LANGUAGE"), std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
                                  std::getenv("LANG"), systemDefault);

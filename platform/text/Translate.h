@@ -13,6 +13,9 @@
 // is used, with Tr.
 #define TrNoop(text) text
 
+// The same for a text of the terminal (translated with TrTerminal where it is used).
+#define TrTerminalNoop(text) text
+
 namespace platform {
 
 // The catalogues' text domain: share/locale/LANG/LC_MESSAGES/zeitgleichung.mo.
@@ -25,16 +28,16 @@ const std::vector<std::string>& AvailableLanguages();
 // without its code set and modifier; "" for the C and POSIX locales.
 std::string LocaleLanguage(const std::string& locale);
 
-// The language that gettext's rules choose among the available ones: when LC_ALL,
-// LC_MESSAGES or LANG (the first that is set) names a locale other than C or POSIX,
-// the first entry of LANGUAGE (a colon-separated list), then that locale, whose
-// language ("en_GB") or, failing that, its first part ("en") has a catalogue. Where no
-// locale variable is set, systemDefault ("de_DE", the Windows display language) takes
-// the locale's place. "" when none has a catalogue: the program's own texts.
+// The language that gettext's rules choose among the available ones: the locale is the
+// first of LC_ALL, LC_MESSAGES and LANG that is set, else systemDefault ("de_DE", the
+// Windows display language), else C. In the C (or POSIX) locale: none. Otherwise the
+// first entry of LANGUAGE (a colon-separated list), then the locale, whose language
+// ("en_GB") or, failing that, its first part ("en") has a catalogue. "" when none has
+// one: the program's own texts.
 std::string LanguageFromEnvironment(const char* language, const char* lcAll, const char* lcMessages,
                                     const char* lang, const std::string& systemDefault);
 
-// The same with this process's environment (and on Windows the user's display language).
+// The same with this process's environment (on Windows with the user's display language).
 std::string EnvironmentLanguage();
 
 // Whether code names an available language ("de", "en"; "en_GB" when "en" is one).

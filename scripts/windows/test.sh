@@ -7,7 +7,9 @@
 #   3. the year tables of four answer sets against the Linux build's, value by value,
 #      and one with the real sun's columns (--reference); two workbooks, checked as the
 #      Linux ones are and against the Linux tables,
-#   4. a real window on Xvfb: answers, e, s, Ctrl+C.
+#   4. a real window on Xvfb: answers, e, s, Ctrl+C,
+# all in German, and one picture in English (LANG=en_US.UTF-8) against the Linux
+# build's English one.
 # Needs the Linux release build (build/release) for the comparisons.
 # ZG_WINE_SHOTS=FOLDER keeps screenshots of the window run there.
 set -euo pipefail
@@ -27,6 +29,11 @@ exe="$out/program/bin/zeitgleichung.exe"
 export WINEPREFIX="$out/wine" WINEDEBUG=-all
 # Wine's first start in a fresh prefix sets the prefix up; done once, before the tests.
 "$wine" cmd /c exit >/dev/null 2>&1 || true
+
+# The comparisons below are of the German screens on both sides, whatever the machine's
+# language (Wine's display language among them); the English ones set their own.
+export LC_ALL=C.UTF-8 LANGUAGE=de
+unset LANG LC_MESSAGES
 
 echo "== windows tests under Wine"
 ctest --preset windows
@@ -62,6 +69,18 @@ cp "$root/share/zeitgleichung.txt" "$work/windows/png/"
 n="$(compare -metric AE "$work/linux/png/zeitgleichung01.png" "$work/windows/png/zeitgleichung01.png" null: 2>&1 || true)"
 echo "zeitgleichung01.png: $n pixels differ"
 [ "$n" = 0 ] || { echo "FAIL: the PNG pictures differ: $n" >&2; exit 1; }
+
+# In English: the Windows program in an English environment, the Linux one with --lang en.
+mkdir -p "$work/linux/en" "$work/windows/en"
+(cd "$work/linux/en" && "$linux/zeitgleichung" --lang en --headless --size 1024x768 --format png \
+   --script "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt" >/dev/null)
+(cd "$work/windows/en" && env -u LC_ALL -u LANGUAGE LANG=en_US.UTF-8 "$wine" "$exe" --headless --size 1024x768 \
+   --format png --script "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt" >/dev/null)
+n="$(compare -metric AE "$work/linux/en/zeitgleichung01.png" "$work/windows/en/zeitgleichung01.png" null: 2>&1 || true)"
+echo "English zeitgleichung01.png: $n pixels differ"
+[ "$n" = 0 ] || { echo "FAIL: the English pictures differ: $n" >&2; exit 1; }
+n="$(compare -metric AE "$work/linux/png/zeitgleichung01.png" "$work/windows/en/zeitgleichung01.png" null: 2>&1 || true)"
+case "$n" in '' | *[!0-9]* | 0) echo "FAIL: the English picture is not another screen than the German one: $n" >&2; exit 1 ;; esac
 
 echo "== windows year tables against the Linux build's"
 # The maths libraries (glibc, mingw-w64) differ in the last bit of some long double sines
