@@ -62,28 +62,32 @@ class Translations : public AppScreen {
   void TearDown() override { platform::StartTranslations(ZG_LOCALE_BUILD_DIR, ""); }
 };
 
-TEST_F(Translations, EveryEnglishScreenTextFitsItsRoom) {
+TEST_F(Translations, EveryScreenTextFitsItsRoomInEveryLanguage) {
   int widestQuestion = 0;
   for (const ScreenText& t : Texts)
     if (t.room == QuestionRoom) widestQuestion = std::max(widestQuestion, WidthIn(t, t.msgid));
-  platform::StartTranslations(ZG_LOCALE_BUILD_DIR, "en");
-  ASSERT_STRNE(platform::Tr("Abbruch"), "Abbruch") << "no English catalogue in " << ZG_LOCALE_BUILD_DIR;
-  for (const ScreenText& t : Texts) {
-    const std::string english = platform::Tr(t.msgid);
-    EXPECT_NE(english, t.msgid) << "not translated";
-    const int room = std::max(WidthIn(t, t.msgid), t.room == QuestionRoom ? widestQuestion : t.room);
-    EXPECT_LE(WidthIn(t, english), room) << '"' << english << "\" in place of \"" << t.msgid << '"';
-  }
-  // The panel's date in every month, at its widest day: no wider than the German one.
   const ScreenText date{"", "Courier", 10, 0, 0};
-  int german = 0;
-  platform::StartTranslations(ZG_LOCALE_BUILD_DIR, "");
-  for (int month = 1; month <= 12; ++month) german = std::max(german, WidthIn(date, DateText({30, month, 2002})));
-  platform::StartTranslations(ZG_LOCALE_BUILD_DIR, "en");
-  for (int month = 1; month <= 12; ++month) {
-    const std::string english = DateText({30, month, 2002});
-    EXPECT_LE(WidthIn(date, english), german) << english;
+  int germanDate = 0;
+  for (int month = 1; month <= 12; ++month)
+    germanDate = std::max(germanDate, WidthIn(date, DateText({30, month, 2002})));
+  for (const std::string& language : platform::AvailableLanguages()) {
+    if (language == "de") continue;
+    SCOPED_TRACE(language);
+    platform::StartTranslations(ZG_LOCALE_BUILD_DIR, language);
+    ASSERT_STRNE(platform::Tr("Abbruch"), "Abbruch") << "no catalogue in " << ZG_LOCALE_BUILD_DIR;
+    for (const ScreenText& t : Texts) {
+      const std::string translated = platform::Tr(t.msgid);
+      EXPECT_NE(translated, t.msgid) << "not translated";
+      const int room = std::max(WidthIn(t, t.msgid), t.room == QuestionRoom ? widestQuestion : t.room);
+      EXPECT_LE(WidthIn(t, translated), room) << '"' << translated << "\" in place of \"" << t.msgid << '"';
+    }
+    // The panel's date in every month, at its widest day: no wider than the German one.
+    for (int month = 1; month <= 12; ++month) {
+      const std::string translated = DateText({30, month, 2002});
+      EXPECT_LE(WidthIn(date, translated), germanDate) << translated;
+    }
   }
+  platform::StartTranslations(ZG_LOCALE_BUILD_DIR, "en");
   EXPECT_EQ(DateText({9, 4, 2002}), "Apr  9");
 }
 
