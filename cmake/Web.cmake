@@ -40,17 +40,12 @@ set(ZG_PNG_LIBS ZG::png)
 
 # The program twice: zeitgleichung for the page, zeitgleichung-node for node (the batch
 # mode and the table on the machine's own files, for the tests). The page's program is a
-# module (Zeitgleichung) that its script starts; its title page and fonts lie in its own
-# file system beside it, in /zeitgleichung; its wait for events gives the browser back
-# its turn (Asyncify).
+# module (Zeitgleichung) that its script starts; its title pages, fonts and catalogues
+# lie in its own file system beside it, in /zeitgleichung; its wait for events gives the
+# browser back its turn (Asyncify).
 function(zg_web_programs)
-  set(embedded "--embed-file=${PROJECT_SOURCE_DIR}/share/zeitgleichung.txt@/zeitgleichung/zeitgleichung.txt")
-  foreach(font IN LISTS ZG_FONT_FILES)
-    list(APPEND embedded "--embed-file=${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
-  endforeach()
   set(page_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=Zeitgleichung
-      -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
-      ${embedded})
+      -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
   target_link_options(zeitgleichung PRIVATE ${page_options})
   set_target_properties(zeitgleichung PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
   # The same in one file: the WebAssembly code inside the script.
@@ -69,4 +64,48 @@ function(zg_web_programs)
   foreach(font IN LISTS ZG_FONT_FILES)
     configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_BINARY_DIR}/node/${font}" COPYONLY)
   endforeach()
+  # The catalogues come from cmake/Translations.cmake, which the project includes later.
+  cmake_language(DEFER CALL zg_web_files)
+endfunction()
+
+# The page's program carries its files in its own file system (FILE@PATH): the title
+# pages, the fonts and the catalogues of po/LINGUAS; the node program finds the
+# catalogues in locale/ beside it, as it finds its fonts. The page learns the languages
+# from index.html, into which the build writes them.
+function(zg_web_files)
+  set(files "${PROJECT_SOURCE_DIR}/share/zeitgleichung.txt@/zeitgleichung/zeitgleichung.txt"
+      "${PROJECT_SOURCE_DIR}/share/zeitgleichung.en.txt@/zeitgleichung/zeitgleichung.en.txt")
+  foreach(font IN LISTS ZG_FONT_FILES)
+    list(APPEND files "${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
+  endforeach()
+  set(node_catalogues)
+  foreach(lang IN LISTS ZG_LINGUAS)
+    set(mo "${ZG_LOCALE_BUILD_DIR}/${lang}/LC_MESSAGES/zeitgleichung.mo")
+    list(APPEND files "${mo}@/zeitgleichung/locale/${lang}/LC_MESSAGES/zeitgleichung.mo")
+    set(node_mo "${CMAKE_BINARY_DIR}/node/locale/${lang}/LC_MESSAGES/zeitgleichung.mo")
+    add_custom_command(OUTPUT "${node_mo}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/node/locale/${lang}/LC_MESSAGES"
+      COMMAND ${CMAKE_COMMAND} -E copy "${mo}" "${node_mo}"
+      DEPENDS "${mo}"
+      COMMENT "The ${lang} catalogue beside the node program")
+    list(APPEND node_catalogues "${node_mo}")
+  endforeach()
+  add_custom_target(zg_node_catalogues DEPENDS ${node_catalogues})
+  add_dependencies(zg_node_catalogues translations)
+  add_dependencies(zeitgleichung-node zg_node_catalogues)
+  set(embedded)
+  set(sources)
+  foreach(file IN LISTS files)
+    list(APPEND embedded "--embed-file=${file}")
+    string(REGEX REPLACE "@.*" "" source "${file}")
+    list(APPEND sources "${source}")
+  endforeach()
+  foreach(target zeitgleichung zeitgleichung-single)
+    target_link_options(${target} PRIVATE ${embedded})
+    # Linked again when one of them changes.
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${sources})
+    add_dependencies(${target} translations)
+  endforeach()
+  configure_file("${PROJECT_SOURCE_DIR}/platform/screens/web/page/index.html" "${CMAKE_BINARY_DIR}/site/index.html"
+                 @ONLY)
 endfunction()

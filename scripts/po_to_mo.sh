@@ -6,7 +6,7 @@
 set -e
 tmp="$2.cp1252.po"
 quiet() {
-  grep -v -e 'contains non-ASCII characters' -e 'a character encoding$' -e 'Consider using a pure ASCII msgid' \
+  grep -a -v -e 'contains non-ASCII characters' -e 'a character encoding$' -e 'Consider using a pure ASCII msgid' \
     "$tmp.log" >&2 || true
 }
 if ! msgconv --to-code=CP1252 -o "$tmp" "$1" 2>"$tmp.log"; then quiet; rm -f "$tmp" "$tmp.log"; exit 1; fi

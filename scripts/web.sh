@@ -32,8 +32,9 @@ page="$root/platform/screens/web/page"
 site="$out/site"
 rm -rf "$site"
 mkdir -p "$site"
+# The page as the build wrote it, with the languages of the catalogues.
 cp "$program/site/zeitgleichung.js" "$program/site/zeitgleichung.wasm" "$page/zeitgleichung-page.js" \
-  "$page/index.html" "$site/"
+  "$program/site/index.html" "$site/"
 # LICENSE.txt: the program's own licence, then the terms of the libraries and fonts that
 # the WebAssembly code carries, each in full (the fonts unchanged: their licence reserves
 # the name Liberation for the fonts as they are).
@@ -59,8 +60,9 @@ prefix="$out/third_party"
 } >"$site/LICENSE.txt"
 
 # The one file: the page with both scripts written into it, the WebAssembly code (with
-# the title page and the fonts) inside the program's script, the licences at its end.
-python3 - "$page/index.html" "$program/single/zeitgleichung.js" "$page/zeitgleichung-page.js" \
+# the title pages, the fonts and the catalogues) inside the program's script, the
+# licences at its end.
+python3 - "$program/site/index.html" "$program/single/zeitgleichung.js" "$page/zeitgleichung-page.js" \
   "$out/zeitgleichung.html" "$site/LICENSE.txt" <<'PY'
 import sys
 html, program, page, target, licence_file = sys.argv[1:]

@@ -61,7 +61,7 @@ check circle 1 "a circle of includes: app/Control.cpp:$line includes app/AppMain
 
 # Two libraries that link each other.
 copy_tree "$scratch/links"
-sed -i 's|^zg_module(zg_platform_text platform/text)|zg_module(zg_platform_text platform/text zg_platform_files)|' \
+sed -i 's|^zg_module(zg_platform_text platform/text |zg_module(zg_platform_text platform/text zg_platform_files |' \
   "$scratch/links/CMakeLists.txt"
 check links 1 "the libraries link each other in a circle: zg_platform_files -> zg_platform_text -> zg_platform_files"
 

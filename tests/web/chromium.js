@@ -40,10 +40,12 @@ function serve(dir, prefix) {
 }
 
 // Chromium headless, without the background traffic that this closed network refuses;
-// close() ends it and removes its profile.
-async function launch() {
+// close() ends it and removes its profile. languages: the browser's languages as its
+// user sets them (navigator.languages), German unless asked otherwise; headless Chromium
+// takes them from --accept-lang, not from --lang.
+async function launch(languages = "de-DE,de") {
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
-    "--disable-component-update", "--disable-sync", "--allow-file-access-from-files"];
+    "--disable-component-update", "--disable-sync", "--allow-file-access-from-files", `--accept-lang=${languages}`];
   // Chromium refuses to start as root with its sandbox.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zg-chromium-"));

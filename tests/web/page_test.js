@@ -1,13 +1,16 @@
 // The web build in Debian's Chromium, driven through puppeteer-core: the site over a
-// loopback server and the one-file page from file://, the keys typed as a teacher types
-// them, the pictures and tables the page downloads kept for the comparison with the
-// Linux build's (run_page_test.sh compares them).
+// loopback server and the one-file page from file://, in a German and in an English
+// browser, the keys typed as a teacher types them, the pictures and tables the page
+// downloads kept for the comparison with the Linux build's (run_page_test.sh compares
+// them).
 //
 //   node page_test.js SITE_DIR ONE_FILE_PAGE OUT_DIR
 //
 // For each case it writes OUT_DIR/CASE/ with the downloaded files; it fails when a page
-// reports an error, when a download does not arrive, or when the page does not say that
-// the program has ended after Esc in a question.
+// reports an error, when its texts or the program's caption are not those of the
+// language that ?lang or the browser's languages choose, when a download does not
+// arrive, or when the page does not say that the program has ended after Esc in a
+// question.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -23,6 +26,41 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The days each case steps through before its picture (run_page_test.sh knows it too).
 const Days = 90;
+
+// The page in each language: <html lang>, the caption of the program's first question,
+// each button's title, label and keys, the notice of the end.
+const Texts = {
+  de: {
+    lang: "de", caption: "Eingabe der Parameter",
+    buttons: [["Antwort ja", "j", "j Return"], ["Antwort nein", "n", "n Return"], ["Einzelschritt an/aus", "e", "e"],
+      ["Pause", "p", "p"], ["Bild speichern", "s", "s"], ["Neue Eingabe", "Esc", "Escape"],
+      ["Vollbild (F11)", "Vollbild", ""], ["Die Werte des Jahres f\u00fcr die letzten Antworten", "Tabelle (jahr.csv)", ""],
+      ["Die Werte und Kurven des Jahres als Arbeitsmappe", "Arbeitsmappe (jahr.xlsx)", ""]],
+    ended: ["Das Programm ist beendet.", "Zum Neustart die Seite neu laden.", "Neu starten"],
+  },
+  en: {
+    lang: "en", caption: "Parameter input",
+    buttons: [["Answer yes", "y", "y Return"], ["Answer no", "n", "n Return"], ["Single step on/off", "e", "e"],
+      ["Pause", "p", "p"], ["Save picture", "s", "s"], ["New input", "Esc", "Escape"],
+      ["Full screen (F11)", "Full screen", ""], ["The year's values for the last answers", "Table (jahr.csv)", ""],
+      ["The year's values and curves as a workbook", "Workbook (jahr.xlsx)", ""]],
+    ended: ["The program has ended.", "To start it again, reload the page.", "Start again"],
+  },
+};
+
+// Waits for the program's first question, then compares the page's texts with those of
+// the language.
+async function expectLanguage(page, language) {
+  const expected = Texts[language];
+  await page.waitForFunction((caption) => document.title.includes(caption), { timeout: 30000 }, expected.caption);
+  const shown = await page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    buttons: [...document.querySelectorAll("#keys button")].map((b) => [b.title, b.textContent, b.dataset.keys || ""]),
+    ended: [...document.querySelectorAll("#ended div div, #ended button")].map((e) => e.textContent),
+  }));
+  const want = JSON.stringify({ lang: expected.lang, buttons: expected.buttons, ended: expected.ended });
+  if (JSON.stringify(shown) !== want) throw new Error(`the page's texts are ${JSON.stringify(shown)}, not ${want}`);
+}
 
 // Waits until the file name appears complete in folder.
 async function download(folder, name, seconds = 20) {
@@ -69,7 +107,7 @@ async function runCase(browser, c) {
   const cdp = await page.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   try {
-    await runSteps(page, c, folder);
+    await (c.steps || runSteps)(page, c, folder);
   } catch (e) {
     // What the page showed when the case failed, for the reader of the failure.
     await page.screenshot({ path: path.join(outDir, `${c.name}-failed.png`) }).catch(() => {});
@@ -79,11 +117,29 @@ async function runCase(browser, c) {
   if (errors.length) throw new Error(`${c.name}: ${errors.join("; ")}`);
 }
 
+// The table and the workbook of the page's answers (the program once more, on its own).
+async function downloadTables(page, folder) {
+  await page.click("#table");
+  await download(folder, "jahr.csv");
+  await page.click("#workbook");
+  await download(folder, "jahr.xlsx");
+}
+
+// A page that only starts, for the language that its address or the browser chooses;
+// with table, its tables of the answers it starts with (jjn).
+async function startOnly(page, c, folder) {
+  await page.goto(c.url);
+  await expectLanguage(page, c.language);
+  if (c.table) await downloadTables(page, folder);
+  console.log(`${c.name}: the page and the program in ${c.language}` +
+    (c.table ? `, downloads ${fs.readdirSync(folder).join(" ")}` : ""));
+}
+
 async function runSteps(page, c, folder) {
   const started = Date.now();
   await page.goto(c.url);
-  // The title page and the first question.
-  await page.waitForFunction(() => document.title.includes("Eingabe der Parameter"), { timeout: 30000 });
+  // The title page and the first question, the page's texts in the case's language.
+  await expectLanguage(page, c.language);
   const toTitle = Date.now() - started;
   // The title page, then the question dialog (whose caret blinks: the screen never rests).
   await sleep(1500);
@@ -102,12 +158,7 @@ async function runSteps(page, c, folder) {
   if (c.touch) await page.click('#keys button[data-keys="s"]');
   else await type(page, ["s"]);
   await download(folder, c.picture);
-  if (c.table) {
-    await page.click("#table");
-    await download(folder, "jahr.csv");
-    await page.click("#workbook");
-    await download(folder, "jahr.xlsx");
-  }
+  if (c.table) await downloadTables(page, folder);
   // The program ends, by Ctrl+C or by Esc in a question of a new input (Esc, then Esc
   // for the question): the page says so.
   if (c.end === "ctrl+c") {
@@ -131,25 +182,45 @@ async function runSteps(page, c, folder) {
 (async () => {
   const server = await serve(path.resolve(siteDir), "/schule/zeitgleichung/");
   const site = `http://127.0.0.1:${server.address().port}/schule/zeitgleichung/index.html`;
-  const browser = await launch();
-  const cases = [
-    { name: "jjn-1024", url: `${site}?size=1024x768`, viewport: [1100, 900], answers: "jjn",
-      picture: "zeitgleichung01.bmp", table: true, end: "ctrl+c" },
-    { name: "njj-1280", url: `${site}?size=1280x800`, viewport: [1400, 900], answers: "njj",
-      picture: "zeitgleichung01.bmp", touch: true },
-    { name: "jnn-1024-png", url: `${site}?size=1024x768&format=png`, viewport: [1100, 900], answers: "jnn",
-      picture: "zeitgleichung01.png", end: "ctrl+c" },
-    { name: "one-file-njn-1280", url: "file://" + path.resolve(onePage) + "?size=1280x800", viewport: [1400, 900],
-      answers: "njn", picture: "zeitgleichung01.bmp", table: true },
+  const onePageUrl = "file://" + path.resolve(onePage);
+  // The browsers' languages, each browser with its cases.
+  const browsers = [
+    { languages: "de-DE,de", cases: [
+      { name: "jjn-1024", url: `${site}?size=1024x768`, viewport: [1100, 900], answers: "jjn", language: "de",
+        picture: "zeitgleichung01.bmp", table: true, end: "ctrl+c" },
+      { name: "jnn-1024-png", url: `${site}?size=1024x768&format=png`, viewport: [1100, 900], answers: "jnn",
+        language: "de", picture: "zeitgleichung01.png", end: "ctrl+c" },
+      { name: "one-file-njn-1280", url: `${onePageUrl}?size=1280x800`, viewport: [1400, 900], answers: "njn",
+        language: "de", picture: "zeitgleichung01.bmp", table: true },
+      // ?lang before the browser's languages, for the table's instance too; the one file
+      // carries the catalogues as well.
+      { name: "one-file-lang-en", url: `${onePageUrl}?lang=en`, viewport: [1100, 900], language: "en", table: true,
+        steps: startOnly },
+    ] },
+    // en-US: the first part of the tag has a catalogue; the buttons answer with y.
+    { languages: "en-US,en", cases: [
+      { name: "en-nyy-1280", url: `${site}?size=1280x800`, viewport: [1400, 900], answers: "nyy", language: "en",
+        picture: "zeitgleichung01.bmp", touch: true, table: true },
+    ] },
+    // No language with a catalogue: the program's own German texts.
+    { languages: "fr-FR,fr", cases: [
+      { name: "fr-site", url: site, viewport: [1100, 900], language: "de", steps: startOnly },
+    ] },
   ];
   let failed = false;
   try {
-    for (const c of cases) await runCase(browser, c);
+    for (const b of browsers) {
+      const browser = await launch(b.languages);
+      try {
+        for (const c of b.cases) await runCase(browser, c);
+      } finally {
+        await browser.closeAndClean();
+      }
+    }
   } catch (e) {
     console.error("FAIL " + e.message);
     failed = true;
   } finally {
-    await browser.closeAndClean();
     server.close();
   }
   process.exit(failed ? 1 : 0);

@@ -2,9 +2,10 @@
 # The web build's test in a real browser: builds the site and the one-file page
 # (scripts/web.sh), drives Debian's Chromium through puppeteer-core (page_test.js) and
 # compares what the page downloaded with the Linux build's files of the same keys at the
-# same size: the pictures pixel by pixel (no pixel may differ), the tables value by value
-# (dates identical, values to 1e-12 in their units), the workbook as a zip file; and the
-# web build's batch pictures under node against the Linux ones.
+# same size in the same language: the pictures pixel by pixel (no pixel may differ), the
+# tables value by value (dates and headers identical, values to 1e-12 in their units), the
+# workbook as a zip file; and the web build's batch pictures under node against the Linux
+# ones, in English (the catalogue and the title page beside the node program).
 # Needs the Linux release build (build/release).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -23,23 +24,25 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/zg-web.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 node "$root/tests/web/page_test.js" "$root/build/web/site" "$root/build/web/zeitgleichung.html" "$work/page"
 
-# The Linux build with the same keys: the answers, 90 single steps (a space each), s.
+# The Linux build with the same keys in the same language: the answers, 90 single steps
+# (a space each), s.
 reference() {
-  local name="$1" answers="$2" size="$3" format="$4" dir="$work/linux/$1"
+  local name="$1" answers="$2" size="$3" format="$4" lang="$5" dir="$work/linux/$1"
   mkdir -p "$dir"
-  cp "$root/share/zeitgleichung.txt" "$dir/"
+  cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$dir/"
   {
     echo "ticks 1"
     for ((i = 0; i < 3; ++i)); do printf 'type %s\nkey Return\n' "${answers:i:1}"; done
     for ((i = 0; i < 90; ++i)); do printf 'key space\nticks 1\n'; done
     printf 'type s\nticks 1\n'
   } >"$dir/keys.txt"
-  (cd "$dir" && "$linux/zeitgleichung" --headless --size "$size" --format "$format" --script keys.txt >/dev/null)
+  (cd "$dir" && "$linux/zeitgleichung" --lang "$lang" --headless --size "$size" --format "$format" \
+    --script keys.txt >/dev/null)
 }
-reference jjn-1024 jjn 1024x768 bmp
-reference njj-1280 njj 1280x800 bmp
-reference jnn-1024-png jnn 1024x768 png
-reference one-file-njn-1280 njn 1280x800 bmp
+reference jjn-1024 jjn 1024x768 bmp de
+reference jnn-1024-png jnn 1024x768 png de
+reference one-file-njn-1280 njn 1280x800 bmp de
+reference en-nyy-1280 nyy 1280x800 bmp en
 
 differing=0
 for dir in "$work"/linux/*/; do
@@ -55,13 +58,13 @@ done
 [ "$differing" -eq 0 ] || { echo "FAIL: $differing pixels differ from the Linux pictures" >&2; exit 1; }
 
 # The batch run of the web build under node (the program's own arithmetic without the
-# page): the four pictures of alle-vier-faelle.txt.
+# page): the four pictures of alle-vier-faelle.txt, in English.
 mkdir -p "$work/linux/batch" "$work/node/batch"
-for side in linux node; do cp "$root/share/zeitgleichung.txt" "$work/$side/batch/"; done
-(cd "$work/linux/batch" && "$linux/zeitgleichung" --headless --size 1024x768 \
+for side in linux node; do cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$work/$side/batch/"; done
+(cd "$work/linux/batch" && "$linux/zeitgleichung" --lang en --headless --size 1024x768 \
   --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
 (cd "$work/node/batch" && node --no-experimental-fetch "$root/build/web/program/node/zeitgleichung.js" \
-  --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
+  --lang en --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
 for f in "$work"/linux/batch/zeitgleichung0*.bmp; do
   n="$(compare -metric AE "$f" "$work/node/batch/$(basename "$f")" null: 2>&1 || true)"
   echo "node batch/$(basename "$f"): $n pixels differ"
@@ -69,10 +72,11 @@ for f in "$work"/linux/batch/zeitgleichung0*.bmp; do
 done
 [ "$(ls "$work"/node/batch/zeitgleichung0*.bmp | wc -l)" -eq 4 ] || { echo "FAIL: not four batch pictures" >&2; exit 1; }
 
-for table in jjn-1024:jjn one-file-njn-1280:njn; do
-  name="${table%%:*}" answers="${table#*:}"
-  "$linux/zeitgleichung" --table "$work/linux/$name.csv" --answers "$answers"
-  echo "$name/jahr.csv (answers $answers):"
+# one-file-lang-en: the tables of the answers the page starts with, before any run.
+for table in jjn-1024:jjn:de one-file-njn-1280:njn:de en-nyy-1280:nyy:en one-file-lang-en:jjn:en; do
+  IFS=: read -r name answers lang <<<"$table"
+  "$linux/zeitgleichung" --lang "$lang" --table "$work/linux/$name.csv" --answers "$answers"
+  echo "$name/jahr.csv (answers $answers, $lang):"
   "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/jahr.csv" 1e-12
   [ "$(head -c 2 "$work/page/$name/jahr.xlsx")" = PK ] ||
     { echo "FAIL: $name/jahr.xlsx is no workbook" >&2; exit 1; }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/raster/Canvas.h"
+#include "platform/screens/web/PageTexts.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Screen.h"
@@ -112,7 +113,10 @@ std::unique_ptr<platform::Screen> CreateWebScreen(double, std::string&) {
   // The page's screen: at least the layout's 1024 x 768.
   const int width = std::max(platform::LayoutWidth, PageScreenWidth());
   const int height = std::max(platform::LayoutHeight, PageScreenHeight());
-  return std::make_unique<WebScreen>(width, height);
+  auto screen = std::make_unique<WebScreen>(width, height);
+  // The program has started its language by now: the page shows its own texts in it.
+  platform::ShowPageTexts();
+  return screen;
 }
 
 void Push(const platform::Event& e) { Queue().push_back(e); }

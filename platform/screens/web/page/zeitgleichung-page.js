@@ -6,6 +6,7 @@
 //   ?format=png     pictures as PNG files instead of BMP
 //   ?size=WxH       a screen of W x H pixels (at least 1024 x 768) instead of the window's
 //   ?zoom=F|max     the screen enlarged F times (1 ... 4), or as far as it keeps 1024 x 768
+//   ?lang=LL        the texts in language LL (de, en) instead of the browser's
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
@@ -91,7 +92,38 @@
     document.getElementById("restart").focus();
   }
 
-  const arguments_ = [];
+  // The languages with a catalogue, as the build writes them into the page (po/LINGUAS).
+  const languages = document.querySelector('meta[name="zeitgleichung-languages"]').content.split(" ");
+
+  // The texts' language: ?lang=LL when LL has a catalogue, else the first of the
+  // browser's languages ("en-US", "de") whose first part has one; "" for none, which
+  // leaves the program its own German texts.
+  function pageLanguage() {
+    for (const tag of [params.get("lang") || "", ...(navigator.languages || [navigator.language || ""])]) {
+      const code = tag.split(/[-_]/)[0].toLowerCase();
+      if (code && languages.includes(code)) return code;
+    }
+    return "";
+  }
+  const language = pageLanguage();
+  // Both instances of the program speak it, the screen's and the table's.
+  const languageArguments = language ? ["--lang", language] : [];
+  if (language) document.documentElement.lang = language;
+
+  // The page's own texts in the program's language (platform/screens/web/PageTexts.cpp).
+  // The program calls this as it opens its screen, its language started; asked while the
+  // program sleeps, ccall would give a promise instead of the text.
+  function showTexts() {
+    const tr = (text) => program.ccall("zg_page_text", "string", ["string"], [text]);
+    for (const e of document.querySelectorAll("[title]")) e.title = tr(e.title);
+    for (const e of document.querySelectorAll("[data-tr]")) e.textContent = tr(e.textContent);
+    // The yes button types the language's yes letter, the program's msgid "j".
+    const yes = document.getElementById("yes");
+    yes.textContent = tr("j");
+    yes.dataset.keys = yes.textContent + " Return";
+  }
+
+  const arguments_ = [...languageArguments];
   if (params.get("format") === "png") arguments_.push("--format", "png");
 
   // The module's settings become the module itself: its heap, ccall and FS appear on it.
@@ -120,6 +152,7 @@
       },
       setTitle: (title) => { document.title = title; },
       hasFocus: () => document.hasFocus(),
+      showTexts: showTexts,
       ended: showEnded,
     },
     onRuntimeInitialized: () => {
@@ -190,11 +223,11 @@
   // as on the command line (--table), so that the run on the screen goes on untouched.
   function table(name) {
     Zeitgleichung({
-      arguments: ["--table", name, "--answers", answers],
+      arguments: [...languageArguments, "--table", name, "--answers", answers],
       thisProgram: programPath,
       zgSaveFile: saveFile,
       zg: { screenWidth: () => 1024, screenHeight: () => 768, present: () => {}, setTitle: () => {},
-            hasFocus: () => false },
+            hasFocus: () => false, showTexts: () => {} },
     });
   }
   document.getElementById("table").addEventListener("click", () => table("jahr.csv"));
