@@ -18,18 +18,23 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/zeitgleichung.1 DESTINATION ${CMAK
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
-# The teachers' guide beside the licence: as written, as a page to open in a browser, and
-# its pictures (scripts/guide_pictures.sh makes them with the batch mode).
+# The teachers' guides beside the licence, German (Anleitung, pictures in bilder/) and
+# English (Guide, pictures in pictures/): as written, as a page to open in a browser, and
+# their pictures (scripts/guide_pictures.sh makes them with the batch mode).
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html
-    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/guide.py html
-            ${CMAKE_CURRENT_SOURCE_DIR}/docs/Anleitung.md ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html
-    DEPENDS docs/Anleitung.md scripts/guide.py
-    COMMENT "The teachers' guide as a page")
-  add_custom_target(guide ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html)
-  install(FILES docs/Anleitung.md ${CMAKE_CURRENT_BINARY_DIR}/doc/Anleitung.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(DIRECTORY docs/bilder DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
+  set(ZG_GUIDE_PAGES)
+  foreach(guide Anleitung Guide)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html
+      COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/guide.py html
+              ${CMAKE_CURRENT_SOURCE_DIR}/docs/${guide}.md ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html
+      DEPENDS docs/${guide}.md scripts/guide.py
+      COMMENT "The teachers' guide ${guide}.md as a page")
+    list(APPEND ZG_GUIDE_PAGES ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html)
+    install(FILES docs/${guide}.md ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  endforeach()
+  add_custom_target(guide ALL DEPENDS ${ZG_GUIDE_PAGES})
+  install(DIRECTORY docs/bilder docs/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 endif()
 
 set(CPACK_GENERATOR DEB)

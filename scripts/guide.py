@@ -1,13 +1,20 @@
 #!/usr/bin/env python3
-"""The teachers' guide docs/Anleitung.md in its other forms.
+"""The teachers' guides docs/Anleitung.md (German) and docs/Guide.md (English) in their
+other forms.
 
-    guide.py html GUIDE OUT.html     the guide as one HTML page (pictures beside it in bilder/)
-    guide.py text GUIDE OUT.txt      the guide as plain text for Windows (LIESMICH.txt):
-                                     without the parts marked for Linux, wrapped at 78 columns
+    guide.py html GUIDE OUT.html     the guide as one HTML page (its pictures beside it, in
+                                     bilder/ or pictures/ as the guide names them)
+    guide.py text GUIDE OUT.txt      the guide as plain text for Windows (LIESMICH.txt,
+                                     README.txt): without the parts marked for Linux, wrapped
+                                     at 78 columns
     guide.py commands GUIDE          every command line of the guide's sh and bat blocks, one a
                                      line as "linux<TAB>LINE" or "windows<TAB>LINE"
     guide.py script GUIDE            the guide's headless script (its one text block)
     guide.py check GUIDE             every link to a heading names one, every picture exists
+
+A guide's language comes from its file name (Anleitung.md German, Guide.md English), or
+from --lang de|en before the command; it sets the page's lang attribute and the quotation
+marks of the plain text.
 
 The guide is written in a small part of Markdown: headings, paragraphs, lists (one level
 of nesting), tables, fenced code blocks, pictures on a line of their own, and inline code,
@@ -21,6 +28,9 @@ import sys
 import textwrap
 
 SYSTEMS = ("linux", "windows")
+LANGUAGES = {"Anleitung.md": "de", "Guide.md": "en"}
+# The quotation marks around a link's label in the plain text.
+QUOTES = {"de": ("\u201e", "\u201c"), "en": ("\u201c", "\u201d")}
 SYSTEM_NAMES = {"linux": "Linux", "windows": "Windows"}
 WIDTH = 78
 
@@ -139,14 +149,15 @@ def inline_html(text):
     return "".join(out)
 
 
-def inline_text(text):
+def inline_text(text, lang="de"):
     def plain(m):
         code, bold, em, label, _ = m.groups()
         if code is not None:
             return code
         if label is not None and m.group(5).startswith("#"):
-            return "„" + inline_text(label) + "“"
-        return inline_text(bold if bold is not None else em if em is not None else label)
+            opening, closing = QUOTES[lang]
+            return opening + inline_text(label, lang) + closing
+        return inline_text(bold if bold is not None else em if em is not None else label, lang)
 
     return INLINE.sub(plain, text)
 
@@ -166,10 +177,10 @@ img { max-width: 100%; border: 1px solid #999; }
 """
 
 
-def to_html(blocks):
+def to_html(blocks, lang):
     title = next(b.text for b in blocks if b.kind == "heading")
-    out = ['<!DOCTYPE html>', '<html lang="de">', '<head>', '<meta charset="utf-8">',
-           f"<title>{html.escape(inline_text(title))}</title>", f"<style>{STYLE}</style>", "</head>", "<body>"]
+    out = ['<!DOCTYPE html>', f'<html lang="{lang}">', '<head>', '<meta charset="utf-8">',
+           f"<title>{html.escape(inline_text(title, lang))}</title>", f"<style>{STYLE}</style>", "</head>", "<body>"]
     current = None
     for b in blocks:
         if b.system != current:
@@ -218,16 +229,16 @@ def wrap(text, first, rest):
                          break_long_words=False, break_on_hyphens=False) or [first.rstrip()]
 
 
-def to_text(blocks, system):
+def to_text(blocks, system, lang):
     out = []
     for b in blocks:
         if b.system not in (None, system) or b.kind == "image":
             continue
         if b.kind == "heading":
-            text = inline_text(b.text)
+            text = inline_text(b.text, lang)
             out += [text, "=-~~"[b.level - 1] * len(text)] if b.level < 4 else [text]
         elif b.kind == "para":
-            out += wrap(inline_text(b.text), "", "")
+            out += wrap(inline_text(b.text, lang), "", "")
         elif b.kind == "code":
             out += ["    " + line if line else "" for line in b.lines]
         elif b.kind == "list":
@@ -237,9 +248,9 @@ def to_text(blocks, system):
                     number += 1
                 bullet = f"{number}. " if b.ordered and depth == 0 else "- "
                 indent = "  " * (depth * 2)
-                out += wrap(inline_text(text), indent + bullet, indent + " " * len(bullet))
+                out += wrap(inline_text(text, lang), indent + bullet, indent + " " * len(bullet))
         elif b.kind == "table":
-            rows = [[inline_text(c) for c in row] for row in [b.header] + b.rows]
+            rows = [[inline_text(c, lang) for c in row] for row in [b.header] + b.rows]
             widths = [max(len(row[k]) for row in rows) for k in range(len(b.header))]
             if sum(widths) + 2 * (len(widths) - 1) <= WIDTH:
                 for n, row in enumerate(rows):
@@ -292,13 +303,26 @@ def check(blocks, folder):
 
 
 def main(argv):
+    argv = list(argv)
+    lang = None
+    if len(argv) > 2 and argv[1] == "--lang":
+        lang = argv[2]
+        del argv[1:3]
+        if lang not in QUOTES:
+            sys.exit(f"guide.py: --lang needs one of {', '.join(QUOTES)}, not '{lang}'")
     if len(argv) < 3 or argv[1] not in ("html", "text", "commands", "script", "check"):
         sys.exit(__doc__)
+    what = argv[1]
+    if (what in ("html", "text") and len(argv) != 4) or (what not in ("html", "text") and len(argv) != 3):
+        sys.exit(__doc__)
+    if lang is None:
+        lang = LANGUAGES.get(os.path.basename(argv[2]))
+    if lang is None and what in ("html", "text"):
+        sys.exit(f"guide.py: the language of {argv[2]} is not known from its name; give --lang de|en")
     with open(argv[2], encoding="utf-8") as f:
         blocks = parse(f.read())
-    what = argv[1]
     if what in ("html", "text"):
-        result = to_html(blocks) if what == "html" else to_text(blocks, "windows")
+        result = to_html(blocks, lang) if what == "html" else to_text(blocks, "windows", lang)
         os.makedirs(os.path.dirname(os.path.abspath(argv[3])), exist_ok=True)
         with open(argv[3], "w", encoding="utf-8", newline="\n") as f:
             f.write(result)

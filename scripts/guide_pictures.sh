@@ -1,28 +1,40 @@
 #!/usr/bin/env bash
-# Makes the pictures of the teachers' guide (docs/bilder/*.png) with the program's own
-# batch mode, at 1024x768 as PNG:
-#   tag-100.png              the guide's own script (its text block): day 100 from inside
-#   jahr-beide.png           examples/jahr-mit-exzentrizitaet-mit-schiefe.txt
-#   jahr-exzentrizitaet.png  examples/jahr-mit-exzentrizitaet-ohne-schiefe.txt
-#   jahr-schiefe.png         examples/jahr-ohne-exzentrizitaet-mit-schiefe.txt
-#   guide_pictures.sh [PROGRAM [FOLDER]]   (default build/release/zeitgleichung, docs/bilder)
-# The test suite makes them again and compares them with the ones in docs/bilder.
+# Makes the pictures of the teachers' guides with the program's own batch mode, at
+# 1024x768 as PNG, each set in its guide's language:
+#   docs/bilder (docs/Anleitung.md, --lang de)   docs/pictures (docs/Guide.md, --lang en)
+#   tag-100.png                                  day-100.png
+#       the guide's own script (its text block): day 100 from inside
+#   jahr-beide.png                               year-both.png
+#       examples/jahr-mit-exzentrizitaet-mit-schiefe.txt
+#   jahr-exzentrizitaet.png                      year-eccentricity.png
+#       examples/jahr-mit-exzentrizitaet-ohne-schiefe.txt
+#   jahr-schiefe.png                             year-obliquity.png
+#       examples/jahr-ohne-exzentrizitaet-mit-schiefe.txt
+#   guide_pictures.sh [PROGRAM [DOCS]]   (default build/release/zeitgleichung, docs: the sets
+#                                         go to DOCS/bilder and DOCS/pictures)
+# The test suite makes them again and compares them with the ones in docs/.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 program="$(realpath "${1:-$root/build/release/zeitgleichung}")"
-folder="$(realpath -m "${2:-$root/docs/bilder}")"
-mkdir -p "$folder"
+docs="$(realpath -m "${2:-$root/docs}")"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
-python3 "$root/scripts/guide.py" script "$root/docs/Anleitung.md" >"$tmp/tag-100.txt"
-make_picture() {  # NAME SCRIPT
+make_picture() {  # LANG FILE SCRIPT
   rm -f "$tmp"/zeitgleichung*.png
-  (cd "$tmp" && env -u DISPLAY "$program" --headless --size 1024x768 --format png --replace --script "$2" >/dev/null)
+  (cd "$tmp" && env -u DISPLAY "$program" --lang "$1" --headless --size 1024x768 --format png --replace \
+     --script "$3" >/dev/null)
   [ -f "$tmp/zeitgleichung01.png" ] && [ ! -e "$tmp/zeitgleichung02.png" ] ||
-    { echo "guide pictures: $2 did not save exactly one picture" >&2; exit 1; }
-  mv "$tmp/zeitgleichung01.png" "$folder/$1.png"
+    { echo "guide pictures: $3 did not save exactly one picture" >&2; exit 1; }
+  mv "$tmp/zeitgleichung01.png" "$2"
 }
-make_picture tag-100 "$tmp/tag-100.txt"
-make_picture jahr-beide "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt"
-make_picture jahr-exzentrizitaet "$root/examples/jahr-mit-exzentrizitaet-ohne-schiefe.txt"
-make_picture jahr-schiefe "$root/examples/jahr-ohne-exzentrizitaet-mit-schiefe.txt"
+make_set() {  # GUIDE LANG FOLDER DAY-100 BOTH ECCENTRICITY OBLIQUITY
+  local guide="$1" lang="$2" folder="$docs/$3"
+  mkdir -p "$folder"
+  python3 "$root/scripts/guide.py" script "$root/docs/$guide" >"$tmp/guide-script-$lang.txt"
+  make_picture "$lang" "$folder/$4.png" "$tmp/guide-script-$lang.txt"
+  make_picture "$lang" "$folder/$5.png" "$root/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt"
+  make_picture "$lang" "$folder/$6.png" "$root/examples/jahr-mit-exzentrizitaet-ohne-schiefe.txt"
+  make_picture "$lang" "$folder/$7.png" "$root/examples/jahr-ohne-exzentrizitaet-mit-schiefe.txt"
+}
+make_set Anleitung.md de bilder tag-100 jahr-beide jahr-exzentrizitaet jahr-schiefe
+make_set Guide.md en pictures day-100 year-both year-eccentricity year-obliquity

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds zeitgleichung for 64-bit Windows on this Debian machine and writes the zip
 # build/windows/zeitgleichung-windows-x64.zip: the program, its fonts, its title page,
-# the example scripts, the catalogues of its languages, the licences and the German guide
-# (LIESMICH.txt, Anleitung.html).
+# the example scripts, the catalogues of its languages, the licences and the guides
+# (LIESMICH.txt, Anleitung.html; README.txt, Guide.html).
 #
 # Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType, ERFA,
 # libpng and zlib built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
@@ -45,6 +45,13 @@ python3 "$root/scripts/guide.py" text "$root/docs/Anleitung.md" "$out/LIESMICH.t
 python3 "$root/scripts/guide.py" html "$root/docs/Anleitung.md" "$stage/Anleitung.html"
 mkdir -p "$stage/bilder"
 cp "$root"/docs/bilder/*.png "$stage/bilder/"
+# The English guide beside it, in the same two forms: README.txt and Guide.html with its
+# pictures.
+python3 "$root/scripts/guide.py" text "$root/docs/Guide.md" "$out/README.txt"
+{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$out/README.txt"; } >"$stage/README.txt"
+python3 "$root/scripts/guide.py" html "$root/docs/Guide.md" "$stage/Guide.html"
+mkdir -p "$stage/pictures"
+cp "$root"/docs/pictures/*.png "$stage/pictures/"
 # A double click on it starts the program enlarged as far as the screen keeps 1024x768.
 printf '@echo off\r\nrem Startet zeitgleichung.exe vergroessert fuer den Beamer.\r\nstart "" "%%~dp0zeitgleichung.exe" --zoom max\r\n' \
   >"$stage/Zeitgleichung (Beamer).cmd"

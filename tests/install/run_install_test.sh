@@ -18,7 +18,8 @@ for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleic
          share/icons/hicolor/128x128/apps/zeitgleichung.png share/icons/hicolor/256x256/apps/zeitgleichung.png \
          share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright \
          share/doc/zeitgleichung/Anleitung.md share/doc/zeitgleichung/Anleitung.html \
-         share/doc/zeitgleichung/bilder/tag-100.png; do
+         share/doc/zeitgleichung/bilder/tag-100.png share/doc/zeitgleichung/Guide.md \
+         share/doc/zeitgleichung/Guide.html share/doc/zeitgleichung/pictures/day-100.png; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 for size in 48 128 256; do
@@ -57,7 +58,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/
 for page in "$prefix/share/man/man1/zeitgleichung.1" "$prefix/share/man/de/man1/zeitgleichung.1"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$tmp/page.txt" 2>"$tmp/man.log" || fail "man -l $page"
   [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "man -l $page warns"; }
-  for option in --from-menu --headless --size --script --format --table --answers --help --version; do
+  for option in --from-menu --headless --size --script --format --table --answers --lang --help --version; do
     grep -q -- "$option" "$tmp/page.txt" || fail "$page does not name $option"
   done
 done
