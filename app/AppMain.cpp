@@ -56,15 +56,6 @@ void AddAppUsage() {
   UsageOptions.push_back({"--version", TrTerminalNoop("prints the version")});
 }
 
-// printf into a string.
-template <typename... Args>
-std::string Printed(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 // The files part of --help: which title page this start would show, where pictures go.
 void WriteFileUsage(std::FILE* out) {
   const std::string exePath = platform::ExecutablePath();
@@ -74,14 +65,15 @@ void WriteFileUsage(std::FILE* out) {
   const std::string folder = InstalledDataFolder(exePath);
   std::string text = platform::TrTerminal("files:\n");
   if (platform::CanOpenForReading(title)) {
-    text += Printed(platform::TrTerminal("  title page: %s\n"), title.c_str());
+    text += platform::Formatted(platform::TrTerminal("  title page: %s\n"), title.c_str());
   } else {
-    text += Printed(platform::TrTerminal("  title page: %s (missing here and in %s)\n"), title.c_str(),
-                    folder.empty() ? platform::TrTerminal("no data folder") : folder.c_str());
+    text += platform::Formatted(platform::TrTerminal("  title page: %s (missing here and in %s)\n"), title.c_str(),
+                                folder.empty() ? platform::TrTerminal("no data folder") : folder.c_str());
   }
   const std::string first = programName + "01.bmp";
-  text += Printed(platform::TrTerminal("  pictures:   %s, ... in the current folder; with --from-menu in %s\n"),
-                  first.c_str(), MenuPictureFolder().c_str());
+  text += platform::Formatted(
+      platform::TrTerminal("  pictures:   %s, ... in the current folder; with --from-menu in %s\n"), first.c_str(),
+      MenuPictureFolder().c_str());
   std::fputs(text.c_str(), out);
 }
 
@@ -90,8 +82,9 @@ void WriteFileUsage(std::FILE* out) {
 std::string TerminalMessage(const std::exception& e) {
   const auto* cannotWrite = dynamic_cast<const platform::CannotWriteError*>(&e);
   if (!cannotWrite) return platform::Windows1252ToUtf8(e.what());
-  return Printed(platform::TrTerminal(platform::CannotWriteError::Format), cannotWrite->FileName().c_str(),
-                 platform::Windows1252ToUtf8(cannotWrite->Reason()).c_str());
+  return platform::Formatted(platform::TrTerminal(platform::CannotWriteError::Format),
+                             cannotWrite->FileName().c_str(),
+                             platform::Windows1252ToUtf8(cannotWrite->Reason()).c_str());
 }
 
 }  // namespace

@@ -39,15 +39,6 @@ FT_Library Library() {
 }
 
 // Reports a font problem once per message text.
-// printf into a string.
-template <typename... Args>
-std::string Message(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 void ReportOnce(const std::string& message) {
   static std::set<std::string> reported;
   if (reported.insert(message).second) {
@@ -112,7 +103,7 @@ std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bol
   std::string file;
   int index = 0;
   if (!MatchFont(family, bold, file, index)) {
-    ReportOnce(Message(TrTerminal("no font file found for \"%s\"; text in it is not drawn"), family.c_str()));
+    ReportOnce(Formatted(TrTerminal("no font file found for \"%s\"; text in it is not drawn"), family.c_str()));
     return nullptr;
   }
   // The file is read here, through the system's own file functions (wide-character
@@ -122,13 +113,13 @@ std::unique_ptr<FontFace> OpenFace(const std::string& name, int pixels, bool bol
   FT_Face face = nullptr;
   if (ReadRegularFile(file, std::uint64_t{1} << 30, bytes, reason) != ReadStatus::Ok ||
       FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), index, &face) != 0) {
-    ReportOnce(Message(TrTerminal("the font file %s cannot be opened; text in it is not drawn"), file.c_str()));
+    ReportOnce(Formatted(TrTerminal("the font file %s cannot be opened; text in it is not drawn"), file.c_str()));
     return nullptr;
   }
   if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixels)) != 0) {
     FT_Done_Face(face);
-    ReportOnce(Message(TrTerminal("the font file %s has no size of %d pixels; text in it is not drawn"),
-                       file.c_str(), pixels));
+    ReportOnce(Formatted(TrTerminal("the font file %s has no size of %d pixels; text in it is not drawn"),
+                         file.c_str(), pixels));
     return nullptr;
   }
   // The cell reaches from the ascender down to the descender, each rounded outwards to

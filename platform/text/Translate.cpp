@@ -158,16 +158,32 @@ const char* TrContext(const char* context, const char* msgid) {
   return found == it->second.c_str() ? msgid : found;
 }
 
-std::string TrFormat(const char* msgid, ...) {
-  const char* format = Tr(msgid);
-  std::va_list args;
-  va_start(args, msgid);
+namespace {
+
+std::string VFormatted(const char* format, std::va_list args) {
   std::va_list copy;
   va_copy(copy, args);
   const int size = std::vsnprintf(nullptr, 0, format, copy);
   va_end(copy);
   std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
   if (size > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
+  return out;
+}
+
+}  // namespace
+
+std::string TrFormat(const char* msgid, ...) {
+  std::va_list args;
+  va_start(args, msgid);
+  std::string out = VFormatted(Tr(msgid), args);
+  va_end(args);
+  return out;
+}
+
+std::string Formatted(const char* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::string out = VFormatted(format, args);
   va_end(args);
   return out;
 }

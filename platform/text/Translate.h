@@ -51,7 +51,11 @@ void StartTranslations(const std::string& localeFolder, const std::string& langu
 const std::string& CurrentLanguage();
 
 // The translation of msgid (Windows-1252), or msgid itself.
-const char* Tr(const char* msgid);
+const char* Tr(const char* msgid)
+#if defined(__GNUC__)
+    __attribute__((format_arg(1)))
+#endif
+    ;
 
 // The translation of msgid in a context (gettext's msgctxt), for a msgid that means
 // different things in two places.
@@ -64,8 +68,19 @@ std::string TrFormat(const char* msgid, ...)
 #endif
     ;
 
+// printf into a string, with no translation (for a format TrTerminal has translated).
+std::string Formatted(const char* format, ...)
+#if defined(__GNUC__)
+    __attribute__((format(printf, 1, 2)))
+#endif
+    ;
+
 // Tr for the terminal: the translation as UTF-8 (kept for the rest of the run), for
 // printf formats whose arguments (names from the command line) are UTF-8 already.
-const char* TrTerminal(const char* msgid);
+const char* TrTerminal(const char* msgid)
+#if defined(__GNUC__)
+    __attribute__((format_arg(1)))
+#endif
+    ;
 
 }  // namespace platform

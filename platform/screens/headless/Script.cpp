@@ -19,15 +19,6 @@ namespace platform {
 
 namespace {
 
-// printf into a string, for the terminal's messages (UTF-8).
-template <typename... Args>
-std::string TerminalText(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string out(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  if (size > 0) std::snprintf(out.data(), out.size() + 1, format, args...);
-  return out;
-}
-
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -146,7 +137,7 @@ std::string ShownText(const std::string& text) {
 }
 
 ScriptError::ScriptError(int line, const std::string& what)
-    : std::runtime_error(TerminalText(TrTerminal("line %d: %s"), line, what.c_str())), line_(line) {}
+    : std::runtime_error(Formatted(TrTerminal("line %d: %s"), line, what.c_str())), line_(line) {}
 
 bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
   shift = 0;
@@ -207,9 +198,9 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
     const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
     ++number;
     if (end - pos > MaxScriptLineBytes)
-      throw ScriptError(number, TerminalText(TrTerminal("the line is longer than %d bytes; a script has one short "
-                                                        "action a line"),
-                                             static_cast<int>(MaxScriptLineBytes)));
+      throw ScriptError(number, Formatted(TrTerminal("the line is longer than %d bytes; a script has one short "
+                                                     "action a line"),
+                                          static_cast<int>(MaxScriptLineBytes)));
     line.assign(text, pos, end - pos);
     pos = end;
     if (pos < text.size()) pos += text.compare(pos, 2, "\r\n") == 0 ? 2 : 1;
@@ -236,21 +227,21 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
         if (args.size() != 1) throw ScriptError(number, TrTerminal("key needs one key name"));
         action.kind = ScriptAction::Kind::Key;
         if (!ParseKeyName(args[0], action.key, action.shift))
-          throw ScriptError(number, TerminalText(TrTerminal("unknown key name '%s'"), ShownText(args[0]).c_str()));
+          throw ScriptError(number, Formatted(TrTerminal("unknown key name '%s'"), ShownText(args[0]).c_str()));
       } else if (command == "ticks") {
         if (args.size() != 1) throw ScriptError(number, TrTerminal("ticks needs one count"));
         action.kind = ScriptAction::Kind::Ticks;
         if (!ParseCount(args[0], 1000000000, action.count))
-          throw ScriptError(number, TerminalText(TrTerminal("'%s' is not a tick count (0 ... 1000000000)"),
-                                                 ShownText(args[0]).c_str()));
+          throw ScriptError(number, Formatted(TrTerminal("'%s' is not a tick count (0 ... 1000000000)"),
+                                              ShownText(args[0]).c_str()));
       } else if (command == "click") {
         if (args.size() != 2) throw ScriptError(number, TrTerminal("click needs two coordinates X Y"));
         action.kind = ScriptAction::Kind::Click;
         if (!ParseCoordinate(args[0], action.x) || !ParseCoordinate(args[1], action.y))
           throw ScriptError(number, TrTerminal("click needs two whole numbers X Y"));
       } else {
-        throw ScriptError(number, TerminalText(TrTerminal("unknown action '%s' (type, key, ticks, click or #)"),
-                                               ShownText(command).c_str()));
+        throw ScriptError(number, Formatted(TrTerminal("unknown action '%s' (type, key, ticks, click or #)"),
+                                            ShownText(command).c_str()));
       }
     }
     if (compact && action.kind == ScriptAction::Kind::Ticks) {
