@@ -25,8 +25,9 @@ struct ScreenText {
 };
 
 // The rooms on the smallest screen the layout takes, 1024x768: the title line across the
-// screen, the minute axis's label left of the diagram (x = 10 ... 250), the sphere's
-// captions centred over the sphere (x = 0 ... 220), the help line across the bottom. The
+// screen, the minute axis's label left of the diagram (x = 10 ... 250), the help line
+// across the bottom. The sphere's captions have no more than their German width: centred
+// over the sphere, the first line ends just before the minute axis's label -5. The
 // dialog grows with its question, so a question may be as wide as the widest German one.
 constexpr int TitleRoom = 1004;
 constexpr int QuestionRoom = -1;
@@ -41,10 +42,10 @@ const ScreenText Texts[] = {
     {" \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, \"Strg-C\": Abbruch des Programms",
      "Courier", 10, 0, 1014},
     {"   Datum = ", "Courier", 10, 0, 0},
-    {"Himmelskugel von innen", "Courier", 10, 0, 220},
-    {"(Mittagsblick nach Sueden)", "Courier", 10, 0, 220},
-    {"Himmelskugel von au\337en", "Courier", 10, 0, 220},
-    {"(Mittagsblick von Sueden)", "Courier", 10, 0, 220},
+    {"Himmelskugel von innen", "Courier", 10, 0, 0},
+    {"(Mittagsblick nach Sueden)", "Courier", 10, 0, 0},
+    {"Himmelskugel von au\337en", "Courier", 10, 0, 0},
+    {"(Mittagsblick von Sueden)", "Courier", 10, 0, 0},
     {"Exzentrizit\xE4t<>0 (j/n)?", "MS Sans Serif", 11, 1, QuestionRoom},
     {"Ekliptikschiefe<>0 (j/n)?", "MS Sans Serif", 11, 1, QuestionRoom},
     {"Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?", "MS Sans Serif", 11, 1, QuestionRoom},

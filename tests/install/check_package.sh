@@ -26,7 +26,9 @@ for f in ./usr/bin/zeitgleichung ./usr/share/zeitgleichung/zeitgleichung.txt \
          ./usr/share/icons/hicolor/scalable/apps/zeitgleichung.svg ./usr/share/icons/hicolor/48x48/apps/zeitgleichung.png \
          ./usr/share/man/man1/zeitgleichung.1 ./usr/share/man/de/man1/zeitgleichung.1 ./usr/share/doc/zeitgleichung/copyright \
          ./usr/share/doc/zeitgleichung/Anleitung.html ./usr/share/doc/zeitgleichung/bilder/tag-100.png \
-         ./usr/share/doc/zeitgleichung/Guide.html ./usr/share/doc/zeitgleichung/pictures/day-100.png; do
+         ./usr/share/doc/zeitgleichung/Guide.html ./usr/share/doc/zeitgleichung/pictures/day-100.png \
+         ./usr/share/zeitgleichung/zeitgleichung.en.txt ./usr/share/locale/en/LC_MESSAGES/zeitgleichung.mo \
+         ./usr/share/locale/de/LC_MESSAGES/zeitgleichung.mo; do
   grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
 done
 tmp="$(mktemp -d)"

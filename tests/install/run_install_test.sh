@@ -19,7 +19,8 @@ for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleic
          share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright \
          share/doc/zeitgleichung/Anleitung.md share/doc/zeitgleichung/Anleitung.html \
          share/doc/zeitgleichung/bilder/tag-100.png share/doc/zeitgleichung/Guide.md \
-         share/doc/zeitgleichung/Guide.html share/doc/zeitgleichung/pictures/day-100.png; do
+         share/doc/zeitgleichung/Guide.html share/doc/zeitgleichung/pictures/day-100.png \
+         share/zeitgleichung/zeitgleichung.en.txt share/locale/en/LC_MESSAGES/zeitgleichung.mo; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 for size in 48 128 256; do
