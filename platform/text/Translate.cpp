@@ -121,11 +121,8 @@ std::string EnvironmentLanguage() {
 void StartTranslations(const std::string& localeFolder, const std::string& chosen) {
   language = chosen;
   if (language.empty()) return;
-  bindtextdomain(TextDomain, localeFolder.c_str());
-  bind_textdomain_codeset(TextDomain, "CP1252");
-  textdomain(TextDomain);
-  // gettext reads the language from LANGUAGE unless the messages' locale is C; a locale
-  // of that language need not be installed, so the catalogue is asked for by name.
+    // gettext reads the language from LANGUAGE unless the messages' locale is C; a locale
+    // of that language need not be installed, so the catalogue is asked for by name.
 #if defined(__EMSCRIPTEN__)
   std::setlocale(LC_MESSAGES, language.c_str());
 #elif defined(_WIN32)
@@ -137,6 +134,10 @@ void StartTranslations(const std::string& localeFolder, const std::string& chose
   setenv("LANGUAGE", language.c_str(), 1);
   if (!std::setlocale(LC_MESSAGES, "C.UTF-8")) std::setlocale(LC_MESSAGES, "");
 #endif
+  // After the language: textdomain also makes gettext forget what it found before.
+  bindtextdomain(TextDomain, localeFolder.c_str());
+  bind_textdomain_codeset(TextDomain, "CP1252");
+  textdomain(TextDomain);
 }
 
 const std::string& CurrentLanguage() { return language; }
@@ -192,7 +193,8 @@ const char* TrTerminal(const char* msgid) {
   static std::mutex lock;
   static std::map<std::string, std::string> converted;
   const std::lock_guard<std::mutex> guard(lock);
-  auto [it, added] = converted.try_emplace(msgid);
+  // Kept per language: a test may start another one.
+  auto [it, added] = converted.try_emplace(language + '\0' + msgid);
   if (added) it->second = Windows1252ToUtf8(Tr(msgid));
   return it->second.c_str();
 }
