@@ -5,7 +5,7 @@ configure_file(dist/man/zeitgleichung.1.in man/zeitgleichung.1 @ONLY)
 configure_file(dist/man/zeitgleichung.de.1.in man/de/zeitgleichung.1 @ONLY)
 
 install(TARGETS zeitgleichung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES share/zeitgleichung.txt share/zeitgleichung.en.txt DESTINATION ${ZG_DATA_DIR})
+install(FILES ${ZG_TITLE_PAGES} DESTINATION ${ZG_DATA_DIR})
 install(DIRECTORY examples DESTINATION ${ZG_DATA_DIR})
 install(FILES dist/${ZG_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${ZG_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

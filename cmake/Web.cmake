@@ -73,8 +73,11 @@ endfunction()
 # catalogues in locale/ beside it, as it finds its fonts. The page learns the languages
 # from index.html, into which the build writes them.
 function(zg_web_files)
-  set(files "${PROJECT_SOURCE_DIR}/share/zeitgleichung.txt@/zeitgleichung/zeitgleichung.txt"
-      "${PROJECT_SOURCE_DIR}/share/zeitgleichung.en.txt@/zeitgleichung/zeitgleichung.en.txt")
+  set(files)
+  foreach(page IN LISTS ZG_TITLE_PAGES)
+    get_filename_component(name "${page}" NAME)
+    list(APPEND files "${page}@/zeitgleichung/${name}")
+  endforeach()
   foreach(font IN LISTS ZG_FONT_FILES)
     list(APPEND files "${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
   endforeach()

@@ -30,7 +30,7 @@ rm -rf "$out/zip"
 mkdir -p "$stage/examples" "$stage/Lizenzen"
 x86_64-w64-mingw32-strip -o "$stage/zeitgleichung.exe" "$bin/zeitgleichung.exe"
 cp "$bin"/Liberation*.ttf "$stage/"
-cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$stage/"
+cp "$root"/share/zeitgleichung*.txt "$stage/"
 # The catalogues of the languages beside the program (locale/LANG/LC_MESSAGES).
 cp -r "$bin/locale" "$stage/"
 # The example scripts with Windows line ends, so that Notepad shows them as lines.

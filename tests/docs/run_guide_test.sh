@@ -158,7 +158,7 @@ run_commands() {
   local guide="$1" path="$source_dir/docs/$1" lang="${lang_of[$1]}" base="$work/commands-${lang_of[$1]}"
   local commands system line folder words args k expected table heading script_names=0 ran=0
   mkdir -p "$base/linux" "$base/windows/examples" "$base/source"
-  cp "$source_dir/share/zeitgleichung.txt" "$source_dir/share/zeitgleichung.en.txt" "$base/windows/"
+  cp "$source_dir"/share/zeitgleichung*.txt "$base/windows/"
   cp "$source_dir"/examples/*.txt "$base/windows/examples/"
   commands="$(python3 "$source_dir/scripts/guide.py" commands "$path")" || fail "the commands of $guide"
   if [ "$lang" = de ]; then

@@ -29,7 +29,7 @@ node "$root/tests/web/page_test.js" "$root/build/web/site" "$root/build/web/zeit
 reference() {
   local name="$1" answers="$2" size="$3" format="$4" lang="$5" dir="$work/linux/$1"
   mkdir -p "$dir"
-  cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$dir/"
+  cp "$root"/share/zeitgleichung*.txt "$dir/"
   {
     echo "ticks 1"
     for ((i = 0; i < 3; ++i)); do printf 'type %s\nkey Return\n' "${answers:i:1}"; done
@@ -60,7 +60,7 @@ done
 # The batch run of the web build under node (the program's own arithmetic without the
 # page): the four pictures of alle-vier-faelle.txt, in English.
 mkdir -p "$work/linux/batch" "$work/node/batch"
-for side in linux node; do cp "$root/share/zeitgleichung.txt" "$root/share/zeitgleichung.en.txt" "$work/$side/batch/"; done
+for side in linux node; do cp "$root"/share/zeitgleichung*.txt "$work/$side/batch/"; done
 (cd "$work/linux/batch" && "$linux/zeitgleichung" --lang en --headless --size 1024x768 \
   --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
 (cd "$work/node/batch" && node --no-experimental-fetch "$root/build/web/program/node/zeitgleichung.js" \
