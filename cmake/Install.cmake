@@ -1,5 +1,17 @@
 # Install rules (GNUInstallDirs) and the Debian package (CPack DEB).
 set(ZG_APP_ID org.zeitgleichung.zeitgleichung)
+# Who answers for the package. No address exists yet: the .invalid domain marks the
+# placeholder (README, "Installing"); replace it here when one does.
+set(ZG_MAINTAINER "zeitgleichung maintainers <maintainers@zeitgleichung.invalid>")
+
+# The version's date is the one its section in NEWS.md gives: the metainfo's release and
+# the man pages' date come from it, and a version without a section stops the build.
+file(STRINGS NEWS.md ZG_NEWS_HEADING REGEX "^## ${PROJECT_VERSION} \\([0-9-]+\\)$")
+if(NOT ZG_NEWS_HEADING MATCHES "\\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)")
+  message(FATAL_ERROR "NEWS.md has no section '## ${PROJECT_VERSION} (YYYY-MM-DD)' for the version of project()")
+endif()
+set(ZG_RELEASE_DATE ${CMAKE_MATCH_1})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS NEWS.md)
 configure_file(dist/${ZG_APP_ID}.metainfo.xml.in ${ZG_APP_ID}.metainfo.xml @ONLY)
 configure_file(dist/man/zeitgleichung.1.in man/zeitgleichung.1 @ONLY)
 configure_file(dist/man/zeitgleichung.de.1.in man/de/zeitgleichung.1 @ONLY)
@@ -14,9 +26,38 @@ foreach(size 48 128 256)
   install(FILES dist/icons/zeitgleichung-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME zeitgleichung.png)
 endforeach()
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+
+# The man pages and the changelog (made from NEWS.md) compressed as Debian's policy asks:
+# gzip -9 without the name and time of the file, so that every build gives the same bytes.
+if(NOT WIN32 AND NOT EMSCRIPTEN)
+  find_program(ZG_GZIP gzip REQUIRED)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(ZG_DOC_BUILD ${CMAKE_CURRENT_BINARY_DIR}/doc)
+  add_custom_command(OUTPUT ${ZG_DOC_BUILD}/changelog
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${ZG_DOC_BUILD}
+    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/news.py changelog
+            ${CMAKE_CURRENT_SOURCE_DIR}/NEWS.md zeitgleichung "${ZG_MAINTAINER}" ${ZG_DOC_BUILD}/changelog
+    DEPENDS NEWS.md scripts/news.py
+    COMMENT "The changelog from NEWS.md" VERBATIM)
+  set(ZG_COMPRESSED)
+  foreach(plain man/zeitgleichung.1 man/de/zeitgleichung.1 doc/changelog)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${plain}.gz
+      COMMAND ${ZG_GZIP} -9nf -k ${CMAKE_CURRENT_BINARY_DIR}/${plain}
+      DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${plain}
+      COMMENT "gzip ${plain}" VERBATIM)
+    list(APPEND ZG_COMPRESSED ${CMAKE_CURRENT_BINARY_DIR}/${plain}.gz)
+  endforeach()
+  add_custom_target(compressed_docs ALL DEPENDS ${ZG_COMPRESSED})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/zeitgleichung.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
+  install(FILES ${ZG_DOC_BUILD}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The guides registered with doc-base, and what lintian is told about the package.
+  install(FILES dist/debian/zeitgleichung-anleitung dist/debian/zeitgleichung-guide
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base)
+  install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME zeitgleichung)
+endif()
 
 # The teachers' guides beside the licence, German (Anleitung, pictures in bilder/) and
 # English (Guide, pictures in pictures/): as written, as a page to open in a browser, and
@@ -41,10 +82,11 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zeitgleichung)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The zeitgleichung authors")
-set(CPACK_PACKAGE_CONTACT "The zeitgleichung authors")
+set(CPACK_PACKAGE_CONTACT "${ZG_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZG_MAINTAINER}")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "teaching program on the equation of time / Lernprogramm zur Zeitgleichung")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen teaching program with a German user interface: it steps through
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A full-screen teaching program in German and English: it steps through
 one year day by day and plots the equation of time and the deviation of the
 day length from 24 hours, with the sun on the celestial sphere. Eccentricity
 and obliquity can be switched off separately.
@@ -61,7 +103,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-user-dirs")
-set(CPACK_STRIP_FILES ON)
+# Stripped as Debian's dh_strip does (the symbols, and the compiler's .comment and
+# .note sections), by a script that CPack runs on the staged tree before packing.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/DebianStrip.cmake)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_SOURCE_DIR}/build/package)
+set(ZG_PACKAGE_OUTPUT ${CMAKE_SOURCE_DIR}/build/package CACHE PATH "The folder the Debian package is written to")
+set(CPACK_OUTPUT_FILE_PREFIX ${ZG_PACKAGE_OUTPUT})
 include(CPack)

@@ -51,10 +51,15 @@ TEST_PACKAGES=(
   libreoffice-calc-nogui
 )
 
-# Building the Debian package (dpkg-shlibdeps computes its dependencies).
+# Building the Debian package (dpkg-shlibdeps computes its dependencies, dpkg-buildflags
+# gives Debian's hardening flags) and checking it (lintian; diffoscope-minimal shows where
+# two builds differ).
 PACKAGE_PACKAGES=(
   dpkg-dev
   file
+  gzip
+  lintian
+  diffoscope-minimal
 )
 
 # The Windows build (scripts/windows.sh): the cross compiler, Wine for its tests, zip,

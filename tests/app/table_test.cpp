@@ -30,6 +30,7 @@
 #include "tests/support/real_near.h"
 #ifndef _WIN32
 #include "tests/support/file_size_limit.h"
+#include "tests/support/program_copy.h"
 #include "tests/support/temp_dir.h"
 #endif
 
@@ -746,7 +747,16 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
   const std::string program = std::string("env -u DISPLAY ") + ZG_PROGRAM;
   const std::string table = YearTable();
   // As an ordinary user where the test runs as root: the folder below is not writable.
-  const std::string user = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  // That user runs a copy of the program in the test's folder, which it may enter
+  // wherever the checkout lies.
+  std::string user, userProgram = program;
+  if (geteuid() == 0) {
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_TRUE(EveryoneMayEnter(dir_)) << dir_ << " cannot be entered by another user (TMPDIR?)";
+    user = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    userProgram = "env -u DISPLAY " + CopyProgramForAnyUser(ZG_PROGRAM, dir_ / "programm").string();
+  }
   const fs::path locked = dir_ / "gesperrt";
   fs::create_directory(locked);
   std::ofstream(locked / "log.txt") << "LOG\n";
@@ -768,7 +778,7 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
       {"echo OLD >" + f.string() + "; " + program + " --table /dev/fd/3 --answers jjn 3>>" + f.string(), f,
        "OLD\n" + table},
       {program + " --table /proc/self/fd/1 --answers jjn >" + f.string(), f, table},
-      {"cd " + locked.string() + " && " + user + program + " --table /dev/stdout --answers jjn >>log.txt",
+      {"cd " + locked.string() + " && " + user + userProgram + " --table /dev/stdout --answers jjn >>log.txt",
        locked / "log.txt", "LOG\n" + table},
   };
   for (const Command& c : cases) {
@@ -780,6 +790,7 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
     EXPECT_FALSE(fs::is_symlink(c.file));
   }
   fs::permissions(locked, fs::perms::owner_all);
+  if (geteuid() == 0) fs::remove_all(dir_ / "programm");
   EXPECT_EQ(Names(), (std::vector<std::string>{"gesperrt", "log.txt"}));
 }
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package.sh wrote: its name carries the project's
 # version; Depends holds what the program loads and nothing of the build or test tools;
-# section education; the file list of the installed tree; a stripped program.
+# section education; the file list of the installed tree; a stripped program; and what
+# Debian's lintian finds: no error, no warning and no hardening tag (each tag it names
+# is listed; the overrides in dist/debian/lintian-overrides say why a tag is right).
 #   check_package.sh DEB VERSION
 set -euo pipefail
 deb="$1"
@@ -24,7 +26,8 @@ for f in ./usr/bin/zeitgleichung ./usr/share/zeitgleichung/zeitgleichung.txt \
          ./usr/share/applications/org.zeitgleichung.zeitgleichung.desktop \
          ./usr/share/metainfo/org.zeitgleichung.zeitgleichung.metainfo.xml \
          ./usr/share/icons/hicolor/scalable/apps/zeitgleichung.svg ./usr/share/icons/hicolor/48x48/apps/zeitgleichung.png \
-         ./usr/share/man/man1/zeitgleichung.1 ./usr/share/man/de/man1/zeitgleichung.1 ./usr/share/doc/zeitgleichung/copyright \
+         ./usr/share/man/man1/zeitgleichung.1.gz ./usr/share/man/de/man1/zeitgleichung.1.gz ./usr/share/doc/zeitgleichung/copyright \
+         ./usr/share/doc/zeitgleichung/changelog.gz ./usr/share/lintian/overrides/zeitgleichung \
          ./usr/share/doc/zeitgleichung/Anleitung.html ./usr/share/doc/zeitgleichung/bilder/tag-100.png \
          ./usr/share/doc/zeitgleichung/Guide.html ./usr/share/doc/zeitgleichung/pictures/day-100.png \
          ./usr/share/zeitgleichung/zeitgleichung.en.txt ./usr/share/locale/en/LC_MESSAGES/zeitgleichung.mo \
@@ -36,4 +39,13 @@ trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"
 file "$tmp/usr/bin/zeitgleichung" | grep -q ', stripped' || fail "the program is not stripped"
 [ "$("$tmp/usr/bin/zeitgleichung" --version)" = "zeitgleichung $version" ] || fail "--version of the packaged program"
+[ "$(dpkg-deb -f "$deb" Maintainer)" != "" ] || fail "no Maintainer field"
+
+# lintian, with the informational tags and the overridden ones listed too.
+lintian --info --display-info --show-overrides "$deb" >"$tmp/lintian.txt" 2>"$tmp/lintian.err" ||
+  { cat "$tmp/lintian.err" "$tmp/lintian.txt" >&2; [ -s "$tmp/lintian.txt" ] || fail "lintian did not run"; }
+grep -E '^[EWIPXO]: ' "$tmp/lintian.txt" | sed 's/^/package check: lintian: /' || true
+bad="$(grep -E '^[EW]: |^[EWIPX]: [^ ]+: hardening-' "$tmp/lintian.txt" || true)"
+[ -z "$bad" ] || fail "lintian: $(wc -l <<<"$bad") error, warning or hardening tag(s):
+$bad"
 echo "package check: $(basename "$deb"), $(stat -c %s "$deb") bytes; Depends: $depends"

@@ -5,6 +5,7 @@
 #   run_install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
+source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "install test: $*" >&2; exit 1; }
@@ -16,7 +17,8 @@ for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleic
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
          share/icons/hicolor/scalable/apps/zeitgleichung.svg share/icons/hicolor/48x48/apps/zeitgleichung.png \
          share/icons/hicolor/128x128/apps/zeitgleichung.png share/icons/hicolor/256x256/apps/zeitgleichung.png \
-         share/man/man1/zeitgleichung.1 share/man/de/man1/zeitgleichung.1 share/doc/zeitgleichung/copyright \
+         share/man/man1/zeitgleichung.1.gz share/man/de/man1/zeitgleichung.1.gz share/doc/zeitgleichung/copyright \
+         share/doc/zeitgleichung/changelog.gz share/doc-base/zeitgleichung-anleitung \
          share/doc/zeitgleichung/Anleitung.md share/doc/zeitgleichung/Anleitung.html \
          share/doc/zeitgleichung/bilder/tag-100.png share/doc/zeitgleichung/Guide.md \
          share/doc/zeitgleichung/Guide.html share/doc/zeitgleichung/pictures/day-100.png \
@@ -32,6 +34,15 @@ done
 version="$("$prefix/bin/zeitgleichung" --version)"
 grep -q "<release version=\"${version#zeitgleichung }\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
   fail "metainfo release is not the program's version ($version)"
+
+# The version's NEWS.md section is the changelog's newest entry and the date of the
+# metainfo's release and of the man pages.
+gzip -dc "$prefix/share/doc/zeitgleichung/changelog.gz" | head -n 1 | grep -qxF "zeitgleichung (${version#zeitgleichung }) unstable; urgency=medium" ||
+  fail "the changelog does not start with version ${version#zeitgleichung }"
+date="$(python3 "$source/scripts/news.py" date "$source/NEWS.md" "${version#zeitgleichung }")"
+grep -q "<release version=\"${version#zeitgleichung }\" date=\"$date\"" "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "metainfo release date is not NEWS.md's $date"
+gzip -dc "$prefix/share/man/man1/zeitgleichung.1.gz" | head -n 1 | grep -qF "\"$date\"" || fail "man page date is not $date"
 
 # From another folder that holds no title page: --help names the installed data folder,
 # and the examples' script runs and writes its four pictures there.
@@ -56,7 +67,7 @@ desktop-file-validate "$prefix/share/applications/$id.desktop" || fail "desktop-
 grep -q '^Exec=zeitgleichung --from-menu$' "$prefix/share/applications/$id.desktop" || fail "Exec line"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$tmp/appstream.log" 2>&1 ||
   { cat "$tmp/appstream.log"; fail "appstreamcli validate"; }
-for page in "$prefix/share/man/man1/zeitgleichung.1" "$prefix/share/man/de/man1/zeitgleichung.1"; do
+for page in "$prefix/share/man/man1/zeitgleichung.1.gz" "$prefix/share/man/de/man1/zeitgleichung.1.gz"; do
   LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$tmp/page.txt" 2>"$tmp/man.log" || fail "man -l $page"
   [ ! -s "$tmp/man.log" ] || { cat "$tmp/man.log"; fail "man -l $page warns"; }
   for option in --from-menu --headless --size --script --format --table --answers --lang --help --version; do
