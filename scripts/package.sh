@@ -25,7 +25,6 @@ out="$(cd "$out" && pwd)"
 flags() { (cd "$root" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 cppflags="$(flags CPPFLAGS)"
 echo "package: configuring (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
-rm -rf "$build"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DZG_BUILD_TESTS=OFF -DZG_BUILD_BENCH=OFF \
   -DZG_BUILD_FUZZ=OFF -DZG_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_C_FLAGS="$cppflags $(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$cppflags $(flags CXXFLAGS)" \
