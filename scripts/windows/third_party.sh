@@ -37,6 +37,13 @@ src="$out/src"
 apt_dir="$out/apt"
 jobs="${ZG_JOBS:-4}"
 mkdir -p "$prefix" "$src" "$out/tp-build"
+# The libraries hold the names of their source files (in their error messages): the
+# target's folder is mapped to one fixed name, so the programs are the same bytes
+# wherever the checkout lies. CMake takes the flag from CFLAGS; the libraries compiled
+# here directly get it in their command lines. The recipe goes into each library's stamp.
+mapflag="-ffile-prefix-map=$out=/zeitgleichung-$target"
+export CFLAGS="${CFLAGS:+$CFLAGS }$mapflag" CXXFLAGS="${CXXFLAGS:+$CXXFLAGS }$mapflag"
+recipe="prefix-map"
 
 # The version of the source package that the installed binary package was built from.
 installed_version() {
@@ -157,8 +164,8 @@ fetch_source() {
 source_revision() { cat "$1/.zg-revision" 2>/dev/null || echo "$2"; }
 
 # Whether library $1 is built at version $2.
-built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2" ]; }
-mark() { echo "$2" >"$prefix/.stamp-$1"; }
+built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2 $recipe" ]; }
+mark() { echo "$2 $recipe" >"$prefix/.stamp-$1"; }
 
 build_sdl2() {
   local version
@@ -233,7 +240,7 @@ build_erfa() {
     case "$(basename "$c")" in t_*) continue ;; esac
     echo "$c"
   done | xargs -P "$jobs" -I{} sh -c \
-    'f="{}"; '"$cc"' -O2 -DHAVE_CONFIG_H -c "$f" -I"'"$obj"'" -I"'"$dir"'/src" -o "'"$obj"'/$(basename "$f" .c).o"'
+    'f="{}"; '"$cc"' -O2 '"$mapflag"' -DHAVE_CONFIG_H -c "$f" -I"'"$obj"'" -I"'"$dir"'/src" -o "'"$obj"'/$(basename "$f" .c).o"'
   rm -f "$prefix/lib/liberfa.a"
   "$ar" rcs "$prefix/lib/liberfa.a" "$obj"/*.o
   cp "$dir/src/erfa.h" "$dir/src/erfam.h" "$prefix/include/"
@@ -264,7 +271,7 @@ build_zlib() {
     for c in adler32 compress crc32 deflate gzclose gzlib gzread gzwrite inflate infback inftrees inffast \
       trees uncompr zutil; do
       echo "$c"
-    done | xargs -P "$jobs" -I{} "$cc" -O2 -DZ_HAVE_UNISTD_H -c "$dir/{}.c" -I"$obj/include" -I"$dir" -o "$obj/{}.o"
+    done | xargs -P "$jobs" -I{} "$cc" -O2 "$mapflag" -DZ_HAVE_UNISTD_H -c "$dir/{}.c" -I"$obj/include" -I"$dir" -o "$obj/{}.o"
     rm -f "$prefix/lib/libzlibstatic.a"
     "$ar" rcs "$prefix/lib/libzlibstatic.a" "$obj"/*.o
     cp "$dir/zlib.h" "$obj/include/zconf.h" "$prefix/include/"
@@ -356,7 +363,7 @@ build_gettext() {
   # with Windows' own threads and without iconv (Windows has none; the catalogs are
   # written in the code page the program shows, so nothing is converted: without iconv
   # bind_textdomain_codeset is only noted and the translations come as they are).
-  (cd "$obj" && "$runtime/configure" --host=x86_64-w64-mingw32 CC="$cc" AR="$ar" CFLAGS=-O2 \
+  (cd "$obj" && "$runtime/configure" --host=x86_64-w64-mingw32 CC="$cc" AR="$ar" CFLAGS="-O2 $mapflag" \
     --prefix="$prefix" --enable-static --disable-shared --disable-dependency-tracking \
     --disable-java --disable-csharp --disable-libasprintf --disable-openmp --disable-curses \
     --without-libiconv-prefix am_cv_func_iconv=no) >"$out/tp-build/gettext.log" 2>&1 ||
