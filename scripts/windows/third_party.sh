@@ -43,7 +43,7 @@ mkdir -p "$prefix" "$src" "$out/tp-build"
 # here directly get it in their command lines. The recipe goes into each library's stamp.
 mapflag="-ffile-prefix-map=$out=/zeitgleichung-$target"
 export CFLAGS="${CFLAGS:+$CFLAGS }$mapflag" CXXFLAGS="${CXXFLAGS:+$CXXFLAGS }$mapflag"
-recipe="prefix-map"
+recipe="prefix-map-2"
 
 # The version of the source package that the installed binary package was built from.
 installed_version() {
@@ -359,12 +359,15 @@ build_gettext() {
   # aclocal.m4 and make does not call automake.
   find "$runtime" \( -name configure.ac -o -name Makefile.am \) -newer "$runtime/aclocal.m4" \
     -exec touch -r "$runtime/aclocal.m4" {} +
+  # The library is copied out of its build folder, not installed: the prefix is only the
+  # default catalogue folder compiled into it, which the program never uses (it binds its
+  # own), so it is a fixed name rather than this machine's folder.
   # Only gettext-runtime's intl folder is built, none of the tools: the static libintl,
   # with Windows' own threads and without iconv (Windows has none; the catalogs are
   # written in the code page the program shows, so nothing is converted: without iconv
   # bind_textdomain_codeset is only noted and the translations come as they are).
   (cd "$obj" && "$runtime/configure" --host=x86_64-w64-mingw32 CC="$cc" AR="$ar" CFLAGS="-O2 $mapflag" \
-    --prefix="$prefix" --enable-static --disable-shared --disable-dependency-tracking \
+    --prefix="/zeitgleichung-$target" --enable-static --disable-shared --disable-dependency-tracking \
     --disable-java --disable-csharp --disable-libasprintf --disable-openmp --disable-curses \
     --without-libiconv-prefix am_cv_func_iconv=no) >"$out/tp-build/gettext.log" 2>&1 ||
     { tail -n 40 "$out/tp-build/gettext.log" >&2; exit 1; }
