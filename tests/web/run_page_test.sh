@@ -75,10 +75,12 @@ done
 # one-file-lang-en: the tables of the answers the page starts with, before any run.
 for table in jjn-1024:jjn:de one-file-njn-1280:njn:de en-nyy-1280:nyy:en one-file-lang-en:jjn:en; do
   IFS=: read -r name answers lang <<<"$table"
+  # The page names its files in its language.
+  [ "$lang" = en ] && file=year || file=jahr
   "$linux/zeitgleichung" --lang "$lang" --table "$work/linux/$name.csv" --answers "$answers"
-  echo "$name/jahr.csv (answers $answers, $lang):"
-  "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/jahr.csv" 1e-12
-  [ "$(head -c 2 "$work/page/$name/jahr.xlsx")" = PK ] ||
-    { echo "FAIL: $name/jahr.xlsx is no workbook" >&2; exit 1; }
+  echo "$name/$file.csv (answers $answers, $lang):"
+  "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/$file.csv" 1e-12
+  [ "$(head -c 2 "$work/page/$name/$file.xlsx")" = PK ] ||
+    { echo "FAIL: $name/$file.xlsx is no workbook" >&2; exit 1; }
 done
 echo "web page in Chromium: pass"
