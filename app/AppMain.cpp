@@ -34,8 +34,10 @@ void AddAppUsage() {
   // The window's form comes first; it also takes --from-menu.
   if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
   UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
-  UsageForms.push_back("--help | --version");
   if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
+  // --lang may stand in every form that runs the program.
+  for (std::string& form : UsageForms) form += " [--lang LANG]";
+  UsageForms.push_back("--help | --version");
   UsageOptions.insert(
       UsageOptions.begin(),
       {"--from-menu", TrTerminalNoop("started from the desktop menu: pictures go to the pictures folder")});
