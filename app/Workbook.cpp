@@ -285,9 +285,9 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
 constexpr double DegreesPerMinute = 0.25;
 
 // The analemma's axes in degrees, and its chart's size in pixels: the plot area (the
-// chart less its title, the axes' numbers and names and its margins, about the Margins
-// below as LibreOffice and Excel lay it out) gives a degree about the same length on
-// both axes, as on the sky.
+// chart less its title, the axes' numbers and names and its margins, about the margins
+// below as LibreOffice lays it out, measured on its print) gives a degree about the same
+// length on both axes, as on the sky.
 constexpr double AnalemmaXMin = -10, AnalemmaXMax = 10, AnalemmaXUnit = 2;
 constexpr double AnalemmaYMin = -25, AnalemmaYMax = 25, AnalemmaYUnit = 5;
 // Small enough for the chart to fit an upright A4 or Letter page at full size.
