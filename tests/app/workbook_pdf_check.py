@@ -86,8 +86,9 @@ def main():
             if (h > w) != portrait:
                 fault("page %d (%s) is %s" % (n, on_page[0], "landscape" if w > h else "upright"))
             continue
-        # A page of values: rows that begin with a day number and a date.
-        if re.search(r"^\s*\d+\s+\d\d[./ ]", text, re.M):
+        # A page of values: rows that begin with a day number and a date (30.12. in
+        # German, 30 Dec in English).
+        if re.search(r"^\s*\d+\s+\d\d(\.\d\d\.| [A-Z][a-z]{2})\s", text, re.M):
             values += 1
             if w <= h:
                 fault("page %d of values is upright" % n)
