@@ -34,8 +34,10 @@ void AddAppUsage() {
   // The window's form comes first; it also takes --from-menu.
   if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
   UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
-  UsageForms.push_back("--help | --version");
   if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
+  // --lang may stand in every form that runs the program.
+  for (std::string& form : UsageForms) form += " [--lang LANG]";
+  UsageForms.push_back("--help | --version");
   UsageOptions.insert(
       UsageOptions.begin(),
       {"--from-menu", TrTerminalNoop("started from the desktop menu: pictures go to the pictures folder")});
@@ -45,8 +47,8 @@ void AddAppUsage() {
   UsageOptions.push_back(
       {"--table FILE", TrTerminalNoop("writes the values of every day of a run into FILE, for a spreadsheet")});
   UsageOptions.push_back(
-      {"--answers XYZ|all", TrTerminalNoop("the three answers for --table, one character each (j or J "
-                                           "is yes), or all for the four cases")});
+      {"--answers XYZ|all", TrTerminalNoop("the three answers for --table, one letter each: j J y Y is yes, "
+                                           "n N is no; or all for the four cases")});
   UsageOptions.push_back(
       {"--lang LANG", TrTerminalNoop("the language of the texts (de, en; default: the desktop's)")});
   UsageOptions.push_back(
@@ -219,12 +221,14 @@ int TableMain(int argc, char** argv) {
     WriteUsage(stderr, program);
     return 2;
   }
-  // "all" in any case (ALL is no answer string of three noes); otherwise three answers.
+  // "all" in any case (ALL is no answer string of three noes); otherwise three answers,
+  // each a letter of j, J, y, Y (yes) or n, N (no) in every language.
   const bool allCases = IsAllCases(answers);
-  if (!allCases && std::strlen(answers) != 3) {
+  if (!allCases && !AreTableAnswers(answers)) {
     std::fprintf(stderr,
-                 platform::TrTerminal("%s: --answers needs the three answers as three characters (j or J is yes), "
-                                      "for instance jjn, or all for the four cases side by side, not '%s'\n"),
+                 platform::TrTerminal("%s: --answers needs three answers, each one of the letters j J y Y (yes) "
+                                      "or n N (no), for instance jjn, or all for the four cases side by side, "
+                                      "not '%s'\n"),
                  program, answers);
     WriteUsage(stderr, program);
     return 2;
@@ -240,9 +244,10 @@ int TableMain(int argc, char** argv) {
   }
   InitOrbitConstants();
   if (!allCases) {
-    AnswerEccentricity = answers[0];
-    AnswerObliquity = answers[1];
-    AnswerInside = answers[2];
+    // y is j here whatever the language: the dialogs' yes letter does not decide.
+    AnswerEccentricity = TableAnswerIsYes(answers[0]) ? 'j' : 'n';
+    AnswerObliquity = TableAnswerIsYes(answers[1]) ? 'j' : 'n';
+    AnswerInside = TableAnswerIsYes(answers[2]) ? 'j' : 'n';
     SetSwitchesFromAnswers();
   }
   try {

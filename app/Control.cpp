@@ -61,7 +61,9 @@ void AskParameters() {
   AskChar(platform::Tr("Ekliptikschiefe<>0 (j/n)?"), AnswerObliquity);
   AskChar(platform::Tr("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?"), AnswerInside);
   SetSwitchesFromAnswers();
-  TellHostAnswers(AnswerEccentricity, AnswerObliquity, AnswerInside);
+  // As --answers takes them: j for each yes (the dialogs' own yes letter too), n for the rest.
+  const auto letter = [](char answer) { return IsYes(answer) ? 'j' : 'n'; };
+  TellHostAnswers(letter(AnswerEccentricity), letter(AnswerObliquity), letter(AnswerInside));
   FirstScreen();
   StartDone = true;
   RunAborted = false;

@@ -2,5 +2,6 @@
 // year table of the run's answers; elsewhere nobody listens (Host.cpp, web/Host_web.cpp).
 #pragma once
 
-// The answers of the run that the questions just began (each j, J or another character).
+// The answers of the run that the questions just began, as --answers takes them: each j
+// (yes) or n (no).
 void TellHostAnswers(char eccentricity, char obliquity, char inside);

@@ -1,6 +1,7 @@
 // The year table as a file: CSV or a workbook, by the rules of the file writer.
 #include "app/TableFile.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/Workbook.h"
@@ -54,7 +55,8 @@ void WriteYearTable(const std::string& fileName, bool allCases, bool withReferen
     WriteYearWorkbook(
         fileName, table,
         WorkbookInfo{allCases ? std::string("all")
-                              : answers + (answers.empty() ? "" : ": ") + platform::Windows1252ToUtf8(cases)});
+                              : answers + (answers.empty() ? "" : ": ") + platform::Windows1252ToUtf8(cases),
+                     platform::Windows1252ToUtf8(allCases ? platform::Tr("alle vier F\xE4lle") : cases)});
     return;
   }
   const std::string text = CsvText(table);
@@ -66,3 +68,10 @@ void WriteYearTable(const std::string& fileName, bool allCases, bool withReferen
 }
 
 bool IsAllCases(const std::string& answers) { return AsciiLower(answers) == "all"; }
+
+bool TableAnswerIsYes(char answer) { return answer == 'j' || answer == 'J' || answer == 'y' || answer == 'Y'; }
+
+bool AreTableAnswers(const std::string& answers) {
+  return answers.size() == 3 && std::all_of(answers.begin(), answers.end(),
+                                            [](char c) { return TableAnswerIsYes(c) || c == 'n' || c == 'N'; });
+}

@@ -20,3 +20,10 @@ void WriteYearTable(const std::string& fileName, bool allCases = false, bool wit
 
 // Whether an --answers value asks for the four cases side by side: all, in any case.
 bool IsAllCases(const std::string& answers);
+
+// Whether an --answers value is three answers: each letter one of j J y Y (yes) or n N
+// (no), in every language.
+bool AreTableAnswers(const std::string& answers);
+
+// Whether an answer letter of --answers says yes (j J y Y).
+bool TableAnswerIsYes(char answer);

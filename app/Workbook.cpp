@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,9 @@ class PrivateFolder {
 // --answers all one colour each, the first the screen's.
 constexpr lxw_color_t Red = 0xFF0000;
 constexpr lxw_color_t Blue = 0x0000FF;
-constexpr lxw_color_t Black = 0x000000;
+// libxlsxwriter's black: 0x000000 is its "no colour", which leaves the curve to the
+// chart's automatic colour.
+constexpr lxw_color_t Black = LXW_COLOR_BLACK;
 constexpr lxw_color_t EotColors[] = {0xFF0000, 0xFF9900, 0x990099, 0x996633};
 constexpr lxw_color_t DayLengthColors[] = {0x0000FF, 0x00AAFF, 0x009933, 0x666666};
 
@@ -132,29 +135,102 @@ struct ChartSheet {
   void Place() const { Check(chartsheet_set_chart(sheet, chart), TrNoop("Diagramm")); }
 };
 
-ChartSheet AddChartSheet(lxw_workbook* book, const char* sheetName, const char* title, const char* xName,
-                         const char* yName) {
-  lxw_chartsheet* sheet = workbook_add_chartsheet(book, Utf8(sheetName).c_str());
-  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Diagrammblatt"));
+// A chart's title with the case it shows: "Zeitgleichung (mit Exzentrizit\xE4t, ohne
+// Ekliptikschiefe)", so that a printed chart says what it is.
+std::string ChartTitle(const char* title, const std::string& caseName) {
+  return Utf8(title) + " (" + caseName + ")";
+}
+
+lxw_chart* AddChart(lxw_workbook* book, const std::string& title, const char* xName, const char* yName) {
   lxw_chart* chart = workbook_add_chart(book, LXW_CHART_SCATTER_SMOOTH);
   if (!chart) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Diagramm"));
-  chart_title_set_name(chart, Utf8(title).c_str());
+  chart_title_set_name(chart, title.c_str());
   chart_axis_set_name(chart->x_axis, Utf8(xName).c_str());
   chart_axis_set_name(chart->y_axis, Utf8(yName).c_str());
-  chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
   // The numbers at the plot's edges, not on the zero lines through the curves.
   chart_axis_set_label_position(chart->x_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
   chart_axis_set_label_position(chart->y_axis, LXW_CHART_AXIS_LABEL_POSITION_LOW);
+  return chart;
+}
+
+// A chart sheet printed as a page of its own, landscape.
+ChartSheet AddChartSheet(lxw_workbook* book, const char* sheetName, const std::string& title, const char* xName,
+                         const char* yName) {
+  lxw_chartsheet* sheet = workbook_add_chartsheet(book, Utf8(sheetName).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Diagrammblatt"));
+  chartsheet_set_landscape(sheet);
+  lxw_chart* chart = AddChart(book, title, xName, yName);
+  chart_legend_set_position(chart, LXW_CHART_LEGEND_BOTTOM);
   return ChartSheet{sheet, chart};
 }
 
 // A chart over the days of the run, 0 to 366, as the screen's horizontal axis.
-ChartSheet AddDayChart(lxw_workbook* book, const char* sheetName, const char* title, const char* yName) {
+ChartSheet AddDayChart(lxw_workbook* book, const char* sheetName, const std::string& title, const char* yName) {
   const ChartSheet c = AddChartSheet(book, sheetName, title, TrNoop("Tag"), yName);
   chart_axis_set_min(c.chart->x_axis, 0);
   chart_axis_set_max(c.chart->x_axis, 366);
   chart_axis_set_major_unit(c.chart->x_axis, 30);
   return c;
+}
+
+// The number of characters of a UTF-8 text (its code points).
+std::size_t Characters(const std::string& utf8) {
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The words of a header, in characters, as a spreadsheet wraps it at its spaces.
+std::vector<std::size_t> WordLengths(const std::string& utf8) {
+  std::vector<std::size_t> words;
+  std::size_t start = 0;
+  while (start <= utf8.size()) {
+    const std::size_t end = std::min(utf8.find(' ', start), utf8.size());
+    if (end > start) words.push_back(Characters(utf8.substr(start, end - start)));
+    start = end + 1;
+  }
+  return words;
+}
+
+// How many lines the words take, wrapped at their spaces in lines of width characters.
+int WrappedLines(const std::vector<std::size_t>& words, std::size_t width) {
+  int lines = 0;
+  std::size_t used = 0;
+  for (std::size_t w : words) {
+    if (lines == 0 || used + 1 + w > width) {
+      ++lines;
+      used = w;
+    } else {
+      used += 1 + w;
+    }
+  }
+  return lines;
+}
+
+// The header's lines at most, and the width of a column in characters of the default
+// font: wide enough for its longest word in bold (a word is never cut), for the header
+// in HeaderLines lines and for the numbers (a sign, two digits, the decimals).
+constexpr int HeaderLines = 4;
+double ColumnWidth(const YearTableColumn& c) {
+  const std::vector<std::size_t> words = WordLengths(c.header);
+  // Bold letters are about a tenth wider than the width's unit; one and a half for the
+  // margins.
+  const auto room = [](std::size_t chars) { return static_cast<double>(chars) * 1.1 + 1.5; };
+  std::size_t chars = words.empty() ? 1 : *std::max_element(words.begin(), words.end());
+  while (WrappedLines(words, chars) > HeaderLines) ++chars;
+  const double numbers = static_cast<double>(4 + c.decimals) + 2;
+  return std::max({room(chars), numbers, 8.0});
+}
+
+// The page setup of a sheet of values: landscape, at full size (as many pages across as
+// that takes, each page across before the next down), the header row and the columns
+// before firstValue on every page, a footer with the sheet's name and the page.
+void SetValuesPages(lxw_worksheet* sheet, lxw_col_t firstValue) {
+  worksheet_set_landscape(sheet);
+  worksheet_print_across(sheet);
+  Check(worksheet_repeat_rows(sheet, 0, 0), TrNoop("Seiteneinrichtung"));
+  if (firstValue > 0) Check(worksheet_repeat_columns(sheet, 0, firstValue - 1), TrNoop("Seiteneinrichtung"));
+  worksheet_gridlines(sheet, LXW_SHOW_ALL_GRIDLINES);
+  Check(worksheet_set_footer(sheet, "&L&A&R&P / &N"), TrNoop("Seiteneinrichtung"));
 }
 
 void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
@@ -173,14 +249,15 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
     format_set_num_format(f, DecimalFormat(c.decimals).c_str());
     formats.push_back(f);
   }
+  lxw_col_t firstValue = 0;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
     const YearTableColumn& c = table.columns[i];
     Check(worksheet_write_string(sheet, 0, Col(i), c.header.c_str(), header), TrNoop("Kopfzeile"));
-    // Wide enough for the header in up to three lines, and for the numbers.
-    const double width = std::max(10.0, std::min(40.0, static_cast<double>(c.header.size()) / 2.5 + 2));
-    worksheet_set_column(sheet, Col(i), Col(i), width, nullptr);
+    worksheet_set_column(sheet, Col(i), Col(i), ColumnWidth(c), nullptr);
+    if (firstValue == Col(i) && (c.quantity == Quantity::Day || c.quantity == Quantity::Date)) ++firstValue;
   }
-  worksheet_set_row(sheet, 0, 48, nullptr);
+  // The header's lines of bold text.
+  worksheet_set_row(sheet, 0, 15.0 * HeaderLines + 3, nullptr);
   for (std::size_t d = 0; d < table.rows.size(); ++d) {
     const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
     for (std::size_t i = 0; i < table.rows[d].size(); ++i) {
@@ -201,13 +278,111 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
     }
   }
   worksheet_freeze_panes(sheet, 1, 0);
+  SetValuesPages(sheet, firstValue);
 }
 
-void WriteCharts(lxw_workbook* book, const YearTableData& table) {
+// The equation of time as an angle: minutes of time times a quarter degree.
+constexpr double DegreesPerMinute = 0.25;
+
+// The analemma's axes in degrees, and its chart's size in pixels: the plot area (the
+// chart less its title, the axes' numbers and names and its margins, about the margins
+// below as LibreOffice lays it out, measured on its print) gives a degree about the same
+// length on both axes, as on the sky.
+constexpr double AnalemmaXMin = -10, AnalemmaXMax = 10, AnalemmaXUnit = 2;
+constexpr double AnalemmaYMin = -25, AnalemmaYMax = 25, AnalemmaYUnit = 5;
+// Small enough for the chart to fit an upright A4 or Letter page at full size.
+constexpr double AnalemmaPixelsPerDegree = 13;
+constexpr double AnalemmaMarginX = 90, AnalemmaMarginY = 190;
+// libxlsxwriter's chart is 480 x 288 pixels before scaling.
+constexpr double DefaultChartWidth = 480, DefaultChartHeight = 288;
+
+// The analemma: where the sun stands at the same clock time each day, its declination
+// over the equation of time as an angle, both in degrees: the tall figure eight. A sheet
+// of its own holds the chart, sized to keep the degrees square, and the values it draws
+// (day, equation of time in degrees, declination) beside it; printed, the chart alone
+// on one portrait page.
+void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t eot, std::size_t declination,
+                   const std::string& caseName) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Analemma")).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
+  lxw_format* header = workbook_add_format(book);
+  format_set_bold(header);
+  lxw_format* degrees = workbook_add_format(book);
+  format_set_num_format(degrees, "0.000");
+  // The values from the column after the chart's.
+  const double width = AnalemmaPixelsPerDegree * (AnalemmaXMax - AnalemmaXMin) + AnalemmaMarginX;
+  const double height = AnalemmaPixelsPerDegree * (AnalemmaYMax - AnalemmaYMin) + AnalemmaMarginY;
+  constexpr double ColumnPixels = 64, RowPixels = 20;
+  const lxw_col_t first = static_cast<lxw_col_t>(width / ColumnPixels) + 2;
+  const lxw_row_t chartRows = static_cast<lxw_row_t>((height + 20) / RowPixels) + 1;
+  // The cells under the chart at sizes of their own, which every spreadsheet keeps (a
+  // default row is 20 pixels in Excel, 17 in LibreOffice): the chart's size is theirs.
+  worksheet_set_column(sheet, 0, first - 1, (ColumnPixels - 5) / 7, nullptr);
+  for (lxw_row_t r = 0; r <= std::max(chartRows, LastRow(table)); ++r)
+    worksheet_set_row(sheet, r, RowPixels * 0.75, nullptr);
+  const YearTableColumn headers[] = {
+      table.columns[0],
+      {Utf8(TrNoop("Zeitgleichung als Winkel in \xB0")), "", Quantity::EquationOfTime, 3, -1},
+      table.columns[declination],
+  };
+  for (lxw_col_t i = 0; i < 3; ++i) {
+    Check(worksheet_write_string(sheet, 0, first + i, headers[i].header.c_str(), header), TrNoop("Kopfzeile"));
+    // The header on one line: the rows keep their size.
+    worksheet_set_column(sheet, first + i, first + i, static_cast<double>(Characters(headers[i].header)) * 1.1 + 2,
+                         nullptr);
+  }
+  for (std::size_t d = 0; d < table.rows.size(); ++d) {
+    const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
+    const std::vector<TableCell>& cells = table.rows[d];
+    Check(worksheet_write_number(sheet, row, first, static_cast<double>(cells[0].value), nullptr), TrNoop("Zahl"));
+    Check(worksheet_write_number(sheet, row, first + 1, static_cast<double>(cells[eot].value) * DegreesPerMinute,
+                                 degrees),
+          TrNoop("Zahl"));
+    Check(worksheet_write_number(sheet, row, first + 2, static_cast<double>(cells[declination].value), degrees),
+          TrNoop("Zahl"));
+  }
+  lxw_chart* chart =
+      AddChart(book, ChartTitle(TrNoop("Analemma"), caseName),
+               TrNoop("Zeitgleichung als Winkel in \xB0 (1 min = 0,25\xB0)"), TrNoop("Deklination delta in \xB0"));
+  chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+  lxw_chart_font titleFont{};
+  titleFont.size = 12;
+  titleFont.bold = LXW_TRUE;
+  chart_title_set_name_font(chart, &titleFont);
+  chart_axis_set_min(chart->x_axis, AnalemmaXMin);
+  chart_axis_set_max(chart->x_axis, AnalemmaXMax);
+  chart_axis_set_major_unit(chart->x_axis, AnalemmaXUnit);
+  chart_axis_set_min(chart->y_axis, AnalemmaYMin);
+  chart_axis_set_max(chart->y_axis, AnalemmaYMax);
+  chart_axis_set_major_unit(chart->y_axis, AnalemmaYUnit);
+  chart_axis_major_gridlines_set_visible(chart->x_axis, LXW_TRUE);
+  chart_axis_major_gridlines_set_visible(chart->y_axis, LXW_TRUE);
+  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+  const std::string name = Utf8(TrNoop("Analemma"));
+  chart_series_set_categories(series, name.c_str(), 1, first + 1, LastRow(table), first + 1);
+  chart_series_set_values(series, name.c_str(), 1, first + 2, LastRow(table), first + 2);
+  chart_series_set_name(series, Utf8(TrNoop("Sonne zur selben Uhrzeit")).c_str());
+  chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+  lxw_chart_line line{};
+  line.color = Red;
+  line.width = 1.5f;
+  chart_series_set_line(series, &line);
+  lxw_chart_options place{};
+  place.x_offset = 10;
+  place.y_offset = 10;
+  place.x_scale = width / DefaultChartWidth;
+  place.y_scale = height / DefaultChartHeight;
+  Check(worksheet_insert_chart_opt(sheet, 0, 0, chart, &place), TrNoop("Diagramm"));
+  // Printed: the chart alone on one page, upright, at its size.
+  worksheet_set_portrait(sheet);
+  Check(worksheet_print_area(sheet, 0, 0, chartRows, first - 1), TrNoop("Seiteneinrichtung"));
+}
+
+void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::string& caseName) {
   const std::size_t day = 0;
   const bool cases = !table.cases.empty();
-  const ChartSheet eot =
-      AddDayChart(book, TrNoop("Zeitgleichung"), TrNoop("Zeitgleichung"), TrNoop("Zeitgleichung in min"));
+  const ChartSheet eot = AddDayChart(book, TrNoop("Zeitgleichung"), ChartTitle(TrNoop("Zeitgleichung"), caseName),
+                                     TrNoop("Zeitgleichung in min"));
   const std::vector<std::size_t> eots = ColumnsOf(table, Quantity::EquationOfTime);
   for (std::size_t k = 0; k < eots.size(); ++k)
     AddSeries(eot.chart, table, day, eots[k], SeriesName(table, eots[k], TrNoop("Modell")),
@@ -216,9 +391,9 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table) {
     AddSeries(eot.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), Black);
   eot.Place();
 
-  const ChartSheet length =
-      AddDayChart(book, TrNoop("Tagesl\xE4nge"), TrNoop("Abweichung der Tagesl\xE4nge von 24 h"),
-                  TrNoop("(Tagesl\xE4nge-24h) in s"));
+  const ChartSheet length = AddDayChart(book, TrNoop("Tagesl\xE4nge"),
+                                        ChartTitle(TrNoop("Abweichung der Tagesl\xE4nge von 24 h"), caseName),
+                                        TrNoop("(Tagesl\xE4nge-24h) in s"));
   const std::vector<std::size_t> lengths = ColumnsOf(table, Quantity::DayLength);
   for (std::size_t k = 0; k < lengths.size(); ++k)
     AddSeries(length.chart, table, day, lengths[k], SeriesName(table, lengths[k], TrNoop("Modell")),
@@ -227,24 +402,33 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table) {
 
   const std::vector<std::size_t> differences = ColumnsOf(table, Quantity::ModelMinusReal);
   if (!differences.empty()) {
-    const ChartSheet diff = AddDayChart(book, TrNoop("Modell - genau"), TrNoop("Modell minus wirkliche Sonne"),
-                                        TrNoop("Modell - genau in s"));
+    const ChartSheet diff =
+        AddDayChart(book, TrNoop("Modell - genau"), ChartTitle(TrNoop("Modell minus wirkliche Sonne"), caseName),
+                    TrNoop("Modell - genau in s"));
     for (std::size_t k = 0; k < differences.size(); ++k)
       AddSeries(diff.chart, table, day, differences[k],
                 SeriesName(table, differences[k], TrNoop("Modell - genau")), cases ? EotColors[k % 4] : Red);
     diff.Place();
   }
 
-  // The analemma: where the sun stands at the same clock time each day, its declination
-  // over the equation of time: the figure eight.
   const std::vector<std::size_t> declinations = ColumnsOf(table, Quantity::Declination);
-  if (!declinations.empty() && !eots.empty()) {
-    const ChartSheet analemma =
-        AddChartSheet(book, TrNoop("Analemma"), TrNoop("Analemma: Deklination \xFC\x62\x65r der Zeitgleichung"),
-                      TrNoop("Zeitgleichung in min"), TrNoop("Deklination delta in \xB0"));
-    AddSeries(analemma.chart, table, eots[0], declinations[0], Utf8(TrNoop("Sonne zur selben Uhrzeit")), Red);
-    analemma.Place();
-  }
+  if (!declinations.empty() && !eots.empty()) WriteAnalemma(book, table, eots[0], declinations[0], caseName);
+}
+
+// A date as the table writes it, in every language: 2001-12-30.
+std::string IsoDate(const CalDate& d) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+  return buf;
+}
+
+// The calendar date n days after date.
+CalDate DaysAfter(const CalDate& date, int n) {
+  CalDate later{};
+  Real hm = 0;
+  // At noon, far from the day's ends.
+  JDToCal(later, hm, CalToJD(CalDate{date.day + n, date.month, date.year}, 12.0L));
+  return later;
 }
 
 void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const WorkbookInfo& info) {
@@ -256,8 +440,9 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
   lxw_format* wrap = workbook_add_format(book);
   format_set_text_wrap(wrap);
   format_set_align(wrap, LXW_ALIGN_VERTICAL_TOP);
+  constexpr double ValueWidth = 90;
   worksheet_set_column(sheet, 0, 0, 40, nullptr);
-  worksheet_set_column(sheet, 1, 1, 90, wrap);
+  worksheet_set_column(sheet, 1, 1, ValueWidth, wrap);
   // Printed, both columns on one page across.
   worksheet_set_landscape(sheet);
   worksheet_fit_to_pages(sheet, 1, 0);
@@ -265,8 +450,10 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
   const auto line = [&](const std::string& key, const std::string& value) {
     worksheet_write_string(sheet, row, 0, key.c_str(), bold);
     worksheet_write_string(sheet, row, 1, value.c_str(), wrap);
-    // A spreadsheet does not grow a row for wrapped text it did not wrap itself.
-    if (value.size() > 100) worksheet_set_row(sheet, row, 30, nullptr);
+    // A spreadsheet does not grow a row for wrapped text it did not wrap itself: the
+    // lines the text takes, at 15 points each.
+    const std::size_t lines = Characters(value) / static_cast<std::size_t>(ValueWidth + 5) + 1;
+    if (lines > 1) worksheet_set_row(sheet, row, 15.0 * static_cast<double>(lines), nullptr);
     ++row;
   };
   line(Utf8(TrNoop("Programm")), std::string("zeitgleichung ") + ZG_VERSION);
@@ -279,10 +466,31 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
           : info.answers;
   line(Utf8(TrNoop("Antworten")), answers);
   if (!table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].kind == TableCell::Kind::Date) {
-    const CalDate& d = table.rows[0][1].date;
-    line(Utf8(TrNoop("Startdatum")),
-         platform::Windows1252ToUtf8(platform::TrFormat("%02d.%02d.%04d (Tag 0)", d.day, d.month, d.year)));
+    // The first row's date is the start's date in UT, 23:00 of the day before the start
+    // at 0 h CET.
+    const CalDate& ut = table.rows[0][1].date;
+    line(Utf8(TrNoop("Start (Tag 0)")),
+         platform::Windows1252ToUtf8(
+             platform::TrFormat("%s, 0 Uhr MEZ (der 0. Januar %d) = %s, 23 Uhr UT (Weltzeit)",
+                                IsoDate(DaysAfter(ut, 1)).c_str(), DaysAfter(ut, 2).year, IsoDate(ut).c_str())));
+    // An almanac's equation of time for 0 h UT of the date is 23 hours before the row's:
+    // it differs by 23/24 of a day's change, the day length's deviation.
+    double change = 0;
+    for (std::size_t c : ColumnsOf(table, Quantity::DayLength))
+      for (const std::vector<TableCell>& cells : table.rows)
+        if (cells[c].kind == TableCell::Kind::Number)
+          change = std::max(change, std::fabs(static_cast<double>(cells[c].value)) * 23.0 / 24.0);
+    line(Utf8(TrNoop("Zeitpunkt der Zeilen")),
+         platform::Windows1252ToUtf8(platform::TrFormat(
+             "Tag k liegt k Tage nach dem Start (Tag 1 ist der 1. Januar, 0 Uhr MEZ). Jede Zeile gilt um 0 Uhr "
+             "MEZ, das ist 23 Uhr UT des Tages davor; die Spalte Datum ist das Datum in UT. Ein Jahrbuch, das "
+             "die Zeitgleichung f\xFCr 0 Uhr UT dieses Datums gibt, nennt den Wert 23 Stunden fr\xFCher: bis "
+             "zu %.0f s anders.",
+             change)));
   }
+  line(Utf8(TrNoop("Vorzeichen")),
+       Utf8(TrNoop("Zeitgleichung = mittlere minus wahre Sonne in Rektaszension, das ist wahre minus mittlere "
+                   "Sonnenzeit: positiv, wenn die Sonne vor der mittleren Sonne durch den Meridian geht")));
   if (table.withReference)
     line(Utf8(TrNoop("Wirkliche Sonne")),
          Utf8(TrNoop("berechnet mit ERFA (Essential Routines for Fundamental Astronomy der IAU): scheinbare "
@@ -303,7 +511,7 @@ fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, c
   if (!book) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Arbeitsmappe"));
   try {
     WriteValuesSheet(book, table);
-    WriteCharts(book, table);
+    WriteCharts(book, table, info.caseName);
     WriteInfoSheet(book, table, info);
   } catch (...) {
     workbook_close(book);

@@ -8,7 +8,8 @@
 
 // What the workbook's information sheet says of the run.
 struct WorkbookInfo {
-  std::string answers;  // the answers as given (--answers), "all" for the four cases
+  std::string answers;   // the answers as given (--answers), "all" for the four cases
+  std::string caseName;  // the case the table shows, for the charts' titles (UTF-8)
 };
 
 // Writes the table as an xlsx workbook to fileName by the rules of the file writer (a

@@ -17,22 +17,28 @@ namespace {
 constexpr const char* ByteOrderMark = "\xEF\xBB\xBF";
 constexpr int DaysOfARun = 367;
 
-// A number for a German spreadsheet: 21 significant digits, decimal comma. The sign of
-// a zero stays (the declination without obliquity is -0, as on the screen); a
-// spreadsheet reads "-0" as 0.
-std::string NumberField(Real v) {
+// A number for a spreadsheet: 21 significant digits, with the dialect's decimal mark.
+// The sign of a zero stays (the declination without obliquity is -0, as on the screen);
+// a spreadsheet reads "-0" as 0.
+std::string NumberField(Real v, char decimal) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.21LG", v);
   for (char* p = buf; *p; ++p)
-    if (*p == '.') *p = ',';
+    if (*p == '.') *p = decimal;
   return buf;
 }
 
-// A field as the CSV holds it: one with a comma (a decimal comma, a header naming a
-// case) is quoted, so that an import that takes the comma as a separator too (as
-// LibreOffice's dialog does by default) keeps it whole.
+// A field as the CSV holds it: one with a character that LibreOffice's import dialog
+// splits at by default (comma, semicolon, tab) or with a quote or a line end (a decimal
+// comma, a header naming a case) is quoted, so that the import keeps it whole.
 std::string CsvField(const std::string& field) {
-  return field.find(',') == std::string::npos ? field : "\"" + field + "\"";
+  if (field.find_first_of(",;\t\"\r\n") == std::string::npos) return field;
+  std::string quoted = "\"";
+  for (char c : field) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
 }
 
 // The date as a spreadsheet reads it in every locale: 2001-12-30. It is the date the
@@ -76,17 +82,25 @@ struct TableColumn {
 
 // The columns, in their order. Every table is made from this list.
 const TableColumn Columns[] = {
-    {TrNoop("Tag"), TrNoop("Tag des Laufs, 0 bis 366 (Tag 0 ist der Start)"), Scope::Day, Quantity::Day, 0,
+    {TrNoop("Tag"),
+     TrNoop("Tag des Laufs, 0 bis 366: Tag 0 ist der Start am 0. Januar 2002 (31. Dezember 2001), 0 Uhr MEZ, "
+            "Tag k liegt k Tage danach"),
+     Scope::Day, Quantity::Day, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}};
      }},
-    {TrNoop("Datum"), TrNoop("das Datum, das der Bildschirm zeigt"), Scope::Day, Quantity::Date, 0,
+    // The row's instant is 0 h CET of the day after, 23:00 UT of this date.
+    {TrNoop("Datum (23 Uhr UT)"),
+     TrNoop("das Datum des Zeitpunkts der Zeile in Weltzeit (UT), wie der Bildschirm es zeigt: die Werte "
+            "gelten um 23 Uhr UT dieses Tages, 0 Uhr MEZ des folgenden"),
+     Scope::Day, Quantity::Date, 0,
      [](const DayValues& v, Real) {
        return TableCell{TableCell::Kind::Date, 0.0L, v.date};
      }},
     {TrNoop("Zeitgleichung in min"),
-     TrNoop("Zeitgleichung, mittlere minus wahre Sonne, in Minuten (die rote Kurve)"), Scope::PerCase,
-     Quantity::EquationOfTime, 3, [](const DayValues& v, Real) { return Number(v.eot); }},
+     TrNoop("Zeitgleichung, mittlere minus wahre Sonne in Rektaszension, das ist wahre minus mittlere "
+            "Sonnenzeit, in Minuten (die rote Kurve)"),
+     Scope::PerCase, Quantity::EquationOfTime, 3, [](const DayValues& v, Real) { return Number(v.eot); }},
     {TrNoop("(Tagesl\xE4nge-24h) in s"),
      TrNoop("Abweichung des wahren Sonnentags von 24 h, in Sekunden (die blaue Kurve)"), Scope::PerCase,
      Quantity::DayLength, 2, [](const DayValues& v, Real) { return NumberAfterDayZero(v, v.dayLengthDiff); }},
@@ -200,23 +214,36 @@ YearTableData YearTableValues(bool allCases, bool withReference) {
   return TableOf(runs, cases, withReference);
 }
 
-std::string CsvText(const YearTableData& table) {
+CsvDialect CsvDialectOfLanguage() {
+  // TRANSLATORS: the field separator of a CSV file as a spreadsheet in this language reads it by default (one character).
+  const char* separator = platform::TrContext("CSV separator", ";");
+  // TRANSLATORS: the decimal mark of numbers in a CSV file in this language (one character, not the separator).
+  const char* decimal = platform::TrContext("CSV decimal mark", ",");
+  // One character each, two different ones, neither a part of a number or a quote.
+  const auto single = [](const char* c) {
+    return c[0] && !c[1] && std::string("0123456789+-Ee\"\r\n").find(c[0]) == std::string::npos;
+  };
+  const bool usable = single(separator) && single(decimal) && separator[0] != decimal[0];
+  return usable ? CsvDialect{separator[0], decimal[0]} : CsvDialect{};
+}
+
+std::string CsvText(const YearTableData& table, const CsvDialect& dialect) {
   std::string text = ByteOrderMark;
   std::string row;
   for (std::size_t i = 0; i < table.columns.size(); ++i) {
-    if (i > 0) row += ';';
+    if (i > 0) row += dialect.separator;
     row += CsvField(table.columns[i].header);
   }
   text += row + "\r\n";
   for (const std::vector<TableCell>& cells : table.rows) {
     row.clear();
     for (std::size_t i = 0; i < cells.size(); ++i) {
-      if (i > 0) row += ';';
+      if (i > 0) row += dialect.separator;
       const TableCell& c = cells[i];
       switch (c.kind) {
         case TableCell::Kind::Empty: break;
         case TableCell::Kind::Whole: row += std::to_string(static_cast<long long>(c.value)); break;
-        case TableCell::Kind::Number: row += CsvField(NumberField(c.value)); break;
+        case TableCell::Kind::Number: row += CsvField(NumberField(c.value, dialect.decimal)); break;
         case TableCell::Kind::Date: row += IsoDate(c.date); break;
       }
     }

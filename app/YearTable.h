@@ -49,17 +49,32 @@ struct YearTableData {
 // The values of YearTable (or with allCases of YearTableOfAllCases), cell by cell.
 YearTableData YearTableValues(bool allCases, bool withReference);
 
-// The table's CSV text, as YearTable describes it.
-std::string CsvText(const YearTableData& table);
+// How a CSV file writes its fields: the field separator and the decimal mark.
+struct CsvDialect {
+  char separator = ';';
+  char decimal = ',';
+};
+
+// The dialect of the texts' language, as its spreadsheets read a CSV file with their
+// default import: semicolons and a decimal comma in German (and the program's own
+// texts), commas and a decimal point in English (the catalogue's "CSV separator" and
+// "CSV decimal mark"; a translation that would make the file ambiguous gives German's).
+CsvDialect CsvDialectOfLanguage();
+
+// The table's CSV text, as YearTable describes it, in the given dialect.
+std::string CsvText(const YearTableData& table, const CsvDialect& dialect = CsvDialectOfLanguage());
 
 // The table of a whole run, day 0 to day 366, for the switches in force
 // (EccentricityOn, ObliquityOn): a run of its own, with the day step's computations in
 // the day step's order, starting from the true sun's memory at program start, so the
 // values are those of the program's first run with these answers. UTF-8 with a byte
-// order mark, CRLF line ends, a header row, fields separated by semicolons, the date as
-// YYYY-MM-DD, numbers with a decimal comma and 21 significant digits (enough to give
-// back every bit of the values), a field with a comma in quotes (so that an import that
-// also splits at commas keeps the decimal comma); values the run does not have yet (the day length and
+// order mark, CRLF line ends, a header row, fields separated by the language's separator
+// (CsvDialectOfLanguage: semicolons in German, commas in English), the date as
+// YYYY-MM-DD (the date in UT of the row's instant, 23:00 UT), numbers with the
+// language's decimal mark and 21 significant digits (enough to give back every bit of
+// the values), a field with a comma, semicolon, tab or quote in quotes (so that an
+// import that splits at all of them, as LibreOffice's default does, keeps the field
+// whole); values the run does not have yet (the day length and
 // the true sun's rates of day 0, which has no previous day) are empty fields.
 // withReference adds two columns after the model's: the equation of time of the real
 // sun at the row's instant (RealEquationOfTime of StartJD + day, minutes) and the

@@ -126,7 +126,8 @@ void BM_AllCasesTableFile(benchmark::State& state) {
   const YearTableData table = YearTableValues(true, true);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string file = workbook ? YearWorkbookBytes(table, WorkbookInfo{"all"}) : CsvText(table);
+    const std::string file =
+        workbook ? YearWorkbookBytes(table, WorkbookInfo{"all", "alle vier F\xC3\xA4lle"}) : CsvText(table);
     bytes = file.size();
     benchmark::DoNotOptimize(file.data());
   }

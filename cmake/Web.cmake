@@ -58,7 +58,10 @@ function(zg_web_programs)
   add_executable(zeitgleichung-node main_web.cpp)
   target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
   zg_warnings(zeitgleichung-node)
-  target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  # The language from the process's LANG, LANGUAGE, LC_ALL and LC_MESSAGES.
+  target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+    "--pre-js=${CMAKE_SOURCE_DIR}/app/web/node_environment.js")
+  set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/node_environment.js")
   set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
   foreach(font IN LISTS ZG_FONT_FILES)

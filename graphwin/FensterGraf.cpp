@@ -207,21 +207,46 @@ std::vector<UsageRow> UsageOptions = {
     {"--format png|bmp", TrTerminalNoop("the file type of the saved pictures (default bmp)")},
 };
 
+namespace {
+
+// The usage text's placeholders, translated where they stand as words of their own
+// ("--table FILE" is "--table DATEI" in German).
+std::string WithPlaceholders(std::string text) {
+  // TRANSLATORS: the placeholders of the usage text (ASCII capitals, as the man page writes them).
+  for (const char* word : {TrTerminalNoop("FILE"), TrTerminalNoop("WxH"), TrTerminalNoop("LANG")}) {
+    const std::string own = word, translated = platform::TrTerminal(word);
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    for (std::size_t at = text.find(own); at != std::string::npos; at = text.find(own, at)) {
+      const bool whole =
+          (at == 0 || !letter(text[at - 1])) && (at + own.size() == text.size() || !letter(text[at + own.size()]));
+      if (whole) text.replace(at, own.size(), translated);
+      at += whole ? translated.size() : own.size();
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 void WriteUsage(std::FILE* out, const std::string& program) {
   std::string text;
   for (std::size_t i = 0; i < UsageForms.size(); ++i) {
     const std::string head = platform::TrTerminal("usage: ");
     text += i == 0 ? head : std::string(head.size(), ' ');
     text += program;
-    if (!UsageForms[i].empty()) text += " " + UsageForms[i];
+    if (!UsageForms[i].empty()) text += " " + WithPlaceholders(UsageForms[i]);
     text += "\n";
   }
+  std::vector<std::string> options;
   std::size_t width = 0;
-  for (const UsageRow& row : UsageOptions) width = std::max(width, row.option.size());
+  for (const UsageRow& row : UsageOptions) {
+    options.push_back(WithPlaceholders(row.option));
+    width = std::max(width, options.back().size());
+  }
   if (!UsageOptions.empty()) text += platform::TrTerminal("options:\n");
-  for (const UsageRow& row : UsageOptions)
-    text += "  " + row.option + std::string(width + 3 - row.option.size(), ' ') +
-            platform::TrTerminal(row.meaning.c_str()) + "\n";
+  for (std::size_t i = 0; i < UsageOptions.size(); ++i)
+    text += "  " + options[i] + std::string(width + 3 - options[i].size(), ' ') +
+            platform::TrTerminal(UsageOptions[i].meaning.c_str()) + "\n";
   std::fputs(text.c_str(), out);
 }
 

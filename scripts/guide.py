@@ -32,6 +32,8 @@ LANGUAGES = {"Anleitung.md": "de", "Guide.md": "en"}
 # The quotation marks around a link's label in the plain text.
 QUOTES = {"de": ("\u201e", "\u201c"), "en": ("\u201c", "\u201d")}
 SYSTEM_NAMES = {"linux": "Linux", "windows": "Windows"}
+# A picture in the plain text: where to see it (the HTML guide beside the text).
+PICTURE_NOTES = {"de": "[Bild: {alt}; zu sehen in Anleitung.html]", "en": "[Picture: {alt}; see Guide.html]"}
 WIDTH = 78
 
 
@@ -232,8 +234,12 @@ def wrap(text, first, rest):
 def to_text(blocks, system, lang):
     out = []
     for b in blocks:
-        if b.system not in (None, system) or b.kind == "image":
+        if b.system not in (None, system):
             continue
+        if b.kind == "image":
+            # The text carries no picture: it says what the picture shows and where it is,
+            # so that a sentence that ends in a colon before it still leads somewhere.
+            out += wrap(PICTURE_NOTES[lang].format(alt=b.alt), "", "")
         if b.kind == "heading":
             text = inline_text(b.text, lang)
             out += [text, "=-~~"[b.level - 1] * len(text)] if b.level < 4 else [text]
@@ -250,7 +256,10 @@ def to_text(blocks, system, lang):
                 indent = "  " * (depth * 2)
                 out += wrap(inline_text(text, lang), indent + bullet, indent + " " * len(bullet))
         elif b.kind == "table":
-            rows = [[inline_text(c, lang) for c in row] for row in [b.header] + b.rows]
+            # A row for another system only ("aus dem Men\u00fc (Linux)") is left out.
+            others = ["(%s)" % SYSTEM_NAMES[o] for o in SYSTEMS if o != system]
+            kept = [row for row in b.rows if not any(row[0].rstrip().endswith(o) for o in others)]
+            rows = [[inline_text(c, lang) for c in row] for row in [b.header] + kept]
             widths = [max(len(row[k]) for row in rows) for k in range(len(b.header))]
             if sum(widths) + 2 * (len(widths) - 1) <= WIDTH:
                 for n, row in enumerate(rows):

@@ -49,6 +49,11 @@ TEST_PACKAGES=(
   python3
   python3-openpyxl
   libreoffice-calc-nogui
+  # Calibri's metrics, the workbook's font, as a desktop LibreOffice has them (column
+  # widths, and so the analemma's size, are counted in its digits).
+  fonts-crosextra-carlito
+  # The workbook printed to PDF, looked at page by page.
+  poppler-utils
 )
 
 # Building the Debian package (dpkg-shlibdeps computes its dependencies, dpkg-buildflags

@@ -2,6 +2,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,11 +101,15 @@ double FittingZoom(double requested, int physicalWidth, int physicalHeight, cons
   if (requested == LargestZoom) return largest;
   if (requested <= largest) return requested;
   char text[320];
+  // The factor used in whole hundredths, written with the language's decimal mark (the
+  // translation's, between its two numbers).
+  const long hundredths = std::lround(largest * 100);
   std::snprintf(text, sizeof text,
                 TrTerminal("%s %g would leave the program a screen of %dx%d, smaller than the %dx%d its layout "
-                           "needs; zoom %.2f is used"),
+                           "needs; zoom %ld.%02ld is used"),
                 what.c_str(), requested, static_cast<int>(physicalWidth / requested),
-                static_cast<int>(physicalHeight / requested), LayoutWidth, LayoutHeight, largest);
+                static_cast<int>(physicalHeight / requested), LayoutWidth, LayoutHeight, hundredths / 100,
+                hundredths % 100);
   note = text;
   return largest;
 }

@@ -69,18 +69,24 @@ messages() {  # LANGENV: the texts of --help, a wrong argument and two file erro
   run "msg-$1-arg" "$2" -- --zom 2
   run "msg-$1-script" "$2" -- --headless --script fehlt.txt
   run "msg-$1-table" "$2" -- --table "$work/fehlt/jahr.csv" --answers jjn
-  cat "$work/msg-$1/out" "$work/msg-$1-arg/err" "$work/msg-$1-script/err" "$work/msg-$1-table/err"
+  run "msg-$1-answers" "$2" -- --table "$work/jahr.csv" --answers yes
+  cat "$work/msg-$1/out" "$work/msg-$1-arg/err" "$work/msg-$1-script/err" "$work/msg-$1-table/err" \
+    "$work/msg-$1-answers/err"
 }
 messages de LANG=de_DE.UTF-8 >"$work/de.txt"
 messages en LANG=en_US.UTF-8 >"$work/en.txt"
 for expected in "Aufruf: " "Optionen:" "Titelblatt: " "unbekannte oder falsch stehende Angabe '--zom'" \
                 "fehlt.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden" \
-                "jahr.csv kann nicht geschrieben werden: Datei oder Ordner nicht gefunden"; do
+                "jahr.csv kann nicht geschrieben werden: Datei oder Ordner nicht gefunden" \
+                "--table DATEI --answers XYZ|all [--reference] [--lang SPRACHE]" "  --size BxH " \
+                "jede einer der Buchstaben j J y Y (ja) oder n N (nein)"; do
   grep -qF -- "$expected" "$work/de.txt" || { cat "$work/de.txt" >&2; fail "German: no '$expected'"; }
 done
 for expected in "usage: " "options:" "title page: " "unknown or misplaced argument '--zom'" \
                 "fehlt.txt: cannot read the script: no such file or folder" \
-                "jahr.csv cannot be written: no such file or folder"; do
+                "jahr.csv cannot be written: no such file or folder" \
+                "--table FILE --answers XYZ|all [--reference] [--lang LANG]" "  --size WxH " \
+                "each one of the letters y Y j J (yes) or n N (no)"; do
   grep -qF -- "$expected" "$work/en.txt" || { cat "$work/en.txt" >&2; fail "English: no '$expected'"; }
 done
 # Words of the other language (the option names and the file names aside).

@@ -343,7 +343,7 @@ TEST_F(YearTableTest, HeaderAndFormatForAGermanSpreadsheet) {
   EccentricityOn = ObliquityOn = true;
   const std::string text = YearTable();
   const std::string header =
-      "\xEF\xBB\xBFTag;Datum;Zeitgleichung in min;(Tagesl\xC3\xA4nge-24h) in s;Deklination delta in \xC2\xB0;"
+      "\xEF\xBB\xBFTag;Datum (23 Uhr UT);Zeitgleichung in min;(Tagesl\xC3\xA4nge-24h) in s;Deklination delta in \xC2\xB0;"
       "vlambda (ekliptikale L\xC3\xA4nge) in \xC2\xB0/d;valpha (Rektaszension) in \xC2\xB0/d;"
       "valpham (mittlere Sonne) in \xC2\xB0/d\r\n";
   EXPECT_EQ(text.compare(0, header.size(), header), 0) << text.substr(0, header.size());
@@ -389,7 +389,7 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
     EXPECT_EQ(l.back(), '\r');
     l.pop_back();
   }
-  std::string header = "Tag;Datum";
+  std::string header = "Tag;Datum (23 Uhr UT)";
   for (const char* column : {"Zeitgleichung in min", "(Tagesl\xC3\xA4nge-24h) in s"})
     for (const Single& c : cases) header += std::string(";\"") + column + " (" + c.name + ")\"";
   EXPECT_EQ(lines[0], header);
@@ -407,6 +407,92 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
   // The cases differ: each column is its own case's.
   EXPECT_NE(singles[0][100].field[Eot], singles[1][100].field[Eot]);
   EXPECT_NE(singles[1][100].field[Eot], singles[2][100].field[Eot]);
+}
+
+// A CSV line split at sep outside quotes, each field without its quotes ("" is a quote).
+std::vector<std::string> SplitQuoted(const std::string& line, char sep) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == sep && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The lines of a CSV text after its byte order mark, without their CRLF.
+std::vector<std::string> CsvLines(const std::string& text) {
+  std::vector<std::string> lines = Split(text.substr(3), '\n');
+  lines.pop_back();
+  for (std::string& l : lines)
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+  return lines;
+}
+
+// The English dialect (commas, decimal points) holds the German table's fields, each
+// number with a point for its comma; every field an import splits at (comma, semicolon)
+// is quoted, so both dialects split into the same columns with LibreOffice's defaults.
+TEST_F(YearTableTest, TheEnglishDialectHoldsTheGermanFields) {
+  InitOrbitConstants();
+  EccentricityOn = ObliquityOn = true;
+  for (const bool allCases : {false, true}) {
+    SCOPED_TRACE(allCases ? "all cases" : "one case");
+    const YearTableData table = YearTableValues(allCases, true);
+    const std::string german = CsvText(table, CsvDialect{';', ','});
+    const std::string english = CsvText(table, CsvDialect{',', '.'});
+    EXPECT_EQ(german, CsvText(table)) << "German is the default here";
+    const std::vector<std::string> de = CsvLines(german), en = CsvLines(english);
+    ASSERT_EQ(de.size(), en.size());
+    for (std::size_t i = 0; i < de.size(); ++i) {
+      std::vector<std::string> want = SplitQuoted(de[i], ';');
+      if (i > 0)
+        for (std::string& f : want) std::replace(f.begin(), f.end(), ',', '.');
+      EXPECT_EQ(SplitQuoted(en[i], ','), want) << "line " << i + 1;
+      // Split at every separator the import dialog takes, the columns stay.
+      for (const char other : {',', ';', '\t'}) {
+        EXPECT_EQ(SplitQuoted(en[i], other).size(), other == ',' ? want.size() : 1u) << en[i];
+        EXPECT_EQ(SplitQuoted(de[i], other).size(), other == ';' ? want.size() : 1u) << de[i];
+      }
+    }
+    EXPECT_NE(en[1].find(",-2.8000000000001"), std::string::npos) << en[1];
+  }
+}
+
+// The date of every row is the UT date of its instant, 23:00 UT (0 h CET of the next day).
+TEST_F(YearTableTest, TheDateIsTheInstantsDateInUT) {
+  const std::vector<Row> t = TableFor(true, true);
+  ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
+  for (const Row& r : t) {
+    const Real jd = StartJD + r.day;
+    // The hour in UT: a Julian day begins at noon.
+    const Real hours = (jd + 0.5L - std::floor(jd + 0.5L)) * 24;
+    EXPECT_REAL_NEAR(hours, 23, 1e-6L) << r.day;
+    // The civil date of the Julian day number (Fliegel and Van Flandern).
+    const long j = static_cast<long>(std::floor(jd + 0.5L));
+    long l = j + 68569;
+    const long n = 4 * l / 146097;
+    l -= (146097 * n + 3) / 4;
+    const long i = 4000 * (l + 1) / 1461001;
+    l = l - 1461 * i / 4 + 31;
+    const long k = 80 * l / 2447;
+    const long day = l - 2447 * k / 80;
+    l = k / 11;
+    const long month = k + 2 - 12 * l, year = 100 * (n - 49) + i + l;
+    char iso[64];
+    std::snprintf(iso, sizeof iso, "%04ld-%02ld-%02ld", year, month, day);
+    EXPECT_EQ(r.date, iso) << r.day;
+  }
+  EXPECT_EQ(t[0].date, "2001-12-30");
+  EXPECT_EQ(t[2].date, "2002-01-01") << "day 1 is 1 January 0 h CET, day 2 its 23:00 UT";
 }
 
 // The true sun's solve starts from the previous result, which moves the last digits;
@@ -638,7 +724,7 @@ TEST_F(TableFileTest, ALinkStaysALink) {
 TEST_F(TableFileTest, CommandLine) {
   std::string err;
   const fs::path file = dir_ / "jahr.csv";
-  EXPECT_EQ(Run({"--table", file.string(), "--answers", "nJx"}, err), 0) << err;
+  EXPECT_EQ(Run({"--table", file.string(), "--answers", "nJn"}, err), 0) << err;
   EXPECT_EQ(err, "");
   // n: no eccentricity; J: obliquity.
   EXPECT_FALSE(EccentricityOn);
@@ -661,6 +747,32 @@ TEST_F(TableFileTest, CommandLine) {
   EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases(true));
   fs::remove(allFile);
 
+  // Each letter of j J y Y says yes and n N no, whatever letter the dialogs take for yes
+  // (j in German, y in English, o in a French catalogue): y is j on the command line.
+  struct Good {
+    const char* answers;
+    bool eccentricity, obliquity;
+  };
+  const Good good[] = {{"yyn", true, true},  {"YyN", true, true},  {"jJn", true, true},
+                       {"yJN", true, true},  {"nYn", false, true}, {"Nny", false, false},
+                       {"jnn", true, false}, {"Ynj", true, false}, {"NNN", false, false}};
+  for (const char yes : {'j', 'y', 'o'}) {
+    SetYesLetter(yes);
+    for (const Good& g : good) {
+      SCOPED_TRACE(std::string(g.answers) + " with the yes letter " + yes);
+      EccentricityOn = !g.eccentricity;
+      ObliquityOn = !g.obliquity;
+      ASSERT_EQ(Run({"--table", file.string(), "--answers", g.answers}, err), 0) << err;
+      EXPECT_EQ(EccentricityOn, g.eccentricity);
+      EXPECT_EQ(ObliquityOn, g.obliquity);
+      EXPECT_EQ(ReadFile(file), YearTable());
+    }
+    std::string answers = "jj";
+    answers += yes == 'o' ? 'o' : 'x';
+    EXPECT_EQ(Run({"--table", file.string(), "--answers", answers}, err), 2) << answers;
+  }
+  SetYesLetter('j');
+
   // The order of the two options does not matter.
   EXPECT_EQ(Run({"--answers", "jjj", "--table", file.string()}, err), 0) << err;
   EXPECT_TRUE(EccentricityOn);
@@ -675,6 +787,8 @@ TEST_F(TableFileTest, CommandLine) {
     EXPECT_EQ(ReadFile(file), YearTable(true));
   }
 
+  // The message names the letters.
+  const char* const Letters = "each one of the letters j J y Y (yes) or n N (no)";
   struct Bad {
     std::vector<std::string> args;
     const char* message;
@@ -689,13 +803,22 @@ TEST_F(TableFileTest, CommandLine) {
       {{"--table", file.string(), "--answers", "jjn", "--reference", "--reference"}, "usage:"},
       {{"--reference", "--table", file.string()}, "usage:"},
       {{"--reference"}, "usage:"},
-      {{"--table", file.string(), "--reference", "--answers", "jj"}, "three characters"},
-      {{"--table", file.string(), "--answers", "jj"}, "three characters"},
-      {{"--table", file.string(), "--answers", "jjnn"}, "three characters"},
+      {{"--table", file.string(), "--reference", "--answers", "jj"}, Letters},
+      {{"--table", file.string(), "--answers", "jj"}, Letters},
+      {{"--table", file.string(), "--answers", "jjnn"}, Letters},
+      // Three characters, but not each a yes or a no letter.
+      {{"--table", file.string(), "--answers", "yes"}, Letters},
+      {{"--table", file.string(), "--answers", "nnX"}, Letters},
+      {{"--table", file.string(), "--answers", "jaj"}, Letters},
+      {{"--table", file.string(), "--answers", "j n"}, Letters},
+      {{"--table", file.string(), "--answers", ""}, Letters},
+      {{"--table", file.string(), "--answers", "jj\xC3\xA4"}, Letters},
+      {{"--table", file.string(), "--answers", "\xFF\xFEj"}, Letters},
+      {{"--table", file.string(), "--answers", "<&>"}, Letters},
       {{"--table", (dir_ / "fehlt" / "a.csv").string(), "--answers", "jjn"},
        "kann nicht geschrieben werden: Datei oder Ordner nicht gefunden",
        1},
-      {{"--table", file.string(), "--answers", "alle"}, "three characters"},
+      {{"--table", file.string(), "--answers", "alle"}, Letters},
       // The file name stays as given (UTF-8), the program's own texts become UTF-8.
       {{"--table", (dir_ / "fehlt" / "Jahres\xC3\274bersicht.csv").string(), "--answers", "jjn"},
        "fehlt/Jahres\xC3\274bersicht.csv kann nicht geschrieben werden: ",

@@ -146,7 +146,10 @@ name = sys.argv[1]
 if name.endswith(".xlsx"):
     print(re.search(r'<sheet name="([^"]*)"', zipfile.ZipFile(name).read("xl/workbook.xml").decode()).group(1))
 else:
-    print(open(name, encoding="utf-8-sig").readline().split(";")[0])
+    # The first column's name, and the separator of the language: German semicolons,
+    # English commas.
+    first, sep = re.match(r"([^;,]*)([;,])", open(name, encoding="utf-8-sig").readline()).groups()
+    print(first if sep == {"Tag": ";", "Day": ","}.get(first) else first + sep + " (the other language's separator)")
 EOF
 }
 

@@ -42,8 +42,8 @@ const Texts = {
     lang: "en", caption: "Parameter input",
     buttons: [["Answer yes", "y", "y Return"], ["Answer no", "n", "n Return"], ["Single step on/off", "e", "e"],
       ["Pause", "p", "p"], ["Save picture", "s", "s"], ["New input", "Esc", "Escape"],
-      ["Full screen (F11)", "Full screen", ""], ["The year's values for the last answers", "Table (jahr.csv)", ""],
-      ["The year's values and curves as a workbook", "Workbook (jahr.xlsx)", ""]],
+      ["Full screen (F11)", "Full screen", ""], ["The year's values for the last answers", "Table (year.csv)", ""],
+      ["The year's values and curves as a workbook", "Workbook (year.xlsx)", ""]],
     ended: ["The program has ended.", "To start it again, reload the page.", "Start again"],
   },
 };
@@ -117,12 +117,14 @@ async function runCase(browser, c) {
   if (errors.length) throw new Error(`${c.name}: ${errors.join("; ")}`);
 }
 
-// The table and the workbook of the page's answers (the program once more, on its own).
-async function downloadTables(page, folder) {
+// The table and the workbook of the page's answers (the program once more, on its own),
+// named in the page's language.
+async function downloadTables(page, folder, language) {
+  const name = language === "en" ? "year" : "jahr";
   await page.click("#table");
-  await download(folder, "jahr.csv");
+  await download(folder, `${name}.csv`);
   await page.click("#workbook");
-  await download(folder, "jahr.xlsx");
+  await download(folder, `${name}.xlsx`);
 }
 
 // A page that only starts, for the language that its address or the browser chooses;
@@ -130,7 +132,7 @@ async function downloadTables(page, folder) {
 async function startOnly(page, c, folder) {
   await page.goto(c.url);
   await expectLanguage(page, c.language);
-  if (c.table) await downloadTables(page, folder);
+  if (c.table) await downloadTables(page, folder, c.language);
   console.log(`${c.name}: the page and the program in ${c.language}` +
     (c.table ? `, downloads ${fs.readdirSync(folder).join(" ")}` : ""));
 }
@@ -158,7 +160,7 @@ async function runSteps(page, c, folder) {
   if (c.touch) await page.click('#keys button[data-keys="s"]');
   else await type(page, ["s"]);
   await download(folder, c.picture);
-  if (c.table) await downloadTables(page, folder);
+  if (c.table) await downloadTables(page, folder, c.language);
   // The program ends, by Ctrl+C or by Esc in a question of a new input (Esc, then Esc
   // for the question): the page says so.
   if (c.end === "ctrl+c") {

@@ -72,13 +72,23 @@ for f in "$work"/linux/batch/zeitgleichung0*.bmp; do
 done
 [ "$(ls "$work"/node/batch/zeitgleichung0*.bmp | wc -l)" -eq 4 ] || { echo "FAIL: not four batch pictures" >&2; exit 1; }
 
+# The node program takes its language from the process's LANG, as the Linux program does.
+for lang in de_DE.UTF-8:Tag en_US.UTF-8:Day; do
+  (cd "$work/node" && env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="${lang%%:*}" node --no-experimental-fetch \
+    "$root/build/web/program/node/zeitgleichung.js" --table "lang.csv" --answers jjn)
+  head -c 6 "$work/node/lang.csv" | grep -q "${lang#*:}" ||
+    { echo "FAIL: the node program under LANG=${lang%%:*} wrote $(head -c 20 "$work/node/lang.csv")" >&2; exit 1; }
+done
+
 # one-file-lang-en: the tables of the answers the page starts with, before any run.
 for table in jjn-1024:jjn:de one-file-njn-1280:njn:de en-nyy-1280:nyy:en one-file-lang-en:jjn:en; do
   IFS=: read -r name answers lang <<<"$table"
+  # The page names its files in its language.
+  [ "$lang" = en ] && file=year || file=jahr
   "$linux/zeitgleichung" --lang "$lang" --table "$work/linux/$name.csv" --answers "$answers"
-  echo "$name/jahr.csv (answers $answers, $lang):"
-  "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/jahr.csv" 1e-12
-  [ "$(head -c 2 "$work/page/$name/jahr.xlsx")" = PK ] ||
-    { echo "FAIL: $name/jahr.xlsx is no workbook" >&2; exit 1; }
+  echo "$name/$file.csv (answers $answers, $lang):"
+  "$linux/tests/table_compare" "$work/linux/$name.csv" "$work/page/$name/$file.csv" 1e-12
+  [ "$(head -c 2 "$work/page/$name/$file.xlsx")" = PK ] ||
+    { echo "FAIL: $name/$file.xlsx is no workbook" >&2; exit 1; }
 done
 echo "web page in Chromium: pass"

@@ -1,4 +1,5 @@
-// Compares two year tables value by value: the text fields must be equal, the numbers
+// Compares two year tables (either dialect: German semicolons and decimal commas, English
+// commas and decimal points) value by value: the text fields must be equal, the numbers
 // may differ by at most a tolerance. Prints the largest difference of each column.
 // Usage: table_compare A.csv B.csv [TOLERANCE]; exit status 0 when they agree.
 #include <cmath>
@@ -11,30 +12,57 @@
 
 namespace {
 
-std::vector<std::vector<std::string>> ReadTable(const char* fileName, bool& ok) {
+// The fields of a CSV line split at sep outside quotes, without their quotes.
+std::vector<std::string> Fields(const std::string& line, char sep) {
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+      fields.back() += '"';
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (c == sep && !quoted) {
+      fields.emplace_back();
+    } else {
+      fields.back() += c;
+    }
+  }
+  return fields;
+}
+
+// The table's rows. Its dialect is the first separator of its header: a semicolon (German:
+// decimal commas) or a comma (English: decimal points); decimal is set to its decimal mark.
+std::vector<std::vector<std::string>> ReadTable(const char* fileName, bool& ok, char& decimal) {
   std::ifstream in(fileName, std::ios::binary);
   ok = static_cast<bool>(in);
   std::vector<std::vector<std::string>> rows;
   std::string line;
+  char sep = ';';
+  decimal = ',';
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string f;
-    while (std::getline(s, f, ';')) {
-      // A field with a comma is quoted; the quotes are no part of it.
-      if (f.size() >= 2 && f.front() == '"' && f.back() == '"') f = f.substr(1, f.size() - 2);
-      fields.push_back(f);
+    if (rows.empty()) {
+      const std::size_t first = line.find_first_of(";,");
+      if (first != std::string::npos && line[first] == ',') {
+        sep = ',';
+        decimal = '.';
+      }
     }
-    rows.push_back(fields);
+    rows.push_back(Fields(line, sep));
   }
   return rows;
 }
 
-// A number with a decimal comma, read to the full 64-bit significand; false for text.
-bool Number(std::string f, long double& v) {
+// A number with the table's decimal mark, read to the full 64-bit significand; false for
+// text.
+bool Number(std::string f, char decimal, long double& v) {
   for (char& c : f)
-    if (c == ',') c = '.';
+    if (c == decimal)
+      c = '.';
+    else if (c == '.' || c == ',')
+      return false;
   if (f.empty()) return false;
   char* end = nullptr;
   v = std::strtold(f.c_str(), &end);
@@ -50,8 +78,9 @@ int main(int argc, char** argv) {
   }
   const long double tolerance = argc > 3 ? std::strtold(argv[3], nullptr) : 0.0L;
   bool okA = false, okB = false;
-  const auto a = ReadTable(argv[1], okA);
-  const auto b = ReadTable(argv[2], okB);
+  char decimalA = ',', decimalB = ',';
+  const auto a = ReadTable(argv[1], okA, decimalA);
+  const auto b = ReadTable(argv[2], okB, decimalB);
   if (!okA || !okB || a.empty()) {
     std::fprintf(stderr, "table_compare: cannot read %s\n", okA ? argv[2] : argv[1]);
     return 2;
@@ -71,7 +100,7 @@ int main(int argc, char** argv) {
     }
     for (std::size_t c = 0; c < columns; ++c) {
       long double x = 0, y = 0;
-      if (r > 0 && Number(a[r][c], x) && Number(b[r][c], y)) {
+      if (r > 0 && Number(a[r][c], decimalA, x) && Number(b[r][c], decimalB, y)) {
         const long double d = std::fabs(x - y);
         if (d > largest[c]) largest[c] = d;
         if (d != 0) ++differing[c];

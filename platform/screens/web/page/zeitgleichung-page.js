@@ -230,8 +230,11 @@
             hasFocus: () => false, showTexts: () => {} },
     });
   }
-  document.getElementById("table").addEventListener("click", () => table("jahr.csv"));
-  document.getElementById("workbook").addEventListener("click", () => table("jahr.xlsx"));
+  // The file's name is the one its button shows, in the page's language: "Tabelle (jahr.csv)",
+  // "Table (year.csv)".
+  const shownName = (id, name) => (document.getElementById(id).textContent.match(/\(([^()]+)\)\s*$/) || [])[1] || name;
+  document.getElementById("table").addEventListener("click", () => table(shownName("table", "jahr.csv")));
+  document.getElementById("workbook").addEventListener("click", () => table(shownName("workbook", "jahr.xlsx")));
   // After a button the keys go to the program again.
   for (const button of document.querySelectorAll("#keys button")) {
     button.addEventListener("click", () => canvas.focus());
