@@ -39,26 +39,23 @@ set(ZG_FONT_LIBS ZG::freetype)
 set(ZG_PNG_LIBS ZG::png)
 
 # The program twice: zeitgleichung for the page, zeitgleichung-node for node (the batch
-# mode and the table on the machine's own files, for the tests). The page's program is a
+# mode and the table on the machine's own files, for the tests; it reads its WebAssembly
+# code itself, so that every Node.js runs it as it is). The page's program is a
 # module (Zeitgleichung) that its script starts; its title pages, fonts and catalogues
 # lie in its own file system beside it, in /zeitgleichung; its wait for events gives the
-# browser back its turn (Asyncify).
+# browser back its turn (Asyncify). The one-file page (scripts/web.sh) is the same
+# program, its WebAssembly code written into the page.
 function(zg_web_programs)
   set(page_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=Zeitgleichung
       -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
   target_link_options(zeitgleichung PRIVATE ${page_options})
   set_target_properties(zeitgleichung PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
-  # The same in one file: the WebAssembly code inside the script.
-  add_executable(zeitgleichung-single main_web.cpp)
-  target_link_libraries(zeitgleichung-single PRIVATE zg_app zg_platform_web)
-  zg_warnings(zeitgleichung-single)
-  target_link_options(zeitgleichung-single PRIVATE ${page_options} -sSINGLE_FILE=1)
-  set_target_properties(zeitgleichung-single PROPERTIES OUTPUT_NAME zeitgleichung
-    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/single")
   add_executable(zeitgleichung-node main_web.cpp)
   target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
   zg_warnings(zeitgleichung-node)
-  target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
+    "--pre-js=${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js")
+  set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js")
   set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
   foreach(font IN LISTS ZG_FONT_FILES)
@@ -103,7 +100,7 @@ function(zg_web_files)
     string(REGEX REPLACE "@.*" "" source "${file}")
     list(APPEND sources "${source}")
   endforeach()
-  foreach(target zeitgleichung zeitgleichung-single)
+  foreach(target zeitgleichung)
     target_link_options(${target} PRIVATE ${embedded})
     # Linked again when one of them changes.
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${sources})

@@ -32,19 +32,25 @@ const Days = 90;
 const Texts = {
   de: {
     lang: "de", caption: "Eingabe der Parameter",
-    buttons: [["Antwort ja", "j", "j Return"], ["Antwort nein", "n", "n Return"], ["Einzelschritt an/aus", "e", "e"],
-      ["Pause", "p", "p"], ["Bild speichern", "s", "s"], ["Neue Eingabe", "Esc", "Escape"],
+    buttons: [["Antwort ja", "Ja", "j Return"], ["Antwort nein", "Nein", "n Return"],
+      ["Einen Tag weiter (Leertaste)", "N\u00e4chster Tag", "space"], ["Taste e", "Einzelschritt an/aus", "e"],
+      ["Taste p", "Pause", "p"], ["Taste s", "Bild speichern", "s"], ["Taste Esc", "Neue Eingabe", "Escape"],
       ["Vollbild (F11)", "Vollbild", ""], ["Die Werte des Jahres f\u00fcr die letzten Antworten", "Tabelle (jahr.csv)", ""],
-      ["Die Werte und Kurven des Jahres als Arbeitsmappe", "Arbeitsmappe (jahr.xlsx)", ""]],
-    ended: ["Das Programm ist beendet.", "Zum Neustart die Seite neu laden.", "Neu starten"],
+      ["Die Werte und Kurven des Jahres als Arbeitsmappe", "Arbeitsmappe (jahr.xlsx)", ""],
+      ["Das Programm beenden (Strg+C)", "Beenden", ""]],
+    ended: ["", "Das Programm ist beendet.", "Zum Neustart die Seite neu laden.", "Neu starten"],
+    saved: "Gespeichert als ",
   },
   en: {
     lang: "en", caption: "Parameter input",
-    buttons: [["Answer yes", "y", "y Return"], ["Answer no", "n", "n Return"], ["Single step on/off", "e", "e"],
-      ["Pause", "p", "p"], ["Save picture", "s", "s"], ["New input", "Esc", "Escape"],
+    buttons: [["Answer yes", "Yes", "y Return"], ["Answer no", "No", "n Return"],
+      ["One day on (space bar)", "Next day", "space"], ["Key e", "Single step on/off", "e"], ["Key p", "Pause", "p"],
+      ["Key s", "Save picture", "s"], ["Key Esc", "New input", "Escape"],
       ["Full screen (F11)", "Full screen", ""], ["The year's values for the last answers", "Table (jahr.csv)", ""],
-      ["The year's values and curves as a workbook", "Workbook (jahr.xlsx)", ""]],
-    ended: ["The program has ended.", "To start it again, reload the page.", "Start again"],
+      ["The year's values and curves as a workbook", "Workbook (jahr.xlsx)", ""],
+      ["End the program (Ctrl+C)", "Quit", ""]],
+    ended: ["", "The program has ended.", "To start it again, reload the page.", "Start again"],
+    saved: "Saved as ",
   },
 };
 
@@ -71,6 +77,9 @@ async function download(folder, name, seconds = 20) {
   }
   throw new Error(`no download ${name} in ${folder}`);
 }
+
+// Whether the button is disabled.
+const disabled = (page, selector) => page.$eval(selector, (b) => b.disabled);
 
 // The canvas's pixels, to see when the screen has come to rest.
 const canvasPixels = (page) => page.evaluate(() => document.getElementById("screen").toDataURL());
@@ -103,7 +112,7 @@ async function runCase(browser, c) {
   page.on("pageerror", (e) => errors.push(`page error: ${e.message || e}`));
   page.on("console", (m) => { if (process.env.ZG_WEB_CONSOLE) console.log(`${c.name} console: ${m.text()}`); });
   page.on("requestfailed", (r) => errors.push("request failed: " + r.url()));
-  await page.setViewport({ width: c.viewport[0], height: c.viewport[1] });
+  await page.setViewport({ width: c.viewport[0], height: c.viewport[1], hasTouch: !!c.touch, isMobile: !!c.touch });
   const cdp = await page.target().createCDPSession();
   await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   try {
@@ -125,6 +134,35 @@ async function downloadTables(page, folder) {
   await download(folder, "jahr.xlsx");
 }
 
+// The site from a server of its own, once; then the server is stopped and the page
+// reloaded: the service worker has kept the program, which starts from it.
+async function offline(page, c) {
+  const server = await serve(path.resolve(siteDir), "/offline/");
+  const url = `http://127.0.0.1:${server.address().port}/offline/index.html?size=1024x768`;
+  try {
+    await page.goto(url);
+    await expectLanguage(page, c.language);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 }).catch(() => {});
+  } finally {
+    server.closeAllConnections();
+    server.close();
+  }
+  await sleep(500);
+  await page.reload();
+  await expectLanguage(page, c.language);
+  const fromWorker = await page.evaluate(() => performance.getEntriesByType("navigation")[0].workerStart > 0);
+  if (!fromWorker) throw new Error("the reloaded page did not come from the service worker");
+  // It runs: three answers and a day.
+  await sleep(1500);
+  await type(page, ["j", "Enter", "j", "Enter", "n", "Enter"], 300);
+  await page.waitForFunction(() => !document.getElementById("step").disabled, { timeout: 10000 });
+  const before = await canvasPixels(page);
+  await type(page, ["Space"]);
+  await page.waitForFunction((b) => document.getElementById("screen").toDataURL() !== b, { timeout: 5000 }, before);
+  console.log(`${c.name}: reloaded with the server stopped, from the service worker, and stepped a day`);
+}
+
 // A page that only starts, for the language that its address or the browser chooses;
 // with table, its tables of the answers it starts with (jjn).
 async function startOnly(page, c, folder) {
@@ -144,24 +182,50 @@ async function runSteps(page, c, folder) {
   // The title page, then the question dialog (whose caret blinks: the screen never rests).
   await sleep(1500);
   if (c.touch) {
-    // The answers with the buttons below the canvas, as on a tablet.
+    // The answers with the buttons below the canvas, as on a tablet; while a question is
+    // open the day's step cannot be touched.
+    if (!(await disabled(page, "#step")) || (await disabled(page, "#yes"))) {
+      throw new Error("in a question the answers are not the buttons to touch");
+    }
     for (const answer of c.answers) {
-      await page.click(`#keys button[data-keys="${answer} Return"]`);
+      await page.tap(`#keys button[data-keys="${answer} Return"]`);
       await sleep(300);
+    }
+    await page.waitForFunction(() => !document.getElementById("step").disabled, { timeout: 10000 });
+    if (!(await disabled(page, "#yes"))) throw new Error("the answer buttons stay on in the run");
+    // The run begins in single steps: half the days by the button, half by a touch on
+    // the screen.
+    const box = await (await page.$("#screen")).boundingBox();
+    for (let day = 0; day < Days; ++day) {
+      if (day % 2 === 0) await page.tap("#step");
+      else await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+      await sleep(25);
     }
   } else {
     await type(page, [...c.answers].flatMap((a) => [a, "Enter"]), 300);
+    // The run begins in single steps: each key is one day.
+    await type(page, Array(Days).fill("Space"));
   }
-  // The run begins in single steps: each key is one day.
-  await type(page, Array(Days).fill("Space"));
   await settle(page);
-  if (c.touch) await page.click('#keys button[data-keys="s"]');
+  if (c.touch) await page.tap("#save");
   else await type(page, ["s"]);
   await download(folder, c.picture);
+  // The page says under which name the picture went.
+  const saved = Texts[c.language].saved + c.picture;
+  await page.waitForFunction((t) => document.getElementById("notice").textContent === t
+    && document.getElementById("notice").classList.contains("shown"), { timeout: 5000 }, saved);
   if (c.table) await downloadTables(page, folder);
   // The program ends, by Ctrl+C or by Esc in a question of a new input (Esc, then Esc
   // for the question): the page says so.
-  if (c.end === "ctrl+c") {
+  if (c.end === "button") {
+    // The end button asks first: one touch alone ends nothing.
+    await page.tap("#end");
+    await sleep(1500);
+    if (await page.evaluate(() => document.getElementById("ended").classList.contains("shown"))) {
+      throw new Error("one touch on the end button ended the program");
+    }
+    await page.tap("#end");
+  } else if (c.end === "ctrl+c") {
     await page.keyboard.down("Control");
     await page.keyboard.press("KeyC");
     await page.keyboard.up("Control");
@@ -196,11 +260,12 @@ async function runSteps(page, c, folder) {
       // carries the catalogues as well.
       { name: "one-file-lang-en", url: `${onePageUrl}?lang=en`, viewport: [1100, 900], language: "en", table: true,
         steps: startOnly },
+      { name: "offline", viewport: [1100, 900], language: "de", steps: offline },
     ] },
     // en-US: the first part of the tag has a catalogue; the buttons answer with y.
     { languages: "en-US,en", cases: [
       { name: "en-nyy-1280", url: `${site}?size=1280x800`, viewport: [1400, 900], answers: "nyy", language: "en",
-        picture: "zeitgleichung01.bmp", touch: true, table: true },
+        picture: "zeitgleichung01.bmp", touch: true, table: true, end: "button" },
     ] },
     // No language with a catalogue: the program's own German texts.
     { languages: "fr-FR,fr", cases: [
