@@ -81,8 +81,9 @@ async function download(folder, name, seconds = 20) {
 // Whether the button is disabled.
 const disabled = (page, selector) => page.$eval(selector, (b) => b.disabled);
 
-// The canvas's pixels, to see when the screen has come to rest.
-const canvasPixels = (page) => page.evaluate(() => document.getElementById("screen").toDataURL());
+// The screen's pixels (its canvases'), to see when it has come to rest.
+const canvasPixels = (page) => page.evaluate(() =>
+  [...document.querySelectorAll("#screen canvas")].map((c) => c.toDataURL()).join(" "));
 
 async function settle(page, ms = 30000) {
   let last = await canvasPixels(page);
@@ -159,8 +160,20 @@ async function offline(page, c) {
   await page.waitForFunction(() => !document.getElementById("step").disabled, { timeout: 10000 });
   const before = await canvasPixels(page);
   await type(page, ["Space"]);
-  await page.waitForFunction((b) => document.getElementById("screen").toDataURL() !== b, { timeout: 5000 }, before);
+  for (let waited = 0; (await canvasPixels(page)) === before; waited += 100) {
+    if (waited > 5000) throw new Error("the day did not step");
+    await sleep(100);
+  }
   console.log(`${c.name}: reloaded with the server stopped, from the service worker, and stepped a day`);
+}
+
+// A page asked for a screen it refuses: it says why, on the page.
+async function refused(page, c) {
+  await page.goto(c.url);
+  await page.waitForFunction(() => document.getElementById("ended").classList.contains("shown"), { timeout: 30000 });
+  const why = await page.$eval("#why", (e) => e.textContent);
+  if (!why.startsWith(c.why)) throw new Error(`the page says "${why}", not "${c.why}..."`);
+  console.log(`${c.name}: ${why}`);
 }
 
 // A page that only starts, for the language that its address or the browser chooses;
@@ -237,9 +250,8 @@ async function runSteps(page, c, folder) {
   await page.waitForFunction(() => document.getElementById("ended").classList.contains("shown"), {
     timeout: 10000,
   });
-  const size = await page.evaluate(() => [document.getElementById("screen").width,
-    document.getElementById("screen").height]);
-  console.log(`${c.name}: screen ${size[0]}x${size[1]}, title page after ${toTitle} ms, ` +
+  const size = await page.$eval("#screen", (e) => e.dataset.size);
+  console.log(`${c.name}: screen ${size}, title page after ${toTitle} ms, ` +
     `downloads ${fs.readdirSync(folder).join(" ")}`);
 }
 
@@ -261,6 +273,13 @@ async function runSteps(page, c, folder) {
       { name: "one-file-lang-en", url: `${onePageUrl}?lang=en`, viewport: [1100, 900], language: "en", table: true,
         steps: startOnly },
       { name: "offline", viewport: [1100, 900], language: "de", steps: offline },
+      // Sizes the desktop's --size refuses, and one whose screen the page's memory cannot hold.
+      ...[["99999x99999", "Die Gr\u00f6\u00dfe ?size=99999x99999 passt nicht"],
+        ["99999999999999999999x768", "Die Gr\u00f6\u00dfe ?size=99999999999999999999x768 passt nicht"],
+        ["0800x600", "Die Gr\u00f6\u00dfe ?size=0800x600 passt nicht"],
+        ["16384x16384", "F\u00fcr einen Bildschirm von 16384 x 16384 Pixeln reicht der Speicher der Seite nicht."]]
+        .map(([size, why], i) => ({ name: `refused-${i}`, url: `${site}?size=${size}`, viewport: [1100, 900], why: why,
+          steps: refused })),
     ] },
     // en-US: the first part of the tag has a catalogue; the buttons answer with y.
     { languages: "en-US,en", cases: [

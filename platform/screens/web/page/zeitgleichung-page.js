@@ -1,5 +1,5 @@
 // The page around the program: it starts the program (zeitgleichung.js, the module
-// Zeitgleichung) on the canvas, hands it the page's keys, mouse, touches and focus,
+// Zeitgleichung) on the screen's canvases, hands it the page's keys, mouse, touches and focus,
 // offers the pictures and tables it writes as downloads (and says under which name),
 // keeps its button bar in step with what the program does, and says when it has ended.
 //
@@ -11,8 +11,15 @@
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
-  const canvas = document.getElementById("screen");
-  const context = canvas.getContext("2d");
+  // The screen: canvases side by side, each for a square of the program's screen, so
+  // that the browser copies for its compositor only the squares that changed; the whole
+  // shown at the area's scale.
+  const screenBox = document.getElementById("screen");
+  const TileSize = 256;
+  // How far each canvas reaches into its right and lower neighbours: beyond the reach of
+  // the browser's smoothing when it shows the screen reduced (a phone shows it at a third).
+  const TileOverlap = 8;
+  let tiles = [];
   const area = document.getElementById("screen-area");
   const ended = document.getElementById("ended");
   const notice = document.getElementById("notice");
@@ -134,12 +141,48 @@
   // zoom of 2) shows each pixel as a sharp block, as the desktop build's zoom does; any
   // other factor scales smoothly.
   function sharpness() {
-    const r = canvas.getBoundingClientRect();
-    if (!canvas.width || !r.width) return;
-    const f = Math.min(r.width / canvas.width, r.height / canvas.height) * (window.devicePixelRatio || 1);
-    canvas.style.imageRendering = Math.abs(f - Math.round(f)) < 0.01 && f >= 1.99 ? "pixelated" : "auto";
+    if (!screenBox.width) return;
+    const f = fit() * (window.devicePixelRatio || 1);
+    screenBox.style.imageRendering = Math.abs(f - Math.round(f)) < 0.01 && f >= 1.99 ? "pixelated" : "auto";
+  }
+
+  // Shows the screen as large as the area holds it, its shape kept, centred; returns the
+  // scale.
+  function fit() {
+    if (!screenBox.width) return 1;
+    const w = area.clientWidth, h = area.clientHeight;
+    const scale = Math.min(w / screenBox.width, h / screenBox.height);
+    const left = (w - screenBox.width * scale) / 2, top = (h - screenBox.height * scale) / 2;
+    screenBox.style.transform = `translate(${left}px, ${top}px) scale(${scale})`;
+    return scale;
+  }
+
+  // The canvases of a screen of width x height pixels. Each reaches TileOverlap pixels
+  // into its right and lower neighbours, which lie over it there: the smoothed edge of
+  // each lies over its neighbour's own pixels, so that no seam shows between them.
+  function makeTiles(width, height) {
+    screenBox.textContent = "";
+    screenBox.width = width;
+    screenBox.height = height;
+    screenBox.dataset.size = `${width}x${height}`;
+    screenBox.style.width = width + "px";
+    screenBox.style.height = height + "px";
+    tiles = [];
+    for (let y = 0; y < height; y += TileSize) {
+      for (let x = 0; x < width; x += TileSize) {
+        const c = document.createElement("canvas");
+        c.width = Math.min(TileSize + TileOverlap, width - x);
+        c.height = Math.min(TileSize + TileOverlap, height - y);
+        c.style.left = x + "px";
+        c.style.top = y + "px";
+        screenBox.appendChild(c);
+        tiles.push({ x: x, y: y, right: x + c.width, bottom: y + c.height, context: c.getContext("2d") });
+      }
+    }
+    sharpness();
   }
   window.addEventListener("resize", sharpness);
+  new ResizeObserver(sharpness).observe(area);
 
   // In portrait on a small screen: a hint that the screen shows larger across.
   const turn = document.getElementById("turn");
@@ -259,18 +302,21 @@
         text("F\u00fcr einen Bildschirm von %s Pixeln reicht der Speicher der Seite nicht.")
           .replace("%s", `${width} x ${height}`)),
       present: (frame, width, height, x, y, w, h) => {
-        if (canvas.width !== width || canvas.height !== height) {
-          canvas.width = width;
-          canvas.height = height;
+        if (screenBox.width !== width || screenBox.height !== height) {
+          makeTiles(width, height);
           image = null;
-          sharpness();
         }
         const heap = program.HEAPU8;
         if (!image || image.data.buffer !== heap.buffer || image.zgFrame !== frame) {
           image = new ImageData(new Uint8ClampedArray(heap.buffer, frame, width * height * 4), width, height);
           image.zgFrame = frame;
         }
-        context.putImageData(image, 0, 0, x, y, w, h);
+        // Each canvas takes its part of the rectangle.
+        const right = x + w, bottom = y + h;
+        for (const t of tiles) {
+          const l = Math.max(x, t.x), u = Math.max(y, t.y), r = Math.min(right, t.right), b = Math.min(bottom, t.bottom);
+          if (l < r && u < b) t.context.putImageData(image, -t.x, -t.y, l, u, r - l, b - u);
+        }
       },
       // The program waits for the next event, at most ms milliseconds (none: until one
       // comes); wakeUp is called when it is over.
@@ -292,7 +338,7 @@
     onRuntimeInitialized: () => {
       running = true;
       updateButtons();
-      canvas.focus();
+      screenBox.focus();
     },
   };
   // The one-file page carries the WebAssembly code in itself, in base64: the program
@@ -323,16 +369,14 @@
     sendKey(key, modifiers(e), typed);
   });
 
-  // Mouse positions on the screen, whatever size the canvas is shown at: it fills the
-  // area with its shape kept, centred (object-fit: contain).
+  // Mouse positions on the screen, whatever size it is shown at.
   function mouse(kind, e) {
-    if (!running) return;
-    const r = canvas.getBoundingClientRect();
-    const scale = Math.min(r.width / canvas.width, r.height / canvas.height);
-    const left = r.left + (r.width - canvas.width * scale) / 2, top = r.top + (r.height - canvas.height * scale) / 2;
-    const x = Math.floor((e.clientX - left) / scale);
-    const y = Math.floor((e.clientY - top) / scale);
-    if (x < 0 || y < 0 || x >= canvas.width || y >= canvas.height) return;
+    if (!running || !screenBox.width) return;
+    const r = screenBox.getBoundingClientRect();
+    const scale = r.width / screenBox.width;
+    const x = Math.floor((e.clientX - r.left) / scale);
+    const y = Math.floor((e.clientY - r.top) / scale);
+    if (x < 0 || y < 0 || x >= screenBox.width || y >= screenBox.height) return;
     const held = (e.buttons & 1 ? LeftButton : 0) | (e.buttons & 2 ? RightButton : 0)
       | (e.buttons & 4 ? MiddleButton : 0) | modifiers(e);
     const button = e.button === 0 ? LeftButton : e.button === 2 ? RightButton : MiddleButton;
@@ -342,19 +386,19 @@
   // The mouse and the pen as a mouse; a finger on the screen steps a day in single step
   // (as a key would), and elsewhere touches as a click does (a tap ends the title page).
   const isTouch = (e) => e.pointerType === "touch";
-  canvas.addEventListener("pointermove", (e) => { if (!isTouch(e)) mouse(0, e); });
-  canvas.addEventListener("pointerdown", (e) => {
-    canvas.focus();
+  screenBox.addEventListener("pointermove", (e) => { if (!isTouch(e)) mouse(0, e); });
+  screenBox.addEventListener("pointerdown", (e) => {
+    screenBox.focus();
     e.preventDefault();
     if (isTouch(e) && !state.question && state.singleStep && !state.paused) sendNamedKey("space");
     else mouse(1, e);
   });
-  canvas.addEventListener("pointerup", (e) => {
+  screenBox.addEventListener("pointerup", (e) => {
     if (!(isTouch(e) && !state.question && state.singleStep && !state.paused)) mouse(2, e);
   });
   // No mouse events made up from touches, no scrolling or zooming of the page by them.
-  canvas.addEventListener("touchstart", (e) => e.preventDefault(), { passive: false });
-  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
+  screenBox.addEventListener("touchstart", (e) => e.preventDefault(), { passive: false });
+  screenBox.addEventListener("contextmenu", (e) => e.preventDefault());
   window.addEventListener("focus", () => running && program.ccall("zg_page_focus", null, ["number"], [1]));
   window.addEventListener("blur", () => running && program.ccall("zg_page_focus", null, ["number"], [0]));
   document.addEventListener("visibilitychange", () => {
@@ -406,7 +450,7 @@
   document.getElementById("workbook").addEventListener("click", () => table("jahr.xlsx"));
   // After a button the keys go to the program again.
   for (const button of document.querySelectorAll("#keys button")) {
-    button.addEventListener("click", () => canvas.focus());
+    button.addEventListener("click", () => screenBox.focus());
   }
 
   // On a web server the site is an installable application that also opens offline: its
