@@ -12,8 +12,8 @@
 //   three questions, and running at 64 days a second, on a 1920x1080 window;
 // - the same for two bare pages measured the same way: one that only waits for input (the
 //   floor of waiting) and one that puts the same changed rectangles as the program, 64
-//   times a second, into a canvas of the same size (the floor of the browser's own
-//   compositing);
+//   times a second, into a canvas of the same size and kind (desynchronized, as the
+//   page's), the floor of the browser's own compositing;
 // - the desktop program with its X server (Xvfb 1920x1080x24, keys by xdotool), waiting
 //   and running, measured the same way, when Xvfb, xdotool and the program are there.
 "use strict";
@@ -178,7 +178,7 @@ async function desktopFigures() {
     const i = Math.floor((t - t0) / 15.625);
     (frames[i] = frames[i] || []).push([x, y, w, h]);
   }
-  const replay = `const c = document.getElementById("c").getContext("2d");
+  const replay = `const c = document.getElementById("c").getContext("2d", { desynchronized: true });
     const img = c.createImageData(${recorded.width}, ${recorded.height});
     for (let i = 0; i < img.data.length; i += 4) img.data[i + 3] = 255;
     const frames = ${JSON.stringify(frames.map((f) => f || []))};

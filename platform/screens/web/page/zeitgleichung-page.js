@@ -1,5 +1,5 @@
 // The page around the program: it starts the program (zeitgleichung.js, the module
-// Zeitgleichung) on the screen's canvases, hands it the page's keys, mouse, touches and focus,
+// Zeitgleichung) on the screen's canvas, hands it the page's keys, mouse, touches and focus,
 // offers the pictures and tables it writes as downloads (and says under which name),
 // keeps its button bar in step with what the program does, and says when it has ended.
 //
@@ -11,15 +11,13 @@
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
-  // The screen: canvases side by side, each for a square of the program's screen, so
-  // that the browser copies for its compositor only the squares that changed; the whole
-  // shown at the area's scale.
+  // The screen: one canvas, shown at the area's scale. It is desynchronized: the browser
+  // takes what is put into it for its compositor without copying the whole canvas on its
+  // main thread for every frame, which at 64 days a second cost more than the program.
   const screenBox = document.getElementById("screen");
-  const TileSize = 256;
-  // How far each canvas reaches into its right and lower neighbours: beyond the reach of
-  // the browser's smoothing when it shows the screen reduced (a phone shows it at a third).
-  const TileOverlap = 8;
-  let tiles = [];
+  const canvas = document.createElement("canvas");
+  screenBox.appendChild(canvas);
+  const context = canvas.getContext("2d", { desynchronized: true });
   const area = document.getElementById("screen-area");
   const ended = document.getElementById("ended");
   const notice = document.getElementById("notice");
@@ -157,30 +155,16 @@
     return scale;
   }
 
-  // The canvases of a screen of width x height pixels. Each reaches TileOverlap pixels
-  // into its right and lower neighbours, which lie over it there: the smoothed edge of
-  // each lies over its neighbour's own pixels, so that no seam shows between them.
-  function makeTiles(width, height) {
-    screenBox.textContent = "";
-    screenBox.width = width;
-    screenBox.height = height;
+  // The canvas for a screen of width x height pixels.
+  function makeScreen(width, height) {
+    canvas.width = screenBox.width = width;
+    canvas.height = screenBox.height = height;
     screenBox.dataset.size = `${width}x${height}`;
     screenBox.style.width = width + "px";
     screenBox.style.height = height + "px";
-    tiles = [];
-    for (let y = 0; y < height; y += TileSize) {
-      for (let x = 0; x < width; x += TileSize) {
-        const c = document.createElement("canvas");
-        c.width = Math.min(TileSize + TileOverlap, width - x);
-        c.height = Math.min(TileSize + TileOverlap, height - y);
-        c.style.left = x + "px";
-        c.style.top = y + "px";
-        screenBox.appendChild(c);
-        tiles.push({ x: x, y: y, right: x + c.width, bottom: y + c.height, context: c.getContext("2d") });
-      }
-    }
     sharpness();
   }
+
   window.addEventListener("resize", sharpness);
   new ResizeObserver(sharpness).observe(area);
 
@@ -303,7 +287,7 @@
           .replace("%s", `${width} x ${height}`)),
       present: (frame, width, height, x, y, w, h) => {
         if (screenBox.width !== width || screenBox.height !== height) {
-          makeTiles(width, height);
+          makeScreen(width, height);
           image = null;
         }
         const heap = program.HEAPU8;
@@ -311,12 +295,7 @@
           image = new ImageData(new Uint8ClampedArray(heap.buffer, frame, width * height * 4), width, height);
           image.zgFrame = frame;
         }
-        // Each canvas takes its part of the rectangle.
-        const right = x + w, bottom = y + h;
-        for (const t of tiles) {
-          const l = Math.max(x, t.x), u = Math.max(y, t.y), r = Math.min(right, t.right), b = Math.min(bottom, t.bottom);
-          if (l < r && u < b) t.context.putImageData(image, -t.x, -t.y, l, u, r - l, b - u);
-        }
+        context.putImageData(image, 0, 0, x, y, w, h);
       },
       // The program waits for the next event, at most ms milliseconds (none: until one
       // comes); wakeUp is called when it is over.
