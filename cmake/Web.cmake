@@ -58,9 +58,26 @@ function(zg_web_programs)
   set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS "${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js")
   set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
+  # The fonts cut down to Windows-1252 and renamed (platform/screens/web/fonts.py), for
+  # both programs.
+  set(ZG_WEB_FONTS)
   foreach(font IN LISTS ZG_FONT_FILES)
-    configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_BINARY_DIR}/node/${font}" COPYONLY)
+    string(REPLACE "Liberation" "Zg" web_font "${font}")
+    string(REGEX REPLACE "^Liberation(Mono|Sans).*" "Zg \\1" family "${font}")
+    set(out "${CMAKE_BINARY_DIR}/fonts/${web_font}")
+    add_custom_command(OUTPUT "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts" "${CMAKE_BINARY_DIR}/node"
+      COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py" "${ZG_FONT_DIR}/${font}" "${out}"
+              "${family}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
+      DEPENDS "${ZG_FONT_DIR}/${font}" "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py"
+      COMMENT "The web program's ${web_font}")
+    list(APPEND ZG_WEB_FONTS "${out}")
   endforeach()
+  set(ZG_WEB_FONTS "${ZG_WEB_FONTS}" PARENT_SCOPE)
+  add_custom_target(zg_web_fonts DEPENDS ${ZG_WEB_FONTS})
+  add_dependencies(zeitgleichung zg_web_fonts)
+  add_dependencies(zeitgleichung-node zg_web_fonts)
   # The catalogues come from cmake/Translations.cmake, which the project includes later.
   cmake_language(DEFER CALL zg_web_files)
 endfunction()
@@ -75,8 +92,9 @@ function(zg_web_files)
     get_filename_component(name "${page}" NAME)
     list(APPEND files "${page}@/zeitgleichung/${name}")
   endforeach()
-  foreach(font IN LISTS ZG_FONT_FILES)
-    list(APPEND files "${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
+  foreach(font IN LISTS ZG_WEB_FONTS)
+    get_filename_component(name "${font}" NAME)
+    list(APPEND files "${font}@/zeitgleichung/${name}")
   endforeach()
   set(node_catalogues)
   foreach(lang IN LISTS ZG_LINGUAS)
@@ -100,12 +118,10 @@ function(zg_web_files)
     string(REGEX REPLACE "@.*" "" source "${file}")
     list(APPEND sources "${source}")
   endforeach()
-  foreach(target zeitgleichung)
-    target_link_options(${target} PRIVATE ${embedded})
-    # Linked again when one of them changes.
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${sources})
-    add_dependencies(${target} translations)
-  endforeach()
+  target_link_options(zeitgleichung PRIVATE ${embedded})
+  # Linked again when one of them changes.
+  set_property(TARGET zeitgleichung APPEND PROPERTY LINK_DEPENDS ${sources})
+  add_dependencies(zeitgleichung translations)
   configure_file("${PROJECT_SOURCE_DIR}/platform/screens/web/page/index.html" "${CMAKE_BINARY_DIR}/site/index.html"
                  @ONLY)
 endfunction()

@@ -39,8 +39,8 @@ cp "$program/site/zeitgleichung.js" "$program/site/zeitgleichung.wasm" "$page/ze
 cp "$root/dist/icons/zeitgleichung.svg" "$root/dist/icons/zeitgleichung-256.png" \
   "$root/dist/icons/zeitgleichung-128.png" "$root/dist/icons/zeitgleichung-48.png" "$site/"
 # LICENSE.txt: the program's own licence, then the terms of the libraries and fonts that
-# the WebAssembly code carries, each in full (the fonts unchanged: their licence reserves
-# the name Liberation for the fonts as they are).
+# the WebAssembly code carries, each in full (the fonts cut down and renamed: their licence
+# reserves the name Liberation for the fonts as they are).
 prefix="$out/third_party"
 {
   cat "$root/LICENSE"
@@ -53,7 +53,9 @@ prefix="$out/third_party"
     "$(dpkg-query -W -f='${source:Version}' zlib1g-dev)" \
     "$(dpkg-query -W -f='${source:Version}' libxlsxwriter-dev)"
   printf '  MD5 of its own), built from Debian'"'"'s source packages and compiled into zeitgleichung.wasm;\n'
-  printf '  Liberation Mono and Liberation Sans (SIL Open Font License 1.1), unchanged, in the same file.\n'
+  printf '  and in the same file the fonts Zg Mono and Zg Sans: Liberation Mono and Liberation Sans\n'
+  printf '  (SIL Open Font License 1.1) cut down to the Windows-1252 characters and renamed, as the\n'
+  printf '  licence asks of a modified version (the name Liberation is reserved to the originals).\n'
   for f in freetype/FTL.TXT erfa/LICENSE libpng/LICENSE zlib/LICENSE libxlsxwriter/License.txt; do
     printf '\n==== %s ====\n\n' "${f%%/*}"
     cat "$prefix/share/licenses/$f"
