@@ -1,16 +1,20 @@
 // The web build in Debian's Chromium, driven through puppeteer-core: the site over a
 // loopback server and the one-file page from file://, in a German and in an English
-// browser, the keys typed as a teacher types them, the pictures and tables the page
-// downloads kept for the comparison with the Linux build's (run_page_test.sh compares
-// them).
+// browser, the keys typed as a teacher types them (on a touch-emulated page the answers,
+// the days and the picture by tapping the buttons and the screen), the pictures and
+// tables the page downloads kept for the comparison with the Linux build's files
+// (run_page_test.sh compares them).
 //
 //   node page_test.js SITE_DIR ONE_FILE_PAGE OUT_DIR
 //
 // For each case it writes OUT_DIR/CASE/ with the downloaded files; it fails when a page
 // reports an error, when its texts or the program's caption are not those of the
-// language that ?lang or the browser's languages choose, when a download does not
-// arrive, or when the page does not say that the program has ended after Esc in a
-// question.
+// language that ?lang or the browser's languages choose, when the buttons do not follow
+// the program's state, when a download does not arrive or the page does not name it,
+// when the page does not say that the program has ended after Esc in a question, after
+// Ctrl+C or after the end button touched twice (and not after once), when a refused
+// ?size is not named on the page, or when the site, changed and then without its server,
+// does not start again from its service worker.
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -135,16 +139,39 @@ async function downloadTables(page, folder) {
   await download(folder, "jahr.xlsx");
 }
 
-// The site from a server of its own, once; then the server is stopped and the page
-// reloaded: the service worker has kept the program, which starts from it.
+// The site from a server of its own (a copy of it), once; then the site changes (a new
+// page and so a new service worker): the next load brings the new worker, which takes
+// over, says so on the page and leaves only its own cache; then the server is stopped
+// and the page reloaded: the service worker has kept the new program, which starts from
+// it and steps a day.
 async function offline(page, c) {
-  const server = await serve(path.resolve(siteDir), "/offline/");
+  const copy = fs.mkdtempSync(path.join(outDir, "site-"));
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const server = await serve(copy, "/offline/");
   const url = `http://127.0.0.1:${server.address().port}/offline/index.html?size=1024x768`;
+  const caches = () => page.evaluate(() => caches.keys());
   try {
     await page.goto(url);
     await expectLanguage(page, c.language);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 }).catch(() => {});
+    await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 10000 });
+    const first = await caches();
+    // The site changes: a page with a mark of its own, and the worker's version with it.
+    const html = path.join(copy, "index.html"), worker = path.join(copy, "zeitgleichung-sw.js");
+    fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>", "<!-- zg-changed --><title>"));
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const Version = "([^"]*)"/, 'const Version = "$1-2"'));
+    await page.reload();
+    await expectLanguage(page, c.language);
+    await page.waitForFunction(() => document.getElementById("notice").classList.contains("shown"), { timeout: 20000 });
+    // The new worker removes the old cache as it takes over.
+    let second = await caches();
+    for (let waited = 0; second.length !== 1 && waited < 10000; waited += 100) {
+      await sleep(100);
+      second = await caches();
+    }
+    if (second.length !== 1 || first.length !== 1 || second[0] === first[0]) {
+      throw new Error(`the caches were ${JSON.stringify(first)}, then ${JSON.stringify(second)}`);
+    }
   } finally {
     server.closeAllConnections();
     server.close();
@@ -154,6 +181,7 @@ async function offline(page, c) {
   await expectLanguage(page, c.language);
   const fromWorker = await page.evaluate(() => performance.getEntriesByType("navigation")[0].workerStart > 0);
   if (!fromWorker) throw new Error("the reloaded page did not come from the service worker");
+  if (!(await page.content()).includes("zg-changed")) throw new Error("the page offline is not the changed site's");
   // It runs: three answers and a day.
   await sleep(1500);
   await type(page, ["j", "Enter", "j", "Enter", "n", "Enter"], 300);
@@ -164,7 +192,8 @@ async function offline(page, c) {
     if (waited > 5000) throw new Error("the day did not step");
     await sleep(100);
   }
-  console.log(`${c.name}: reloaded with the server stopped, from the service worker, and stepped a day`);
+  console.log(`${c.name}: the changed site taken over by its new worker; reloaded with the server stopped, ` +
+    "from the service worker, and stepped a day");
 }
 
 // A page asked for a screen it refuses: it says why, on the page.
