@@ -1,7 +1,8 @@
 // The browser's page as the program's screen: a frame of the screen's pixels drawn into
-// the page's canvas with putImageData, the page's keys, mouse and focus as events, and
-// the wait for the next event given back to the browser (emscripten_sleep, through
-// Asyncify), so that the page stays alive while the program waits.
+// the page's canvas with putImageData, the page's keys, mouse, touches and focus as
+// events, and the wait for the next event given back to the browser (a promise that the
+// page's next event or the deadline resolves, through Asyncify), so that the page stays
+// alive while the program waits, and nothing wakes it without a deadline.
 #include "platform/screens/web/WebScreen.h"
 
 #include <emscripten.h>
