@@ -18,7 +18,8 @@ options.name_IDs = ["*"]
 options.name_languages = ["*"]
 options.legacy_kern = True
 options.layout_features = ["*"]
-options.drop_tables = [t for t in options.drop_tables if t not in ("hdmx", "VDMX", "LTSH")]
+# FontForge's time stamps (FFTM) go; the device metrics stay.
+options.drop_tables = [t for t in options.drop_tables if t not in ("hdmx", "VDMX", "LTSH")] + ["FFTM"]
 options.hinting_tables = ["*"]
 font = TTFont(source)
 subsetter = subset.Subsetter(options)
