@@ -32,6 +32,11 @@ void AskParameters();
 // The timer procedure: starts the program, takes at most one key and performs one day step.
 void AppTimerStep();
 
+// Whether AppTimerStep would do nothing: the run waits for a key in single step or in
+// the pause, with none in the buffer, and no question is open. The main window's ticks
+// rest meanwhile (TimerIdleProc).
+bool AppTimerIdle();
+
 // Enters and leaves the pause.
 void PauseOn();
 void PauseOff();

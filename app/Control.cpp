@@ -49,6 +49,7 @@ void InitAppState() {
 void AskParameters() {
   if (!platform::MainWindowActive()) return;
   InputRunning = true;
+  TellHostRunState(true, SingleStep, Paused);
   struct Guard {
     ~Guard() { InputRunning = false; }
   } guard;
@@ -76,7 +77,24 @@ std::string PictureName(const std::string& baseName, int n, const std::string& e
   return baseName + digits + extension;
 }
 
+namespace {
+
+void TimerStep();
+
+}  // namespace
+
 void AppTimerStep() {
+  TimerStep();
+  TellHostRunState(InputRunning || !StartDone || RunAborted, SingleStep, Paused);
+}
+
+bool AppTimerIdle() {
+  return StartDone && !RunAborted && !InputRunning && (Paused || SingleStep) && !KeyAvailable();
+}
+
+namespace {
+
+void TimerStep() {
   if (!StartDone) StartProc();
   // An Esc whose new input could not start (the main window was not active then) is
   // retried here once no input is running any more.
@@ -120,6 +138,8 @@ void AppTimerStep() {
   DayStep();
 }
 
+}  // namespace
+
 void PauseOn() {
   Paused = true;
   LibraryText = platform::Tr(PauseStartText);
@@ -148,6 +168,7 @@ void StartApp(Proc timer) {
   OpenAppWindows(true);
   StartProc = AskParameters;
   TimerProc = timer;
+  TimerIdleProc = timer == AppTimerStep ? AppTimerIdle : NeverIdle;
 }
 
 void StartRunWithSwitches(bool eccentricity, bool obliquity, bool inside) {

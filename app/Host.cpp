@@ -2,3 +2,4 @@
 #include "app/Host.h"
 
 void TellHostAnswers(char, char, char) {}
+void TellHostRunState(bool, bool, bool) {}

@@ -5,3 +5,7 @@
 // The answers of the run that the questions just began, as --answers takes them: each j
 // (yes) or n (no).
 void TellHostAnswers(char eccentricity, char obliquity, char inside);
+
+// What the run does now: a question (or the title page) is open, the run goes a day per
+// key (single step) and is paused. Told after every tick; the host hears only changes.
+void TellHostRunState(bool question, bool singleStep, bool paused);

@@ -39,34 +39,49 @@ set(ZG_FONT_LIBS ZG::freetype)
 set(ZG_PNG_LIBS ZG::png)
 
 # The program twice: zeitgleichung for the page, zeitgleichung-node for node (the batch
-# mode and the table on the machine's own files, for the tests). The page's program is a
+# mode and the table on the machine's own files, for the tests; it reads its WebAssembly
+# code itself, so that every Node.js runs it as it is). The page's program is a
 # module (Zeitgleichung) that its script starts; its title pages, fonts and catalogues
 # lie in its own file system beside it, in /zeitgleichung; its wait for events gives the
-# browser back its turn (Asyncify).
+# browser back its turn (Asyncify). The one-file page (scripts/web.sh) is the same
+# program, its WebAssembly code written into the page.
 function(zg_web_programs)
   set(page_options -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536 -sMODULARIZE=1 -sEXPORT_NAME=Zeitgleichung
       -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']")
   target_link_options(zeitgleichung PRIVATE ${page_options})
   set_target_properties(zeitgleichung PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
-  # The same in one file: the WebAssembly code inside the script.
-  add_executable(zeitgleichung-single main_web.cpp)
-  target_link_libraries(zeitgleichung-single PRIVATE zg_app zg_platform_web)
-  zg_warnings(zeitgleichung-single)
-  target_link_options(zeitgleichung-single PRIVATE ${page_options} -sSINGLE_FILE=1)
-  set_target_properties(zeitgleichung-single PROPERTIES OUTPUT_NAME zeitgleichung
-    RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/single")
   add_executable(zeitgleichung-node main_web.cpp)
   target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
   zg_warnings(zeitgleichung-node)
-  # The language from the process's LANG, LANGUAGE, LC_ALL and LC_MESSAGES.
+  # The node program reads its own WebAssembly code (node-pre.js) and takes the language
+  # from the process's LANG, LANGUAGE, LC_ALL and LC_MESSAGES (node_environment.js).
   target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
-    "--pre-js=${CMAKE_SOURCE_DIR}/app/web/node_environment.js")
-  set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/app/web/node_environment.js")
+    "--pre-js=${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js"
+    "--pre-js=${PROJECT_SOURCE_DIR}/app/web/node_environment.js")
+  set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS
+    "${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js" "${PROJECT_SOURCE_DIR}/app/web/node_environment.js")
   set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
+  # The fonts cut down to Windows-1252 and renamed (platform/screens/web/fonts.py), for
+  # both programs.
+  set(ZG_WEB_FONTS)
   foreach(font IN LISTS ZG_FONT_FILES)
-    configure_file("${ZG_FONT_DIR}/${font}" "${CMAKE_BINARY_DIR}/node/${font}" COPYONLY)
+    string(REPLACE "Liberation" "Zg" web_font "${font}")
+    string(REGEX REPLACE "^Liberation(Mono|Sans).*" "Zg \\1" family "${font}")
+    set(out "${CMAKE_BINARY_DIR}/fonts/${web_font}")
+    add_custom_command(OUTPUT "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts" "${CMAKE_BINARY_DIR}/node"
+      COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py" "${ZG_FONT_DIR}/${font}" "${out}"
+              "${family}"
+      COMMAND ${CMAKE_COMMAND} -E copy "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
+      DEPENDS "${ZG_FONT_DIR}/${font}" "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py"
+      COMMENT "The web program's ${web_font}")
+    list(APPEND ZG_WEB_FONTS "${out}")
   endforeach()
+  set(ZG_WEB_FONTS "${ZG_WEB_FONTS}" PARENT_SCOPE)
+  add_custom_target(zg_web_fonts DEPENDS ${ZG_WEB_FONTS})
+  add_dependencies(zeitgleichung zg_web_fonts)
+  add_dependencies(zeitgleichung-node zg_web_fonts)
   # The catalogues come from cmake/Translations.cmake, which the project includes later.
   cmake_language(DEFER CALL zg_web_files)
 endfunction()
@@ -81,8 +96,9 @@ function(zg_web_files)
     get_filename_component(name "${page}" NAME)
     list(APPEND files "${page}@/zeitgleichung/${name}")
   endforeach()
-  foreach(font IN LISTS ZG_FONT_FILES)
-    list(APPEND files "${ZG_FONT_DIR}/${font}@/zeitgleichung/${font}")
+  foreach(font IN LISTS ZG_WEB_FONTS)
+    get_filename_component(name "${font}" NAME)
+    list(APPEND files "${font}@/zeitgleichung/${name}")
   endforeach()
   set(node_catalogues)
   foreach(lang IN LISTS ZG_LINGUAS)
@@ -106,12 +122,10 @@ function(zg_web_files)
     string(REGEX REPLACE "@.*" "" source "${file}")
     list(APPEND sources "${source}")
   endforeach()
-  foreach(target zeitgleichung zeitgleichung-single)
-    target_link_options(${target} PRIVATE ${embedded})
-    # Linked again when one of them changes.
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${sources})
-    add_dependencies(${target} translations)
-  endforeach()
+  target_link_options(zeitgleichung PRIVATE ${embedded})
+  # Linked again when one of them changes.
+  set_property(TARGET zeitgleichung APPEND PROPERTY LINK_DEPENDS ${sources})
+  add_dependencies(zeitgleichung translations)
   configure_file("${PROJECT_SOURCE_DIR}/platform/screens/web/page/index.html" "${CMAKE_BINARY_DIR}/site/index.html"
                  @ONLY)
 endfunction()

@@ -78,6 +78,8 @@ void TGrundfenster::OnTimer() {
   TimerProc();
 }
 
+bool TGrundfenster::TimerIdle() const { return IsTitle(Caption()) && TimerIdleProc(); }
+
 int KeyCodeOf(Key key, ShiftState shift) {
   const ShiftState mods = shift & platform::ModifierKeys;
   const int k = static_cast<int>(key);
@@ -172,6 +174,7 @@ void DeriveFileNames(const std::string& exePath, std::string& programName, std::
 void LibraryStart(const std::string& exePath) {
   StartProc = EmptyProc;
   TimerProc = EmptyProc;
+  TimerIdleProc = NeverIdle;
   KeyBuffer.clear();
   StartDone = false;
   PageShown = false;

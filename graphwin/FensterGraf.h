@@ -38,6 +38,8 @@ class TGrundfenster : public platform::Window {
 
   // The event bindings.
   void TimerEvent() override { OnTimer(); }
+  // The caption is up to date and TimerIdleProc says the tick would do nothing.
+  bool TimerIdle() const override;
   bool KeyDownEvent(platform::Key key, platform::ShiftState shift) override;
   void CharEvent(char& ch) override { OnKeyPressed(ch); }
   void MouseMoveEvent(int x, int y, platform::ShiftState shift) override;

@@ -5,6 +5,8 @@ void EmptyProc() {}
 
 Proc StartProc = EmptyProc;
 Proc TimerProc = EmptyProc;
+bool NeverIdle() { return false; }
+Test TimerIdleProc = NeverIdle;
 bool StartDone = false;
 bool PageShown = false;
 std::string KeyBuffer;

@@ -20,6 +20,14 @@ void EmptyProc();
 
 extern Proc StartProc;
 extern Proc TimerProc;
+
+// A question without arguments.
+using Test = bool (*)();
+// Says no; the start value of TimerIdleProc.
+bool NeverIdle();
+// Whether TimerProc would do nothing on the next tick (it waits for a key that has not
+// come): the main window's ticks then rest until an event arrives.
+extern Test TimerIdleProc;
 extern bool StartDone;
 extern bool PageShown;
 

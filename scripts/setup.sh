@@ -81,13 +81,15 @@ WINDOWS_PACKAGES=(
 )
 
 # The web build (scripts/web.sh): emscripten and node to build it, ninja, apt-get source's
-# dpkg-source (dpkg-dev) and Python for the one-file page; Chromium for its test.
+# dpkg-source (dpkg-dev) and Python for the one-file page, fonttools for its fonts; Chromium
+# for its test.
 WEB_PACKAGES=(
   emscripten
   nodejs
   ninja-build
   dpkg-dev
   python3
+  python3-fonttools
   chromium
 )
 # npm for the browser test's puppeteer-core: Debian's package, unless the installed node

@@ -196,10 +196,31 @@ void PresentNow() {
   exposed = Rect{};
 }
 
+// Whether the ticks rest: the main window says a tick would change nothing, and no modal
+// window (whose dialog the ticks keep going) is open.
+bool TicksIdle() {
+  if (!mainWindow || !modalStack.empty()) return false;
+  bool idle = false;
+  Guarded([&] { idle = mainWindow->TimerIdle(); });
+  return idle;
+}
+
 // Runs ticks and events until done() holds; returns true when the backend reported Quit.
 bool Pump(const std::function<bool()>& done) {
   while (!done()) {
     const Micros now = screen->Now();
+    if (TicksIdle()) {
+      // No wake-up until an event: the next tick comes on the rhythm of those before,
+      // at the first period after the event, as if the resting ticks had run.
+      PresentNow();
+      Event e;
+      if (!screen->WaitEvent(e, NoDeadline)) continue;
+      const Micros woke = screen->Now();
+      if (woke >= nextTick) nextTick += ((woke - nextTick) / TickPeriod + 1) * TickPeriod;
+      if (e.type == Event::Type::Quit) return true;
+      Dispatch(e);
+      continue;
+    }
     if (now >= nextTick) {
       // A late tick is not made up for: the timer fires once and resumes its rhythm.
       nextTick = (now - nextTick >= TickPeriod) ? now + TickPeriod : nextTick + TickPeriod;

@@ -79,6 +79,10 @@ class Window {
   // Event handlers, called by the loop; the defaults do nothing.
   // A timer tick (the main window only).
   virtual void TimerEvent() {}
+  // Whether a tick would change nothing now (the main window only, asked while no modal
+  // window is open): the loop then sleeps until the next event instead of ticking, and
+  // the ticks resume on their usual rhythm once it says no again. The default: no.
+  virtual bool TimerIdle() const { return false; }
   // The screen reported Quit (window closed, script ended) while the window's modal
   // loop ran; the program ends right after this handler.
   virtual void QuitWhileModalEvent() {}

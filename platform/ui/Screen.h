@@ -115,6 +115,10 @@ bool TakeQueuedEvent(std::deque<Event>& queued, Event& event);
 // Time on the backend's clock, in microseconds.
 using Micros = std::int64_t;
 
+// A deadline that never comes: WaitEvent then waits for the next event alone (a backend
+// may still wake now and then for its own housekeeping, and returns false then).
+inline constexpr Micros NoDeadline = std::int64_t{1} << 60;
+
 class Screen {
  public:
   virtual ~Screen() = default;

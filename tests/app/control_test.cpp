@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 #include "tests/app/app_fixture.h"
 
@@ -17,6 +19,7 @@ struct StepCase {
   int dayCount;        // days stepped afterwards
   bool singleStep;
   bool paused;
+  bool idle;  // the ticks rest afterwards: the run waits for a key
 };
 
 class ControlSteps : public AppRun, public ::testing::WithParamInterface<StepCase> {};
@@ -30,26 +33,62 @@ TEST_P(ControlSteps, KeysStepPauseAndToggle) {
   EXPECT_EQ(DayCount, c.dayCount);
   EXPECT_EQ(SingleStep, c.singleStep);
   EXPECT_EQ(Paused, c.paused);
+  EXPECT_EQ(AppTimerIdle(), c.idle);
 }
 
 const StepCase kStepCases[] = {
     // After the first input the first day waits for a key.
-    {"SingleStepWaits", "ticks 5\n", 0, true, false},
-    {"EachKeyOneDay", "type x\nticks 1\ntype y\nticks 1\ntype E\nticks 3\n", 3, true, false},
-    {"SpecialKeysStepToo", "key Left\nticks 1\nkey F1\nticks 1\n", 2, true, false},
+    {"SingleStepWaits", "ticks 5\n", 0, true, false, true},
+    {"EachKeyOneDay", "type x\nticks 1\ntype y\nticks 1\ntype E\nticks 3\n", 3, true, false, true},
+    {"SpecialKeysStepToo", "key Left\nticks 1\nkey F1\nticks 1\n", 2, true, false, true},
     // e switches to continuous stepping; the tick of the e steps too.
-    {"ContinuousStepping", "type e\nticks 10\n", 10, false, false},
-    {"BackToSingleStep", "type e\nticks 4\ntype e\nticks 6\n", 5, true, false},
+    {"ContinuousStepping", "type e\nticks 10\n", 10, false, false, false},
+    {"BackToSingleStep", "type e\nticks 4\ntype e\nticks 6\n", 5, true, false, true},
     // p steps once more, then nothing until a key, which is discarded.
-    {"PauseInSingleStep", "type p\nticks 3\n", 1, true, true},
-    {"KeyEndsPauseWithoutStep", "type p\nticks 1\ntype x\nticks 3\n", 1, true, false},
-    {"PauseInContinuous", "type e\nticks 2\ntype p\nticks 5\n", 3, false, true},
-    {"ContinuousResumesInTickOfKey", "type e\nticks 2\ntype p\nticks 5\ntype x\nticks 1\n", 4, false, false},
-    {"EscWhilePausedOnlyEndsPause", "type p\nticks 1\nkey Escape\nticks 3\n", 1, true, false},
+    {"PauseInSingleStep", "type p\nticks 3\n", 1, true, true, true},
+    {"KeyEndsPauseWithoutStep", "type p\nticks 1\ntype x\nticks 3\n", 1, true, false, true},
+    {"PauseInContinuous", "type e\nticks 2\ntype p\nticks 5\n", 3, false, true, true},
+    {"ContinuousResumesInTickOfKey", "type e\nticks 2\ntype p\nticks 5\ntype x\nticks 1\n", 4, false, false,
+     false},
+    {"EscWhilePausedOnlyEndsPause", "type p\nticks 1\nkey Escape\nticks 3\n", 1, true, false, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(States, ControlSteps, ::testing::ValuesIn(kStepCases),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// The ticks of the run: whether a question's dialog was open, and whether the tick found
+// the ticks idle afterwards.
+std::vector<std::pair<bool, bool>> ticksSeen;
+void RecordIdle() {
+  AppTimerStep();
+  ticksSeen.emplace_back(!platform::MainWindowActive(), AppTimerIdle());
+}
+
+// Whether ticks came while a question was open, and none of them found the ticks idle.
+bool QuestionsKeptTheirTicks() {
+  const auto inQuestion = [](const std::pair<bool, bool>& t) { return t.first; };
+  return std::any_of(ticksSeen.begin(), ticksSeen.end(), inQuestion) &&
+         std::none_of(ticksSeen.begin(), ticksSeen.end(), [](const auto& t) { return t.first && t.second; });
+}
+
+TEST_F(AppRun, TheTicksRestNeitherDuringTheQuestionsNorWithAKeyWaiting) {
+  ticksSeen.clear();
+  Start("ticks 2\n" + Answers("j", "j", "n") + "ticks 1\n", 1024, 768, RecordIdle);
+  ASSERT_TRUE(StartDone);
+  EXPECT_TRUE(QuestionsKeptTheirTicks());
+  EXPECT_TRUE(ticksSeen.back().second) << "after the questions the run waits for a key";
+  // A key in the buffer is a day to step: the next tick must come.
+  KeyBuffer.push_back('x');
+  EXPECT_FALSE(AppTimerIdle());
+  Play("ticks 1\n");
+  EXPECT_EQ(DayCount, 1);
+  EXPECT_TRUE(AppTimerIdle());
+  // Esc: a new input, whose questions open inside the next tick.
+  ticksSeen.clear();
+  Play("key Escape\nticks 3\n" + Answers("n", "n", "n") + "ticks 1\n");
+  EXPECT_TRUE(QuestionsKeptTheirTicks());
+  EXPECT_TRUE(ticksSeen.back().second);
+}
 
 TEST_F(AppRun, CaptionShowsStatusDuringQuestionsOnly) {
   // The script ends while the first question is open: the nested ticks showed the status.

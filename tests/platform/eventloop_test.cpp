@@ -30,6 +30,7 @@ class ProbeWindow : public platform::Window {
     ++ticks;
     if (onTick) onTick();
   }
+  bool TimerIdle() const override { return idle && idle(); }
   bool KeyDownEvent(Key key, ShiftState) override {
     keys.push_back(key);
     return false;
@@ -42,6 +43,7 @@ class ProbeWindow : public platform::Window {
   int ticks = 0;
   int activations = 0;
   std::function<void()> onTick;
+  std::function<bool()> idle;
   std::vector<Key> keys;
   std::string chars;
   std::vector<std::vector<int>> ups;
@@ -98,6 +100,41 @@ TEST_F(EventLoopTest, ScriptTicksDriveTheTimerAndTheEndClosesTheLoop) {
   Headless().Append(platform::ParseScript("ticks 3\n"));
   EXPECT_EQ(platform::RunLoop(), platform::LoopEnd::Closed);
   EXPECT_EQ(main->ticks, 10);
+}
+
+TEST_F(EventLoopTest, IdleTicksRestUntilAnEventAndResumeOnTheirRhythm) {
+  // Idle until a character arrives: the five periods before it pass without a tick, and
+  // the first tick after it comes at the end of the period it arrived in.
+  Start("ticks 5\ntype a\nticks 2\n");
+  std::vector<platform::Micros> tickTimes;
+  main->idle = [&] { return main->chars.empty(); };
+  main->onTick = [&] { tickTimes.push_back(Headless().Now()); };
+  platform::RunLoop();
+  EXPECT_EQ(Headless().TicksPassed(), 7);
+  const std::vector<platform::Micros> expected = {6 * platform::TickPeriod, 7 * platform::TickPeriod};
+  EXPECT_EQ(tickTimes, expected);
+}
+
+TEST_F(EventLoopTest, AModalWindowKeepsTheTicksComingWhileTheMainWindowIsIdle) {
+  Start("ticks 1\nticks 4\nkey Return\nticks 2\n");
+  ProbeDialog dialog;
+  main->idle = [] { return true; };
+  int nested = 0;
+  main->onTick = [&] {
+    if (dialog.Modal()) {
+      ++nested;
+      return;
+    }
+    platform::RunModal(dialog);
+  };
+  // The main window's ticks rest from the start, so nothing opens the dialog ...
+  platform::RunLoop();
+  EXPECT_EQ(main->ticks, 0);
+  // ... until a tick runs: then the dialog's four periods bring four ticks.
+  Headless().Append(platform::ParseScript("ticks 1\nticks 4\nkey Return\nticks 2\n"));
+  main->idle = [&] { return !dialog.Modal() && main->ticks > 0; };
+  platform::RunLoop();
+  EXPECT_EQ(nested, 4);
 }
 
 TEST_F(EventLoopTest, KeyCharactersFollowTheirKeyUnlessConsumed) {

@@ -49,13 +49,20 @@ TEST(FontTest, ProgramFontsComeFromLiberation) {
     const char* family;
     const char* file;
   };
+  // The web program carries the Liberation fonts cut down and renamed Zg.
+#ifdef __EMSCRIPTEN__
+#define ZG_FONT_FILE(stem) "Zg" stem
+#else
+#define ZG_FONT_FILE(stem) "Liberation" stem
+#endif
   const Case cases[] = {
-      {"Courier", false, "Liberation Mono", "LiberationMono-Regular"},
-      {"Courier", true, "Liberation Mono", "LiberationMono-Bold"},
-      {"MS Sans Serif", true, "Liberation Sans", "LiberationSans-Bold"},
-      {"MS Sans Serif", false, "Liberation Sans", "LiberationSans-Regular"},
-      {"System", false, "Liberation Sans", "LiberationSans-Regular"},
+      {"Courier", false, "Liberation Mono", ZG_FONT_FILE("Mono-Regular")},
+      {"Courier", true, "Liberation Mono", ZG_FONT_FILE("Mono-Bold")},
+      {"MS Sans Serif", true, "Liberation Sans", ZG_FONT_FILE("Sans-Bold")},
+      {"MS Sans Serif", false, "Liberation Sans", ZG_FONT_FILE("Sans-Regular")},
+      {"System", false, "Liberation Sans", ZG_FONT_FILE("Sans-Regular")},
   };
+#undef ZG_FONT_FILE
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.name) + (k.bold ? " bold" : ""));
     EXPECT_EQ(MappedFontFamily(k.name), k.family);

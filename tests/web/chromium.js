@@ -23,7 +23,8 @@ function findChromium() {
 // The files of folder dir under the address prefix (a subfolder, as on a school's
 // server), on a free port of the loopback address; resolves to the server.
 function serve(dir, prefix) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm", ".svg": "image/svg+xml",
+    ".png": "image/png", ".webmanifest": "application/manifest+json", ".txt": "text/plain" };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, "http://localhost");
     const name = url.pathname.startsWith(prefix) ? url.pathname.slice(prefix.length) : null;

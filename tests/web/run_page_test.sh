@@ -63,7 +63,7 @@ mkdir -p "$work/linux/batch" "$work/node/batch"
 for side in linux node; do cp "$root"/share/zeitgleichung*.txt "$work/$side/batch/"; done
 (cd "$work/linux/batch" && "$linux/zeitgleichung" --lang en --headless --size 1024x768 \
   --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
-(cd "$work/node/batch" && node --no-experimental-fetch "$root/build/web/program/node/zeitgleichung.js" \
+(cd "$work/node/batch" && node "$root/build/web/program/node/zeitgleichung.js" \
   --lang en --headless --size 1024x768 --script "$root/examples/alle-vier-faelle.txt" >/dev/null)
 for f in "$work"/linux/batch/zeitgleichung0*.bmp; do
   n="$(compare -metric AE "$f" "$work/node/batch/$(basename "$f")" null: 2>&1 || true)"

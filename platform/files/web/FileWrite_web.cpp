@@ -2,7 +2,8 @@
 // temporary file beside the target, which takes the target's name only when complete,
 // so a failed write leaves no half-written file. The program's file system in the page
 // is its own, read by nobody else; a complete file is handed to the page, which offers
-// it as a download (under node there is no page, and the file stays where it is).
+// it as a download and removed (under node there is no page, and the file stays where
+// it is).
 #include "platform/files/FileWrite.h"
 
 #include <emscripten.h>
@@ -17,11 +18,14 @@
 
 namespace {
 
-// Hands the file to the page's zgSaveFile(name, bytes) when the page has one.
+// Hands the file to the page's zgSaveFile(name, bytes) when the page has one, and removes
+// it from the program's file system then: the download holds it, and a hundred pictures
+// would otherwise stay in the page's memory.
 EM_JS(void, HandToPage, (const char* path), {
   if (typeof Module.zgSaveFile != "function") return;
   var name = UTF8ToString(path);
   Module.zgSaveFile(name.substring(name.lastIndexOf("/") + 1), FS.readFile(name));
+  FS.unlink(name);
 });
 
 [[noreturn]] void Fail(const std::string& fileName, int err) {

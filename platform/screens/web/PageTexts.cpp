@@ -11,21 +11,46 @@
 
 namespace {
 
-// Every text of index.html that is translated, for the catalogue. The yes button's letter
-// is the program's own yes letter, the msgid "j".
+// Every text of index.html that is translated, and those that its script writes itself,
+// for the catalogue. The yes button's letter is the program's own yes letter, the msgid
+// "j".
 [[maybe_unused]] constexpr const char* Texts[] = {
+    TrNoop("Ja"),
+    TrNoop("Nein"),
     TrNoop("Antwort ja"),
     TrNoop("Antwort nein"),
+    TrNoop("N\xE4"
+           "chster Tag"),
+    TrNoop("Einen Tag weiter (Leertaste)"),
     TrNoop("Einzelschritt an/aus"),
+    TrNoop("Taste e"),
     TrNoop("Pause"),
+    TrNoop("Weiter"),
+    TrNoop("Taste p"),
     TrNoop("Bild speichern"),
+    TrNoop("Taste s"),
     TrNoop("Neue Eingabe"),
+    TrNoop("Taste Esc"),
     TrNoop("Vollbild (F11)"),
     TrNoop("Vollbild"),
     TrNoop("Die Werte des Jahres f\xFCr die letzten Antworten"),
     TrNoop("Tabelle (jahr.csv)"),
     TrNoop("Die Werte und Kurven des Jahres als Arbeitsmappe"),
     TrNoop("Arbeitsmappe (jahr.xlsx)"),
+    TrNoop("Beenden"),
+    TrNoop("Das Programm beenden (Strg+C)"),
+    TrNoop("Wirklich beenden?"),
+    TrNoop("Gespeichert als %s"),
+    TrNoop("Quer gehalten zeigt das Ger\xE4t das Bild gr\xF6\xDF"
+           "er."),
+    TrNoop("Schlie\xDF"
+           "en"),
+    TrNoop("Die Gr\xF6\xDF"
+           "e ?size=%s passt nicht: Breite x H\xF6he, jede von 1 bis 16384, ohne f\xFChrende Nullen "
+           "(etwa ?size=1280x800)."),
+    TrNoop("F\xFCr einen Bildschirm von %s Pixeln reicht der Speicher der Seite nicht."),
+    TrNoop("Eine neue Fassung ist geladen; sie gilt nach dem n\xE4"
+           "chsten Neuladen."),
     TrNoop("Das Programm ist beendet."),
     TrNoop("Zum Neustart die Seite neu laden."),
     TrNoop("Neu starten"),

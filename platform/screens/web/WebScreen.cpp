@@ -1,7 +1,8 @@
 // The browser's page as the program's screen: a frame of the screen's pixels drawn into
-// the page's canvas with putImageData, the page's keys, mouse and focus as events, and
-// the wait for the next event given back to the browser (emscripten_sleep, through
-// Asyncify), so that the page stays alive while the program waits.
+// the page's canvas with putImageData, the page's keys, mouse, touches and focus as
+// events, and the wait for the next event given back to the browser (a promise that the
+// page's next event or the deadline resolves, through Asyncify), so that the page stays
+// alive while the program waits, and nothing wakes it without a deadline.
 #include "platform/screens/web/WebScreen.h"
 
 #include <emscripten.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,13 +26,23 @@
 namespace {
 
 // The page's side (the page's script, page/zeitgleichung-page.js, provides Module.zg).
-EM_JS(int, PageScreenWidth, (), { return Module.zg.screenWidth(); });
-EM_JS(int, PageScreenHeight, (), { return Module.zg.screenHeight(); });
+EM_JS(void, PageScreenSize, (int* width, int* height), {
+  var size = Module.zg.screenSize();
+  HEAP32[width >> 2] = size[0];
+  HEAP32[height >> 2] = size[1];
+});
+EM_JS(void, PageRefused, (), { Module.zg.refused(); });
+EM_JS(void, PageNoMemory, (int width, int height), { Module.zg.noMemory(width, height); });
 EM_JS(void, PagePresent, (const std::uint32_t* frame, int width, int height, int x, int y, int w, int h),
       { Module.zg.present(frame, width, height, x, y, w, h); });
 EM_JS(void, PageSetTitle, (const char* title), { Module.zg.setTitle(UTF8ToString(title)); });
 EM_JS(int, PageHasFocus, (), { return Module.zg.hasFocus() ? 1 : 0; });
 EM_JS(void, PageEnded, (), { Module.zg.ended(); });
+EM_JS(void, PageWake, (), { Module.zg.wake(); });
+// Gives the browser its turn until the page sends an event, or for at most ms
+// milliseconds (ms < 0: no limit): the page's wait resolves the promise.
+EM_ASYNC_JS(void, PageWait, (double ms),
+            { await new Promise(function(resolve) { Module.zg.wait(ms, resolve); }); });
 
 // The events the page has sent and the program has not taken yet.
 std::deque<platform::Event>& Queue() {
@@ -59,8 +71,9 @@ class WebScreen : public platform::Screen {
       if (platform::TakeQueuedEvent(Queue(), event)) return true;
       const platform::Micros now = Now();
       if (now >= deadline) return false;
-      // The browser runs the page's handlers meanwhile; they fill the queue.
-      emscripten_sleep(static_cast<unsigned>((deadline - now + 999) / 1000));
+      // The browser runs the page's handlers meanwhile; they fill the queue and wake the
+      // program. Without a deadline nothing else wakes it.
+      PageWait(deadline >= platform::NoDeadline ? -1.0 : static_cast<double>(deadline - now) / 1000.0);
     }
   }
 
@@ -87,11 +100,13 @@ class WebScreen : public platform::Screen {
  private:
   // Copies the screen rectangle r from canvas c, whose top-left corner lies at (left,
   // top) on the screen, into the frame, opaque: the canvas's 0x00BBGGRR becomes the
-  // page's RGBA bytes.
+  // page's RGBA bytes. Row by row from the canvas's memory: r lies on c.
   void Compose(const platform::Canvas& c, const platform::Rect& r, int left, int top) {
+    const int n = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {
       std::uint32_t* out = frame_.data() + platform::PixelOffset(r.left, y, width_);
-      for (int x = r.left; x < r.right; ++x) *out++ = c.GetPixel(x - left, y - top) | 0xFF000000u;
+      const platform::ColorRef* in = c.Row(y - top) + (r.left - left);
+      for (int i = 0; i < n; ++i) out[i] = in[i] | 0xFF000000u;
     }
   }
 
@@ -101,25 +116,40 @@ class WebScreen : public platform::Screen {
 
 // The program's end on the page: the page says that it has ended and how to start it
 // again; the program stays asleep, so that nothing unwinds through the page's script.
-void EndOnPage() {
+[[noreturn]] void EndOnPage() {
   std::fflush(stdout);
   std::fflush(stderr);
   PageEnded();
-  for (;;) emscripten_sleep(3600000);
+  for (;;) PageWait(-1.0);
 }
 
 std::unique_ptr<platform::Screen> CreateWebScreen(double, std::string&) {
   platform::SetExitHandler(EndOnPage);
-  // The page's screen: at least the layout's 1024 x 768.
-  const int width = std::max(platform::LayoutWidth, PageScreenWidth());
-  const int height = std::max(platform::LayoutHeight, PageScreenHeight());
-  auto screen = std::make_unique<WebScreen>(width, height);
-  // The program has started its language by now: the page shows its own texts in it.
+  // The program has started its language by now: the page shows its own texts in it,
+  // and they take their room below the screen before the screen's size is measured.
   platform::ShowPageTexts();
-  return screen;
+  // The page's screen: at least the layout's 1024 x 768; none when the page refuses
+  // the size it was asked for, which it then says.
+  int width = 0, height = 0;
+  PageScreenSize(&width, &height);
+  if (width <= 0 || height <= 0) {
+    PageRefused();
+    EndOnPage();
+  }
+  width = std::max(platform::LayoutWidth, width);
+  height = std::max(platform::LayoutHeight, height);
+  try {
+    return std::make_unique<WebScreen>(width, height);
+  } catch (const std::bad_alloc&) {
+    PageNoMemory(width, height);
+    EndOnPage();
+  }
 }
 
-void Push(const platform::Event& e) { Queue().push_back(e); }
+void Push(const platform::Event& e) {
+  Queue().push_back(e);
+  PageWake();
+}
 
 }  // namespace
 
