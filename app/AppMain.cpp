@@ -106,6 +106,7 @@ void StartLanguage(const char* option) {
 
 int AppMain(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
+  platform::IgnoreWriteSignals();
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   AddAppUsage();
   std::vector<char*> args(argv, argv + argc);
@@ -238,6 +239,10 @@ int TableMain(int argc, char** argv) {
     WriteUsage(stderr, program);
     return 2;
   }
+  // A termination signal lets a file being written finish and leaves nothing behind;
+  // until the table is written, a run ended by one has failed.
+  platform::WatchTerminationSignals();
+  platform::MarkRunFailed();
   InitOrbitConstants();
   if (!allCases) {
     AnswerEccentricity = answers[0];
@@ -247,6 +252,7 @@ int TableMain(int argc, char** argv) {
   }
   try {
     WriteYearTable(fileName, allCases, withReference, answers);
+    platform::ResetRunFailed();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
     return 1;

@@ -4,6 +4,9 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +18,7 @@
 
 #include "astro/Calendar.h"
 #include "platform/files/FileWrite.h"
+#include "platform/os/Process.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlatformError.h"
 #include "platform/text/Translate.h"
@@ -26,23 +30,39 @@ namespace fs = std::filesystem;
 // The sheet of values, as the charts' ranges name it.
 const char* const ValuesSheet = TrNoop("Werte");
 
+// The system's temporary folder: TMPDIR when it names one, else /tmp (an empty TMPDIR
+// is as good as none).
+fs::path TemporaryBase() {
+#ifdef _WIN32
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec)
+    throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
+                                                     platform::ErrorReason(ec.value()).c_str()));
+  return base;
+#else
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir && *tmpdir ? fs::path(tmpdir) : fs::path("/tmp");
+#endif
+}
+
 // A folder of this program's own below the system's temporary folder, for the library's
-// files; removed with everything in it when this ends.
+// files; removed with everything in it when this ends. It is private from the moment it
+// exists (made by mkdtemp with mode 0700, whatever the umask), so that in a shared
+// temporary folder nobody else can put a file or a link into it; a termination signal's
+// hard end removes it too.
 class PrivateFolder {
  public:
   PrivateFolder() {
+    const fs::path base = TemporaryBase();
+#ifdef _WIN32
     std::mt19937_64 random(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         std::random_device{}());
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-      throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
-                                                       platform::ErrorReason(ec.value()).c_str()));
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path dir = base / ("zg-xlsx-" + std::to_string(random()));
       if (fs::create_directory(dir, ec)) {
-        fs::permissions(dir, fs::perms::owner_all, ec);
         path_ = dir;
         return;
       }
@@ -50,10 +70,24 @@ class PrivateFolder {
     }
     throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
                                                      platform::ErrorReason(ec.value()).c_str()));
+#else
+    std::string pattern = (base / "zg-xlsx-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      const int err = errno;
+      throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien in %s: %s",
+                                                       platform::FileNameText(base.string()).c_str(),
+                                                       platform::ErrorReason(err).c_str()));
+    }
+    path_ = pattern;
+    platform::SetUnfinishedFolder(path_.c_str());
+#endif
   }
   ~PrivateFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+#ifndef _WIN32
+    platform::SetUnfinishedFolder(nullptr);
+#endif
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -322,6 +356,9 @@ std::string YearWorkbookBytes(const YearTableData& table, const WorkbookInfo& in
 }
 
 void WriteYearWorkbook(const std::string& fileName, const YearTableData& table, const WorkbookInfo& info) {
+  // Making the workbook is part of writing the file: a termination signal lets it finish
+  // (and its folder go) before the program ends.
+  const platform::FileBeingWritten writing;
   std::string bytes;
   try {
     bytes = YearWorkbookBytes(table, info);

@@ -5,8 +5,12 @@
 // then takes the target's name, with the target's permission bits. A target that is not
 // a regular file (a pipe, a terminal, a character device, or a link leading to one) is
 // written to directly as a stream and never replaced. A link in a world-writable sticky
-// folder (like /tmp) is followed only when its owner is the user or the folder's owner;
-// a file without write permission is refused. A killed program leaves no temporary file.
+// folder (like /tmp) is followed only when its owner is the user or the folder's owner,
+// and a pipe there is written into only by the same rule; a file without write
+// permission is refused. A name of a descriptor folder of /proc, however it is reached
+// (/dev/fd/1, fd/1 from /proc/self, 1 from /proc/self/fd, a link into one), is written
+// through that descriptor. A name that ends in "/" names a folder. A killed program
+// leaves no temporary file.
 //
 // Every failure throws CannotWriteError, "Die Datei NAME kann nicht geschrieben werden:
 // reason", with NAME as the caller gave it.

@@ -1,8 +1,10 @@
 // Standard descriptors and termination signals on POSIX systems.
 #include "platform/os/Process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/syscall.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -28,6 +30,8 @@ bool closedAtStart[3] = {false, false, false};
 volatile std::sig_atomic_t unfinishedSet = 0;
 int unfinishedFolder = -1;
 char unfinishedName[256];
+volatile std::sig_atomic_t unfinishedFolderSet = 0;
+char unfinishedFolderPath[4096];
 
 // The grace after the first termination signal, the pause between looks while a file
 // is being written, and how many looks there are before the hard end.
@@ -43,8 +47,39 @@ void ArmAlarm(long micros) {
 }
 
 // The write did not finish in time: what it left is removed, and the run failed.
+// Removes the files of the folder and the folder, with async-signal-safe calls only.
+void RemoveFolderNow(const char* path) {
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      const long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bool removed = false;
+      for (long at = 0; at < n;) {
+        struct Entry {
+          unsigned long long ino;
+          long long off;
+          unsigned short reclen;
+          unsigned char type;
+          char name[1];
+        };
+        const auto* e = reinterpret_cast<const Entry*>(buffer + at);
+        at += e->reclen;
+        if (e->name[0] == '.' && (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'))) continue;
+        removed = unlinkat(fd, e->name, 0) == 0 || removed;
+      }
+      // Removing entries moves the others: the listing starts again.
+      if (removed) lseek(fd, 0, SEEK_SET);
+    }
+    close(fd);
+  }
+  rmdir(path);
+}
+
 [[noreturn]] void HardEnd() {
   if (unfinishedSet) unlinkat(unfinishedFolder, unfinishedName, 0);
+  if (unfinishedFolderSet) RemoveFolderNow(unfinishedFolderPath);
   _exit(1);
 }
 
@@ -140,6 +175,19 @@ void SetUnfinishedFile(int folderFd, const char* name) {
   std::strcpy(unfinishedName, name);
   unfinishedFolder = folderFd;
   unfinishedSet = 1;
+}
+
+void SetUnfinishedFolder(const char* path) {
+  const SignalsBlocked blocked;
+  unfinishedFolderSet = 0;
+  if (!path || std::strlen(path) >= sizeof unfinishedFolderPath) return;
+  std::strcpy(unfinishedFolderPath, path);
+  unfinishedFolderSet = 1;
+}
+
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 FileBeingWritten::FileBeingWritten() { filesBeingWritten = filesBeingWritten + 1; }

@@ -48,6 +48,16 @@ void EndAtOnceOnTermination(bool on);
 // nullptr forgets it.
 void SetUnfinishedFile(int folderFd, const char* name);
 
+// The private folder of a file being made (the workbook's temporary files), which the
+// hard end removes with the files in it; path is copied, nullptr forgets it.
+void SetUnfinishedFolder(const char* path);
+
+// SIGPIPE and SIGXFSZ are ignored from here on, so that a write into a pipe whose
+// reader has gone, or beyond the file-size limit (ulimit -f), fails with its error
+// (EPIPE, EFBIG) and is reported as every other write error, instead of killing the
+// program without a word.
+void IgnoreWriteSignals();
+
 // While an object of this class lives, a file is being written: the grace after a
 // termination signal waits for it to be finished (up to the hard end).
 class FileBeingWritten {

@@ -59,6 +59,10 @@ int RunStatus() { return runFailed ? 1 : 0; }
 
 void SetUnfinishedFile(int, const char*) {}
 
+void SetUnfinishedFolder(const char*) {}
+
+void IgnoreWriteSignals() {}
+
 FileBeingWritten::FileBeingWritten() { ++filesBeingWritten; }
 
 FileBeingWritten::~FileBeingWritten() { --filesBeingWritten; }
