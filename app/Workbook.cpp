@@ -7,6 +7,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -72,21 +77,20 @@ class PrivateFolder {
                                                      platform::ErrorReason(ec.value()).c_str()));
 #else
     std::string pattern = (base / "zg-xlsx-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+    if (!platform::MakeUnfinishedFolder(pattern.data())) {
       const int err = errno;
       throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien in %s: %s",
                                                        platform::FileNameText(base.string()).c_str(),
                                                        platform::ErrorReason(err).c_str()));
     }
     path_ = pattern;
-    platform::SetUnfinishedFolder(path_.c_str());
 #endif
   }
   ~PrivateFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
 #ifndef _WIN32
-    platform::SetUnfinishedFolder(nullptr);
+    platform::ForgetUnfinishedFolder();
 #endif
   }
   PrivateFolder(const PrivateFolder&) = delete;
@@ -327,6 +331,29 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
 }
 
 // Makes the workbook in folder and returns its path there.
+// Closes (and so saves) the workbook with the library's own messages (English, with
+// its source lines) kept off the standard error: the program says what failed itself.
+lxw_error CloseQuietly(lxw_workbook* book) {
+#ifdef _WIN32
+  return workbook_close(book);
+#else
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  const lxw_error closed = workbook_close(book);
+  const int err = errno;
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  errno = err;
+  return closed;
+#endif
+}
+
 fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, const WorkbookInfo& info) {
   const std::string tmp = folder.Utf8();
   lxw_workbook_options options{};
@@ -343,7 +370,17 @@ fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, c
     workbook_close(book);
     throw;
   }
-  Check(workbook_close(book), TrNoop("Speichern"));
+  errno = 0;
+  const lxw_error closed = CloseQuietly(book);
+  const int err = errno;
+  // The library's file errors (a full or too small temporary folder) by the system's reason.
+  if ((closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_CREATING_XLSX_FILE ||
+       closed == LXW_ERROR_CREATING_TMPFILE || closed == LXW_ERROR_ZIP_FILE_ADD) &&
+      err != 0)
+    throw platform::PlatformError(platform::TrFormat(
+        "die Arbeitsmappe kann im Ordner f\xFCr tempor\xE4re Dateien %s nicht erstellt werden: %s",
+        platform::FileNameText(TemporaryBase().string()).c_str(), platform::ErrorReason(err).c_str()));
+  Check(closed, TrNoop("Speichern"));
   return folder.Path("tabelle.xlsx");
 }
 

@@ -1,8 +1,8 @@
 // The file writer on POSIX systems. A name is walked part by part through descriptors
 // (each part opened without following it), so that what is checked is what is written:
 // a link is followed by the rule of shared sticky folders, a descriptor link of /proc
-// (/dev/stdout, /dev/fd/N, known by what the folder is) is written through the descriptor, and the last part is
-// opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
+// (/dev/stdout, /dev/fd/N: a folder known as a descriptor folder by what it is) is
+// written through the descriptor, and the last part is opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
 // get their name by linkat.
 #include "platform/files/FileWrite.h"
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -177,12 +178,22 @@ void SetUnfinishedFile(int folderFd, const char* name) {
   unfinishedSet = 1;
 }
 
-void SetUnfinishedFolder(const char* path) {
+bool MakeUnfinishedFolder(char* pattern) {
   const SignalsBlocked blocked;
   unfinishedFolderSet = 0;
-  if (!path || std::strlen(path) >= sizeof unfinishedFolderPath) return;
-  std::strcpy(unfinishedFolderPath, path);
+  if (std::strlen(pattern) >= sizeof unfinishedFolderPath) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (!mkdtemp(pattern)) return false;
+  std::strcpy(unfinishedFolderPath, pattern);
   unfinishedFolderSet = 1;
+  return true;
+}
+
+void ForgetUnfinishedFolder() {
+  const SignalsBlocked blocked;
+  unfinishedFolderSet = 0;
 }
 
 void IgnoreWriteSignals() {

@@ -48,9 +48,15 @@ void EndAtOnceOnTermination(bool on);
 // nullptr forgets it.
 void SetUnfinishedFile(int folderFd, const char* name);
 
-// The private folder of a file being made (the workbook's temporary files), which the
-// hard end removes with the files in it; path is copied, nullptr forgets it.
-void SetUnfinishedFolder(const char* path);
+// Makes a private folder (mkdtemp: pattern ends in XXXXXX, mode 0700) for the files of
+// a file being made, such as the workbook's temporary files: the hard end removes it
+// with the files in it. It is registered with the signals that end the program blocked,
+// so that no moment exists in which it is there but unknown to the hard end. Returns
+// false (errno set) when it cannot be made. At most one at a time.
+bool MakeUnfinishedFolder(char* pattern);
+
+// Forgets the folder of MakeUnfinishedFolder (once it is removed).
+void ForgetUnfinishedFolder();
 
 // SIGPIPE and SIGXFSZ are ignored from here on, so that a write into a pipe whose
 // reader has gone, or beyond the file-size limit (ulimit -f), fails with its error

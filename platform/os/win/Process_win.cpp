@@ -59,7 +59,9 @@ int RunStatus() { return runFailed ? 1 : 0; }
 
 void SetUnfinishedFile(int, const char*) {}
 
-void SetUnfinishedFolder(const char*) {}
+bool MakeUnfinishedFolder(char*) { return false; }
+
+void ForgetUnfinishedFolder() {}
 
 void IgnoreWriteSignals() {}
 

@@ -1,0 +1,330 @@
+// The built program in hostile surroundings: descriptors by any name, names that end in
+// a slash, other users' pipes and links in shared folders, pipes whose reader has gone,
+// file-size limits, termination signals while a table is written on a file system
+// without O_TMPFILE, damaged catalogues.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// How a run of the program ended, with what it wrote to its standard error.
+struct Outcome {
+  bool exited = false;
+  int status = -1;  // the exit status, or the signal that ended it
+  std::string out, err;
+};
+
+class HostileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = MakeTempDir("zg-hostile-");
+    tmp_ = dir_ / "tmp";
+    fs::create_directory(tmp_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  // The names in a folder, sorted.
+  static std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Runs a shell script in the test's folder; the program is $P, the temporary folder
+  // $TMPDIR is the test's own.
+  Outcome Shell(const std::string& script) {
+    WriteFile(dir_ / "run.sh", "set -u\nP='" + std::string(ZG_PROGRAM) + "'\n" + script + "\n");
+    const std::string command = "cd '" + dir_.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR='" +
+                                tmp_.string() + "' bash run.sh >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    Outcome o;
+    o.exited = WIFEXITED(status);
+    o.status = WEXITSTATUS(status);
+    o.out = ReadFile(dir_ / "out.txt");
+    o.err = ReadFile(dir_ / "err.txt");
+    fs::remove(dir_ / "run.sh");
+    fs::remove(dir_ / "out.txt");
+    fs::remove(dir_ / "err.txt");
+    return o;
+  }
+
+  // Runs the program itself (no shell between) with more environment; its standard
+  // output is stdoutFd when given.
+  Outcome Program(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                  int stdoutFd = -1) {
+    const fs::path outFile = dir_ / "prog-out.txt", errFile = dir_ / "prog-err.txt";
+    const pid_t child = fork();
+    if (child == 0) {
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      setenv("TMPDIR", tmp_.c_str(), 1);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      const int out = stdoutFd >= 0 ? stdoutFd : open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, 1);
+      dup2(err, 2);
+      signal(SIGPIPE, SIG_DFL);
+      std::vector<char*> argv{const_cast<char*>(ZG_PROGRAM)};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(ZG_PROGRAM, argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    Outcome o;
+    o.exited = WIFEXITED(status);
+    o.status = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+    o.out = ReadFile(outFile);
+    o.err = ReadFile(errFile);
+    fs::remove(outFile);
+    fs::remove(errFile);
+    return o;
+  }
+
+  // The table of the answers jjn as the program writes it.
+  std::string Table(const std::string& extension = ".csv") {
+    const fs::path ref = dir_ / ("referenz" + extension);
+    const Outcome o = Program({"--table", ref.string(), "--answers", "jjn"});
+    EXPECT_TRUE(o.exited && o.status == 0) << o.err;
+    std::string text = ReadFile(ref);
+    fs::remove(ref);
+    return text;
+  }
+
+  fs::path dir_;
+  fs::path tmp_;
+};
+
+// A name that leads into a descriptor folder of /proc is written through that
+// descriptor, however it is spelt: relative names from inside /proc, /dev/fd, a thread's
+// folder, links into such a folder. The shell's file keeps what it had and what it
+// writes before and after.
+TEST_F(HostileTest, EverySpellingOfADescriptorIsWrittenThroughIt) {
+  const std::string table = Table();
+  fs::create_symlink("../../../../../../../../../../proc/self/fd/1", dir_ / "x");
+  fs::create_symlink("/dev/fd", dir_ / "fds");
+  fs::create_symlink("../../../../../../../../../../proc/self/fd", dir_ / "relative-fds");
+  const char* const commands[] = {
+      "(cd /proc/self/fd && \"$P\" --table 1 --answers jjn)",
+      "(cd /proc/self && \"$P\" --table fd/1 --answers jjn)",
+      "(cd /dev/fd && \"$P\" --table 1 --answers jjn)",
+      "(cd /dev/fd && \"$P\" --table ./1 --answers jjn)",
+      "(cd /proc/thread-self && \"$P\" --table fd/1 --answers jjn)",
+      "(cd /proc/self/fd/../fd && \"$P\" --table ../fd/1 --answers jjn)",
+      "\"$P\" --table /proc/thread-self/fd/1 --answers jjn",
+      "\"$P\" --table x --answers jjn",
+      "\"$P\" --table fds/1 --answers jjn",
+      "\"$P\" --table relative-fds/1 --answers jjn",
+  };
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    WriteFile(dir_ / "j.log", "OLD\n");
+    const Outcome o = Shell(std::string("{ echo BEFORE; ") + command + "; echo AFTER; } >> j.log");
+    EXPECT_TRUE(o.exited && o.status == 0) << o.err;
+    const std::string log = ReadFile(dir_ / "j.log");
+    EXPECT_TRUE(log == "OLD\nBEFORE\n" + table + "AFTER\n") << log.substr(0, 100);
+  }
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fds", "j.log", "relative-fds", "tmp", "x"}));
+}
+
+// Names that the writer refuses, with the reason, leaving every file as it was: a name
+// that ends in a slash names a folder (as the shell says), and a descriptor number the
+// user never gave the program is none.
+TEST_F(HostileTest, ANameEndingInASlashNamesAFolderAndAClosedDescriptorIsNone) {
+  WriteFile(dir_ / "e.csv", "keep");
+  WriteFile(dir_ / "notes", "keep too");
+  fs::create_symlink("e.csv", dir_ / "l.csv");
+  struct Case {
+    std::string args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--table e.csv/", "kein Ordner"},
+      {"--table e.csv/.", "kein Ordner"},
+      {"--table e.csv//", "kein Ordner"},
+      {"--table l.csv/", "kein Ordner"},
+      {"--table \"$PWD/e.csv/\"", "kein Ordner"},
+      {"--table neu.csv/", "nicht gefunden"},
+      {"--table /dev/fd/3 3<&-", "ung\xC3\xBCltiger Dateideskriptor"},
+      {"--table /dev/fd/9 9<&-", "nicht gefunden"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = Shell("\"$P\" --answers jjn " + c.args);
+    EXPECT_TRUE(o.exited && o.status == 1) << o.err;
+    EXPECT_NE(o.err.find("kann nicht geschrieben werden"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(o.err.find("nur zum Lesen"), std::string::npos) << o.err;
+  }
+  // notes/ is the same for a name without an extension (a CSV file).
+  const Outcome o = Shell("\"$P\" --answers jjn --table notes/");
+  EXPECT_TRUE(o.exited && o.status == 1) << o.err;
+  EXPECT_EQ(ReadFile(dir_ / "e.csv"), "keep");
+  EXPECT_EQ(ReadFile(dir_ / "notes"), "keep too");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"e.csv", "l.csv", "notes", "tmp"}));
+}
+
+// Another user's pipe in a shared sticky folder is not written into: it would hand
+// the table to that user, or stop the program for as long as the user likes. The
+// user's own pipe there is written as before.
+TEST_F(HostileTest, AnotherUsersPipeInASharedFolderIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give a pipe to another user";
+  const fs::path shared = dir_ / "shared";
+  fs::create_directory(shared);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  struct Case {
+    const char* name;
+    uid_t owner;
+    int status;
+  };
+  const Case cases[] = {{"fremd.csv", 65534, 1}, {"eigen.csv", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path fifo = shared / c.name;
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(chmod(fifo.c_str(), 0666), 0);
+    ASSERT_EQ(chown(fifo.c_str(), c.owner, c.owner), 0);
+    // A reader that holds the pipe open (the pipe takes the whole table).
+    const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const Outcome o = Program({"--table", fifo.string(), "--answers", "jjn"});
+    EXPECT_TRUE(o.exited) << o.status;
+    EXPECT_EQ(o.status, c.status) << o.err;
+    char buffer[256];
+    const ssize_t n = read(reader, buffer, sizeof buffer);
+    close(reader);
+    if (c.status == 1) {
+      EXPECT_NE(o.err.find("Pipe eines anderen Benutzers"), std::string::npos) << o.err;
+      EXPECT_EQ(n, -1) << "the table went into the pipe";
+    } else {
+      EXPECT_GT(n, 0);
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+  }
+}
+
+// SIGPIPE and SIGXFSZ are write errors: the program's message, nothing left behind,
+// status 1. A pipe whose reader has gone takes neither a table nor the batch run's
+// list of pictures; the pictures are still made.
+TEST_F(HostileTest, APipeWithoutReaderAndAFileSizeLimitAreWriteErrors) {
+  WriteFile(dir_ / "alt.csv", "old");
+  WriteFile(dir_ / "script.txt", "ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\n"
+                                 "type s\nticks 1\ntype s\nticks 1\n");
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case limits[] = {
+      {"ulimit -f 20; \"$P\" --table alt.csv --answers all --reference", "Datei zu gro\xC3\x9F"},
+      {"ulimit -f 20; \"$P\" --table neu.xlsx --answers all --reference", "zu gro\xC3\x9F"},
+      {"ulimit -f 20; \"$P\" --headless --script script.txt", "Datei zu gro\xC3\x9F"},
+  };
+  for (const Case& c : limits) {
+    SCOPED_TRACE(c.script);
+    const Outcome o = Shell(c.script);
+    EXPECT_TRUE(o.exited && o.status == 1) << o.status << o.err;
+    EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+    EXPECT_EQ(ReadFile(dir_ / "alt.csv"), "old");
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"alt.csv", "script.txt", "tmp"}));
+    EXPECT_EQ(Names(tmp_), std::vector<std::string>{});
+  }
+
+  // A pipe whose reading end is closed before the program starts.
+  const std::vector<std::vector<std::string>> runs = {
+      {"--table", "-", "--answers", "jjn"},
+      {"--table", "/dev/stdout", "--answers", "jjn"},
+      {"--headless", "--script", "script.txt"},
+  };
+  for (const std::vector<std::string>& args : runs) {
+    SCOPED_TRACE(args[1]);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    close(fds[0]);
+    const Outcome o = Program(args, {}, fds[1]);
+    close(fds[1]);
+    EXPECT_TRUE(o.exited) << "ended by signal " << o.status;
+    EXPECT_EQ(o.status, 1) << o.err;
+    EXPECT_NE(o.err.find("kann nicht geschrieben werden"), std::string::npos) << o.err;
+  }
+  // Both pictures of the batch run were made.
+  EXPECT_TRUE(fs::exists(dir_ / "zeitgleichung01.bmp"));
+  EXPECT_TRUE(fs::exists(dir_ / "zeitgleichung02.bmp"));
+}
+
+// A termination signal while the table is written, on a file system without O_TMPFILE
+// (the temporary file has a short name) or while the workbook is made in its temporary
+// folder: the program ends by its own hand, the target is either as it was (status 1)
+// or the whole new table (status 0), and nothing is left behind, neither beside the
+// target nor in the temporary folder. A second signal ends the wait for the write at
+// once (the hard end), with the same result.
+TEST_F(HostileTest, TableModeEndsCleanlyOnTerminationSignals) {
+  const std::string csv = Table(".csv");
+  struct Case {
+    const char* file;
+    const char* at;
+  };
+  const Case cases[] = {{"jahr.csv", "fsync"}, {"jahr.xlsx", "mkdir"}, {"jahr.xlsx", "fsync"}};
+  for (const Case& c : cases) {
+    for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+      for (const int count : {1, 2}) {
+        SCOPED_TRACE(std::string(c.file) + " at " + c.at + ", signal " + std::to_string(sig) + " x" +
+                     std::to_string(count));
+        WriteFile(dir_ / c.file, "old");
+        const Outcome o = Program(
+            {"--table", c.file, "--answers", "jjn"},
+            {std::string("LD_PRELOAD=") + ZG_SHIM, "ZG_SHIM_NO_TMPFILE=1", "ZG_SHIM_SIGNAL=" + std::to_string(sig),
+             std::string("ZG_SHIM_SIGNAL_AT=") + c.at, "ZG_SHIM_SIGNALS=" + std::to_string(count),
+             "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
+        EXPECT_TRUE(o.exited) << "ended by signal " << o.status;
+        const std::string now = ReadFile(dir_ / c.file);
+        if (o.status == 0) {
+          if (std::strstr(c.file, ".csv")) {
+            EXPECT_TRUE(now == csv) << now.substr(0, 50);
+          } else {
+            EXPECT_EQ(now.substr(0, 2), "PK");
+          }
+        } else {
+          EXPECT_EQ(o.status, 1) << o.err;
+          EXPECT_EQ(now, "old");
+        }
+        EXPECT_EQ(Names(dir_), (std::vector<std::string>{c.file, "tmp"}));
+        EXPECT_EQ(Names(tmp_), std::vector<std::string>{});
+        fs::remove(dir_ / c.file);
+        for (const std::string& left : Names(tmp_)) fs::remove_all(tmp_ / left);
+      }
+    }
+  }
+}
+
+}  // namespace
