@@ -328,3 +328,85 @@ TEST_F(HostileTest, TableModeEndsCleanlyOnTerminationSignals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workbook's temporary folder in a shared temporary folder, under umask 000, while
+// another user's watcher plants a link to the victim's file in every new zg-xlsx-*
+// folder it sees; the preloaded shim leaves each new folder alone for a while, so the
+// watcher sees it in time. The folder is private from the moment it exists: the
+// victim's file stays as it was and the workbook is written. The victim and the
+// watcher are two ordinary users; the program runs from a copy they can read.
+TEST_F(HostileTest, TheWorkbooksFolderIsPrivateFromItsStart) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run as two other users";
+  const fs::path bin = dir_ / "bin", shared = dir_ / "shared", home = dir_ / "home";
+  for (const fs::path& f : {bin, shared, home}) fs::create_directory(f);
+  fs::copy_file(ZG_PROGRAM, bin / "zeitgleichung");
+  fs::copy_file(ZG_SHIM, bin / "shim.so");
+  ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
+  ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
+  ASSERT_EQ(chmod((bin / "zeitgleichung").c_str(), 0755), 0);
+  ASSERT_EQ(chmod((bin / "shim.so").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  WriteFile(home / "notes.txt", "NOTES\n");
+  ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod(home.c_str(), 0755), 0);
+  ASSERT_EQ(chown((home / "notes.txt").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chmod((home / "notes.txt").c_str(), 0644), 0);
+  const Outcome o =
+      Shell("S='" + shared.string() + "'; H='" + home.string() + "'; B='" + bin.string() +
+            "'\n"
+            "setpriv --reuid=65533 --regid=65533 --clear-groups bash -c '\n"
+            "  while :; do for d in \"$0\"/zg-xlsx-*; do [ -d \"$d\" ] && ln -s \"$1\" \"$d/tabelle.xlsx\" "
+            "2>/dev/null; done; done' \"$S\" \"$H/notes.txt\" &\n"
+            "watcher=$!\n"
+            "status=0\n"
+            "for run in 1 2 3; do\n"
+            "  (umask 000; setpriv --reuid=65534 --regid=65534 --clear-groups env LD_PRELOAD=\"$B/shim.so\" "
+            "ZG_SHIM_PAUSE_MS=300 ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0 TMPDIR=\"$S\" "
+            "\"$B/zeitgleichung\" --table \"$H/jahr.xlsx\" --answers jjn) || status=1\n"
+            "done\n"
+            "kill $watcher; wait $watcher 2>/dev/null\n"
+            "exit $status");
+  EXPECT_TRUE(o.exited && o.status == 0) << o.err;
+  EXPECT_TRUE(ReadFile(home / "notes.txt") == "NOTES\n") << "the victim's file was overwritten";
+  EXPECT_EQ(ReadFile(home / "jahr.xlsx").substr(0, 2), "PK");
+  EXPECT_EQ(Names(home), (std::vector<std::string>{"jahr.xlsx", "notes.txt"}));
+  EXPECT_EQ(Names(shared), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// The keys a script types last are read before the run ends (the program reads one a
+// tick): a script that ends in "type s" saves its picture.
+TEST_F(HostileTest, AScriptsLastKeysAreRead) {
+  const std::string answers = "ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\n";
+  struct Case {
+    std::string tail;
+    int pictures;
+  };
+  const Case cases[] = {
+      {"type s\n", 1},    {"key e\ntype s\nticks 1\n", 1}, {"type e\nticks 5\ntype ss\n", 2},
+      {"type spxs\n", 2},  // x ends the pause
+      {"ticks 3\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    WriteFile(dir_ / "script.txt", answers + c.tail);
+    const Outcome o = Program({"--headless", "--size", "320x240", "--script", "script.txt"});
+    EXPECT_TRUE(o.exited && o.status == 0) << o.err;
+    std::string listed;
+    for (int n = 1; n <= c.pictures; ++n) {
+      const std::string name = "zeitgleichung0" + std::to_string(n) + ".bmp";
+      EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+      listed += name + "\n";
+      fs::remove(dir_ / name);
+    }
+    EXPECT_EQ(o.out, listed);
+    EXPECT_EQ(Names(dir_), (std::vector<std::string>{"script.txt", "tmp"}));
+  }
+}
+
+}  // namespace

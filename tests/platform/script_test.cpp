@@ -401,6 +401,33 @@ TEST(ScriptTest, AByteOrderMarkIsSkippedAndTicksAreJoined) {
   std::remove(name.c_str());
 }
 
+// The ticks of a script are bounded altogether, not only line by line: the error names
+// the line where they pass the bound.
+TEST(ScriptTest, TheTicksOfAScriptAddUpToAtMostTheBound) {
+  struct Case {
+    const char* script;
+    int line;  // 0: no error
+  };
+  const Case cases[] = {
+      {"ticks 1000000000\n", 0},
+      {"ticks 1000000000\nticks 0\ntype s\n", 0},
+      {"ticks 999999999\n# eins mehr\nticks 1\n", 0},
+      {"ticks 1000000000\nticks 1\n", 2},
+      {"ticks 600000000\ntype s\n\nticks 400000000\nkey e\nticks 1\n", 6},
+      {"ticks 1\nticks 1000000000\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      platform::ParseScript(c.script);
+      EXPECT_EQ(c.line, 0) << "no error";
+    } catch (const platform::ScriptError& e) {
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find("1000000000"), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(TextConversionTest, Utf8ToWindows1252) {
   struct Case {
     const char* utf8;

@@ -193,6 +193,7 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
   const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   std::string line;
   int number = 0;
+  std::int64_t ticks = 0;
   // A line ends at LF, CR LF or a lone CR, as in the title page.
   for (std::size_t pos = bom; pos < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
@@ -231,9 +232,13 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
       } else if (command == "ticks") {
         if (args.size() != 1) throw ScriptError(number, TrTerminal("ticks needs one count"));
         action.kind = ScriptAction::Kind::Ticks;
-        if (!ParseCount(args[0], 1000000000, action.count))
+        if (!ParseCount(args[0], MaxScriptTicks, action.count))
           throw ScriptError(number, Formatted(TrTerminal("'%s' is not a tick count (0 ... 1000000000)"),
                                               ShownText(args[0]).c_str()));
+        ticks += action.count;
+        if (ticks > MaxScriptTicks)
+          throw ScriptError(number, Formatted(TrTerminal("the script's ticks add up to more than %lld here"),
+                                              static_cast<long long>(MaxScriptTicks)));
       } else if (command == "click") {
         if (args.size() != 2) throw ScriptError(number, TrTerminal("click needs two coordinates X Y"));
         action.kind = ScriptAction::Kind::Click;
