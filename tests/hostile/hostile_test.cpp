@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
@@ -407,6 +409,132 @@ TEST_F(HostileTest, AScriptsLastKeysAreRead) {
     EXPECT_EQ(o.out, listed);
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"script.txt", "tmp"}));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue (GNU .mo) of the given translations, in the order gettext looks them up.
+std::string Catalogue(std::vector<std::pair<std::string, std::string>> entries) {
+  entries.emplace_back("", "Content-Type: text/plain; charset=UTF-8\n");
+  std::sort(entries.begin(), entries.end());
+  const std::uint32_t n = static_cast<std::uint32_t>(entries.size());
+  std::string out;
+  const auto word = [&out](std::uint32_t w) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((w >> (8 * i)) & 0xFF);
+  };
+  std::uint32_t at = 28 + 16 * n;
+  std::string texts;
+  std::vector<std::uint32_t> table;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const auto& [id, text] : entries) {
+      const std::string& s = pass == 0 ? id : text;
+      table.push_back(static_cast<std::uint32_t>(s.size()));
+      table.push_back(at + static_cast<std::uint32_t>(texts.size()));
+      texts += s + '\0';
+    }
+  for (const std::uint32_t w : {0x950412DEu, 0u, n, 28u, 28 + 8 * n, 0u, 0u}) word(w);
+  for (const std::uint32_t w : table) word(w);
+  return out + texts;
+}
+
+// The program copied to a folder of its own with an English catalogue beside it (the
+// catalogue is the one given); runs it with --lang en.
+class CatalogueTest : public HostileTest {
+ protected:
+  void SetUp() override {
+    HostileTest::SetUp();
+    fs::create_directories(dir_ / "bin" / "locale" / "en" / "LC_MESSAGES");
+    fs::copy_file(ZG_PROGRAM, dir_ / "bin" / "zeitgleichung");
+  }
+  void Use(const std::string& catalogue) {
+    WriteFile(dir_ / "bin" / "locale" / "en" / "LC_MESSAGES" / "zeitgleichung.mo", catalogue);
+  }
+  Outcome RunCopy(const std::string& args) {
+    return Shell("\"" + (dir_ / "bin" / "zeitgleichung").string() + "\" --lang en " + args);
+  }
+};
+
+// A damaged catalogue is not read: the program runs in its own texts and says so in
+// one line. A translated format whose conversions differ from its message id's is not
+// used.
+TEST_F(CatalogueTest, ADamagedCatalogueIsNotRead) {
+  const std::string real = ReadFile(fs::path(ZG_LOCALE_BUILD_DIR) / "en" / "LC_MESSAGES" / "zeitgleichung.mo");
+  ASSERT_GT(real.size(), 4000u);
+  auto patched = [&real](std::size_t at, std::uint32_t value) {
+    std::string s = real;
+    for (int i = 0; i < 4; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return s;
+  };
+  const auto word = [&real](std::size_t at) {
+    std::uint32_t w = 0;
+    for (int i = 0; i < 4; ++i)
+      w |= static_cast<std::uint32_t>(static_cast<unsigned char>(real[at + static_cast<std::size_t>(i)]))
+           << (8 * i);
+    return w;
+  };
+  struct Case {
+    std::string name, catalogue;
+  };
+  std::vector<Case> damaged;
+  for (const std::size_t size : {20, 60, 100, 500, 1000, 3000})
+    damaged.push_back({"cut to " + std::to_string(size), real.substr(0, size)});
+  damaged.push_back({"a text beyond the end", patched(word(12) + 4, 0x7FFFFFF0u)});
+  damaged.push_back({"a text without its end", patched(word(16) + 8, 0xFFFFu)});
+  damaged.push_back({"tables beyond the end", patched(8, 0x10000000u)});
+  damaged.push_back({"a hash entry beyond the texts", patched(word(24) + 4 * 3, 0x00FFFFFFu)});
+  damaged.push_back({"a hash table beyond the end", patched(20, 0x0FFFFFFFu)});
+  for (const Case& c : damaged) {
+    SCOPED_TRACE(c.name);
+    Use(c.catalogue);
+    const Outcome ok = RunCopy("--table jahr.csv --answers jjn");
+    EXPECT_TRUE(ok.exited && ok.status == 0) << ok.status << ok.err;
+    EXPECT_NE(ok.err.find("is damaged"), std::string::npos) << ok.err;
+    EXPECT_EQ(std::count(ok.err.begin(), ok.err.end(), '\n'), 1) << ok.err;
+    const Outcome bad = RunCopy("--table fehlt/jahr.csv --answers jjn");
+    EXPECT_TRUE(bad.exited && bad.status == 1) << bad.status << bad.err;
+    EXPECT_NE(bad.err.find("kann nicht geschrieben werden"), std::string::npos) << bad.err;
+  }
+  // The catalogue as built is read.
+  Use(real);
+  const Outcome english = RunCopy("--table fehlt/jahr.csv --answers jjn");
+  EXPECT_TRUE(english.exited && english.status == 1) << english.err;
+  EXPECT_NE(english.err.find("cannot be written"), std::string::npos) << english.err;
+  EXPECT_EQ(english.err.find("damaged"), std::string::npos) << english.err;
+
+  // A sound catalogue with a translated format that would take other arguments.
+  for (const char* wrong : {"%n%n%n%n %s %s", "%s %s %s %s", "%d: %s", "%1$s %2$s", "%s"}) {
+    SCOPED_TRACE(wrong);
+    Use(Catalogue({{"Die Datei %s kann nicht geschrieben werden: %s", wrong},
+                   {"%s: unknown or misplaced argument '%s'\n", std::string(wrong) + "\n"},
+                   {"kein Dateiname", "SOUND TRANSLATION"}}));
+    const Outcome o = RunCopy("--table fehlt/jahr.csv --answers jjn");
+    EXPECT_TRUE(o.exited && o.status == 1) << o.status << o.err;
+    EXPECT_NE(o.err.find("Die Datei fehlt/jahr.csv kann nicht geschrieben werden"), std::string::npos) << o.err;
+    const Outcome usage = RunCopy("--unknown");
+    EXPECT_TRUE(usage.exited && usage.status == 2) << usage.status << usage.err;
+    EXPECT_NE(usage.err.find("unknown or misplaced argument '--unknown'"), std::string::npos) << usage.err;
+  }
+  // ... while a translation with the same conversions is used.
+  Use(Catalogue({{"Die Datei %s kann nicht geschrieben werden: %s", "SOUND %s: %s"}}));
+  const Outcome sound = RunCopy("--table fehlt/jahr.csv --answers jjn");
+  EXPECT_NE(sound.err.find("SOUND fehlt/jahr.csv: "), std::string::npos) << sound.err;
+}
+
+// Without /proc the program has no path of its own, and reads no catalogue at all:
+// never one of the current folder, which is anybody's.
+TEST_F(CatalogueTest, NoCatalogueOfTheCurrentFolder) {
+  if (geteuid() != 0 || std::system("unshare --mount --fork true 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs root and mount namespaces to hide /proc";
+  fs::create_directories(dir_ / "locale" / "en" / "LC_MESSAGES");
+  WriteFile(dir_ / "locale" / "en" / "LC_MESSAGES" / "zeitgleichung.mo",
+            Catalogue({{"%s: unknown or misplaced argument '%s'\n", "CURRENT FOLDER %s %s\n"}}));
+  const Outcome o =
+      Shell("unshare --mount --fork sh -c 'umount -l /proc && exec \"$0\" --lang en --unknown' \"$P\"");
+  EXPECT_TRUE(o.exited && o.status == 2) << o.status << o.err;
+  EXPECT_NE(o.err.find("unknown or misplaced argument '--unknown'"), std::string::npos) << o.err;
+  EXPECT_EQ(o.err.find("CURRENT FOLDER"), std::string::npos) << o.err;
 }
 
 }  // namespace
