@@ -288,9 +288,10 @@ expect_status "SIGTERM after a failed save ends with status 1" 1 30
 
 # A picture being encoded is being written: SIGTERM while a large PNG is encoded (about
 # 1.6 s at 8192x8192, longer than the second's grace) ends the run after the picture,
-# which is whole, with status 0. The encoding is seen from outside by the memory of the
-# picture's copy (200 MB more than the screen's 270 MB). Not under AddressSanitizer,
-# whose encoding takes several times as long.
+# which is whole, with status 0. The encoding, which streams its rows into the file, is
+# seen from outside by the file being written: the program's unnamed temporary file
+# (a descriptor of a deleted file). Not under AddressSanitizer, whose encoding takes
+# several times as long.
 if ldd "$program" 2>/dev/null | grep -q libasan; then
   echo "skipped: SIGTERM while a PNG is encoded (AddressSanitizer build)"
 else
@@ -299,8 +300,7 @@ else
   start --headless --size 8192x8192 --format png --script script.txt
   encoding=""
   for _ in $(seq 500); do
-    rss="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
-    if [ -n "$rss" ] && [ "$rss" -gt 420000 ]; then encoding=1; break; fi
+    if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$run/.*(deleted)"; then encoding=1; break; fi
     sleep 0.02
   done
   [ -n "$encoding" ] || fail "encoding-png: the picture's encoding was not seen"
