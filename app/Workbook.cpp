@@ -5,6 +5,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #ifndef _WIN32
@@ -128,6 +129,46 @@ void Check(lxw_error err, const char* what) {
   if (err != LXW_NO_ERROR)
     throw platform::PlatformError(platform::TrFormat("die Arbeitsmappe kann nicht erstellt werden (%s): %s",
                                                      platform::Tr(what), lxw_strerror(err)));
+}
+
+// Text from the command line as a cell's text: the workbook's XML takes only valid UTF-8
+// without control characters, so every other byte becomes an escape such as \xff (and a
+// backslash \\), whatever bytes came in.
+std::string XmlText(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80                    ? 1
+                         : byte >= 0xC2 && byte <= 0xDF ? 2
+                         : byte >= 0xE0 && byte <= 0xEF ? 3
+                         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                        : 0;
+    std::uint32_t code = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      if ((next & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+      code = code << 6 | (next & 0x3Fu);
+    }
+    const bool wellFormed = length > 0 && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                            code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    const bool allowed = wellFormed && code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F) &&
+                         code != 0xFFFE && code != 0xFFFF && code != '\\';
+    if (allowed) {
+      out.append(text, i, length);
+      i += length;
+    } else if (wellFormed && code == '\\') {
+      out += "\\\\";
+      ++i;
+    } else {
+      out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+      ++i;
+    }
+  }
+  return out;
 }
 
 // The columns that hold one quantity, in their order.
@@ -314,7 +355,7 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
   const std::string answers =
       info.answers == "all" || table.cases.size() > 1
           ? Utf8(TrNoop("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)"))
-          : info.answers;
+          : XmlText(info.answers);
   line(Utf8(TrNoop("Antworten")), answers);
   if (!table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].kind == TableCell::Kind::Date) {
     const CalDate& d = table.rows[0][1].date;

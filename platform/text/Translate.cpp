@@ -84,7 +84,10 @@ std::string LocaleLanguage(const std::string& locale) {
 }
 
 bool IsAvailableLanguage(const std::string& code) {
-  if (code.empty()) return false;
+  // A language is letters, '_' and '@' ("en", "en_GB", "sr@latin"), nothing of a path.
+  if (code.empty() ||
+      code.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_@") != std::string::npos)
+    return false;
   const std::string base = code.substr(0, code.find('_'));
   for (const std::string& l : AvailableLanguages())
     if (l == code || l == base) return true;

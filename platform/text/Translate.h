@@ -40,7 +40,8 @@ std::string LanguageFromEnvironment(const char* language, const char* lcAll, con
 // The same with this process's environment (on Windows with the user's display language).
 std::string EnvironmentLanguage();
 
-// Whether code names an available language ("de", "en"; "en_GB" when "en" is one).
+// Whether code names an available language ("de", "en"; "en_GB" when "en" is one): it
+// is letters, '_' and '@' only.
 bool IsAvailableLanguage(const std::string& code);
 
 // Starts the translations: the catalogues lie in localeFolder/LANG/LC_MESSAGES; language

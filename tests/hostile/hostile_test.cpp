@@ -538,3 +538,44 @@ TEST_F(CatalogueTest, NoCatalogueOfTheCurrentFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever bytes --answers brings, the workbook is well-formed XML: every part of it
+// parses, and the Info sheet shows the bytes that are no text as escapes.
+TEST_F(HostileTest, TheWorkbookIsWellFormedWhateverTheAnswers) {
+  if (std::system("python3 -c 'import zipfile, xml.etree.ElementTree' 2>/dev/null") != 0)
+    GTEST_SKIP() << "needs python3";
+  WriteFile(dir_ / "parse.py", "import sys, zipfile, xml.etree.ElementTree as ET\n"
+                               "z = zipfile.ZipFile(sys.argv[1])\n"
+                               "texts = ''\n"
+                               "for n in z.namelist():\n"
+                               "    if n.endswith('.xml') or n.endswith('.rels'):\n"
+                               "        root = ET.fromstring(z.read(n))\n"
+                               "        texts += ''.join(root.itertext())\n"
+                               "print(texts)\n");
+  struct Case {
+    const char* answers;  // as the shell's $'...' gives them
+    const char* shown;    // what the Info sheet shows
+  };
+  const Case cases[] = {
+      {"\\xff\\xfej", "\\xff\\xfej"},
+      {"\\x01jn", "\\x01jn"},
+      {"j\\x1bn", "j\\x1bn"},
+      {"\\xc3\\xa4b", "\xC3\xA4"
+                      "b"},
+      {"<&>", "<&>"},
+      {"\\xef\\xbf\\xbe", "\\xef\\xbf\\xbe"},
+      {"\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answers);
+    const Outcome o = Shell(std::string("\"$P\" --table jahr.xlsx --answers $'") + c.answers +
+                            "' && python3 parse.py jahr.xlsx");
+    EXPECT_TRUE(o.exited && o.status == 0) << o.err;
+    EXPECT_NE(o.out.find(c.shown), std::string::npos) << o.out.substr(0, 200);
+    fs::remove(dir_ / "jahr.xlsx");
+  }
+}
+
+}  // namespace

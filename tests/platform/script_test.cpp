@@ -289,6 +289,15 @@ TEST(ScriptTest, LineEndsLongLinesAndQuotedBytes) {
       {"\x1b]0;owned\x07 1\n", "line 1: unknown action '\\x1b]0;owned\\x07' (type, key, ticks, click or #)"},
       {"ticks \xff\\1\n", "line 1: '\\xff\\\\1' is not a tick count (0 ... 1000000000)"},
       {"key \xC3\xA4\n", "line 1: unknown key name '\xC3\xA4'"},
+      // A byte order mark in the middle, a C1 control and a direction mark are invisible
+      // on a terminal, or change what it shows: escaped.
+      {"ticks 1\n\xEF\xBB\xBFtype s\n", "line 2: unknown action '\\ufefftype' (type, key, ticks, click or #)"},
+      {"key \xC2\x9B"
+       "2J\n",
+       "line 1: unknown key name '\\u009b2J'"},
+      {"key a\xE2\x80\xAE"
+       "b\n",
+       "line 1: unknown key name 'a\\u202eb'"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(platform::ShownText(b.script.substr(0, 40)));

@@ -203,7 +203,7 @@ exec 7>&-
 
 # Headless: the questions stay open over a billion ticks.
 new_run headless-question
-printf 'ticks 1000000000\n' >"$run/script.txt"
+printf 'ticks 900000000\n' >"$run/script.txt"
 start --headless --script script.txt
 sleep 0.5
 kill -TERM "$pid"
@@ -215,7 +215,7 @@ for delay in 0 0.05 0.2 0.5; do
   {
     printf 'ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype e\n'
     for _ in $(seq 20000); do printf 'type s\nticks 1\n'; done
-    printf 'ticks 1000000000\n'
+    printf 'ticks 900000000\n'
   } >"$run/script.txt"
   start --headless --size 320x240 --script script.txt
   for _ in $(seq 300); do
@@ -254,7 +254,7 @@ for how in TERM HUP INT-INT; do
   mkfifo "$run/${name}01.bmp"
   sleep 1000 <"$run/${name}01.bmp" &
   reader=$!
-  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
   start --headless --replace --size 1024x768 --script script.txt
   sleep 1.5
   kill -0 "$pid" 2>/dev/null || fail "stalled-$how: the program ended before the signal"
@@ -276,7 +276,7 @@ done
 # ends it.
 new_run failed-then-signal
 mkdir "$run/${name}01.bmp"
-answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
 start --headless --replace --size 320x240 --script script.txt
 for _ in $(seq 100); do
   grep -q 'kann nicht geschrieben werden' "$run/err" 2>/dev/null && break
@@ -296,7 +296,7 @@ if ldd "$program" 2>/dev/null | grep -q libasan; then
   echo "skipped: SIGTERM while a PNG is encoded (AddressSanitizer build)"
 else
   new_run encoding-png
-  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
   start --headless --size 8192x8192 --format png --script script.txt
   encoding=""
   for _ in $(seq 500); do

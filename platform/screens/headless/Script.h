@@ -64,8 +64,10 @@ inline constexpr std::int64_t MaxScriptTicks = 1000000000;
 inline constexpr std::size_t MaxScriptLineBytes = 4096;
 
 // A script's text as a message shows it: control bytes, a backslash and (in text that
-// is not valid UTF-8) bytes beyond ASCII become escapes such as \x1b, so that nothing of
-// it acts on the terminal or cuts the message short.
+// is not valid UTF-8) bytes beyond ASCII become escapes such as \x1b, and invisible
+// characters that change what a terminal shows (C1 controls, a byte order mark, zero-
+// width and direction marks) escapes such as \ufeff, so that nothing of it acts on the
+// terminal, hides or cuts the message short.
 std::string ShownText(const std::string& text);
 
 // Reads and parses a script: a regular file, or "-" for the standard input, of at most
