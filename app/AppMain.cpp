@@ -130,6 +130,12 @@ int AppMain(int argc, char** argv) {
     it = args.erase(it, it + 2);
   }
   StartLanguage(lang);
+  // What the hard end after a termination signal says, in the user's language.
+  platform::SetHardEndMessage(
+      platform::Formatted(platform::TrTerminal("%s: the file being written was not finished %d s after the "
+                                               "termination signal; what it left was removed\n"),
+                          program, platform::HardEndSeconds)
+          .c_str());
   // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
   // So may --replace, which only the batch mode takes.
   bool fromMenu = false;

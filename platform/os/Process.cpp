@@ -8,6 +8,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,9 +79,16 @@ void RemoveFolderNow(const char* path) {
   rmdir(path);
 }
 
+char hardEndMessage[512];
+volatile std::sig_atomic_t hardEndMessageLength = 0;
+
 [[noreturn]] void HardEnd() {
   if (unfinishedSet) unlinkat(unfinishedFolder, unfinishedName, 0);
   if (unfinishedFolderSet) RemoveFolderNow(unfinishedFolderPath);
+  if (hardEndMessageLength > 0 &&
+      write(STDERR_FILENO, hardEndMessage, static_cast<std::size_t>(hardEndMessageLength)) < 0) {
+    // Nowhere to say it.
+  }
   _exit(1);
 }
 
@@ -194,6 +202,15 @@ bool MakeUnfinishedFolder(char* pattern) {
 void ForgetUnfinishedFolder() {
   const SignalsBlocked blocked;
   unfinishedFolderSet = 0;
+}
+
+void SetHardEndMessage(const char* text) {
+  const SignalsBlocked blocked;
+  hardEndMessageLength = 0;
+  if (!text) return;
+  const std::size_t length = std::min(std::strlen(text), sizeof hardEndMessage);
+  std::memcpy(hardEndMessage, text, length);
+  hardEndMessageLength = static_cast<std::sig_atomic_t>(length);
 }
 
 void IgnoreWriteSignals() {

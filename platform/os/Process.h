@@ -22,6 +22,10 @@ bool StandardDescriptorWasClosed(int fd);
 // signal that is ignored at start (nohup) stays ignored. Installing again is harmless.
 void WatchTerminationSignals();
 
+// The line the hard end writes to stderr before it ends the program (copied; in the
+// user's language, made before any signal can come).
+void SetHardEndMessage(const char* text);
+
 // How long after a termination signal a file being written may take to be finished.
 inline constexpr int HardEndSeconds = 10;
 

@@ -267,6 +267,7 @@ for how in TERM HUP INT-INT; do
     kill -"$how" "$pid"
     expect_status "SIG$how ends a stalled write at the hard end" 1 130
   fi
+  grep -q "was not finished 10 s after" "$run/err" || fail "stalled-$how: the hard end said nothing"
   kill "$reader" 2>/dev/null
   wait "$reader" 2>/dev/null
   reader=""

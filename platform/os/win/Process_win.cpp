@@ -63,6 +63,8 @@ bool MakeUnfinishedFolder(char*) { return false; }
 
 void ForgetUnfinishedFolder() {}
 
+void SetHardEndMessage(const char*) {}
+
 void IgnoreWriteSignals() {}
 
 FileBeingWritten::FileBeingWritten() { ++filesBeingWritten; }
