@@ -146,7 +146,7 @@ std::string XmlText(const std::string& text) {
                                                         : 0;
     std::uint32_t code = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
     for (std::size_t k = 1; k < length; ++k) {
-      const auto next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0;
+      const unsigned next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
       if ((next & 0xC0) != 0x80) {
         length = 0;
         break;

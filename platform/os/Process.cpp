@@ -1,10 +1,11 @@
 // Standard descriptors and termination signals on POSIX systems.
 #include "platform/os/Process.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#if defined(__linux__)
 #include <sys/syscall.h>
+#endif
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -51,6 +52,7 @@ void ArmAlarm(long micros) {
 // The write did not finish in time: what it left is removed, and the run failed.
 // Removes the files of the folder and the folder, with async-signal-safe calls only.
 void RemoveFolderNow(const char* path) {
+#if defined(__linux__) && defined(SYS_getdents64)
   const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd >= 0) {
     alignas(8) char buffer[4096];
@@ -76,6 +78,7 @@ void RemoveFolderNow(const char* path) {
     }
     close(fd);
   }
+#endif
   rmdir(path);
 }
 

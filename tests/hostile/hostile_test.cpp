@@ -478,7 +478,8 @@ TEST_F(CatalogueTest, ADamagedCatalogueIsNotRead) {
     std::string name, catalogue;
   };
   std::vector<Case> damaged;
-  for (const std::size_t size : {20, 60, 100, 500, 1000, 3000})
+  for (const std::size_t size : {std::size_t{20}, std::size_t{60}, std::size_t{100}, std::size_t{500},
+                                 std::size_t{1000}, std::size_t{3000}})
     damaged.push_back({"cut to " + std::to_string(size), real.substr(0, size)});
   damaged.push_back({"a text beyond the end", patched(word(12) + 4, 0x7FFFFFF0u)});
   damaged.push_back({"a text without its end", patched(word(16) + 8, 0xFFFFu)});
