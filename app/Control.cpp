@@ -108,7 +108,10 @@ void AppTimerStep() {
       break;
     case 'e': SingleStep = !SingleStep; break;
     case 'p': PauseOn(); break;
-    case 's':
+    case 's': {
+      // The picture and its name on the standard output are one write: a termination
+      // signal meanwhile ends the run only once the name is out.
+      const platform::FileBeingWritten writing;
       ++PictureCount;
       MakePictureFolder(PictureFolder);
       if (BatchRun && ReplacePictures) {
@@ -126,6 +129,7 @@ void AppTimerStep() {
         TellPictureName(PictureName(PictureBaseName, PictureCount, PictureExtension));
       }
       break;
+    }
     default: break;
   }
   DayStep();

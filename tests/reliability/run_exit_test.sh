@@ -311,6 +311,8 @@ else
   [ -s "$run/${name}01.png" ] || fail "encoding-png: no picture after the signal"
   identify -format '%wx%h' "$run/${name}01.png" >"$run/size" 2>&1 || fail "encoding-png: the picture is no PNG"
   [ "$(cat "$run/size")" = 8192x8192 ] || fail "encoding-png: the picture is $(cat "$run/size")"
+  # The batch run names the picture it finished after the signal.
+  grep -qx "${name}01.png" "$run/out" || fail "encoding-png: the picture finished after the signal is not listed"
 fi
 
 echo "exit test passed"
