@@ -374,6 +374,12 @@ bool InitPlatform(int argc, char** argv) {
     return false;
   }
   platform::TickBeforeFirstInput(actions);
+  if (width < 1024 || height < 768)
+    std::fprintf(
+        stderr,
+        platform::TrTerminal("%s: note: the screen is drawn for 1024 x 768 pixels or more; at %d x %d the "
+                             "sphere and the help line are cut off\n"),
+        program, width, height);
   // The batch mode saves pictures of the main canvas; it needs no picture of the screen.
   auto headless = std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false);
   // The keys typed last are read before the run ends.
