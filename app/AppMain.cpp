@@ -108,6 +108,7 @@ void StartLanguage(const char* option) {
 
 int AppMain(int argc, char** argv) {
   platform::OpenClosedStandardDescriptors();
+  platform::IgnoreWriteSignals();
   const char* program = argc > 0 && argv[0] ? argv[0] : "zeitgleichung";
   AddAppUsage();
   std::vector<char*> args(argv, argv + argc);
@@ -131,6 +132,12 @@ int AppMain(int argc, char** argv) {
     it = args.erase(it, it + 2);
   }
   StartLanguage(lang);
+  // What the hard end after a termination signal says, in the user's language.
+  platform::SetHardEndMessage(
+      platform::Formatted(platform::TrTerminal("%s: the file being written was not finished %d s after the "
+                                               "termination signal; what it left was removed\n"),
+                          program, platform::HardEndSeconds)
+          .c_str());
   // --from-menu may stand anywhere, once; the rest of the command line goes on without it.
   // So may --replace, which only the batch mode takes.
   bool fromMenu = false;
@@ -242,6 +249,10 @@ int TableMain(int argc, char** argv) {
     WriteUsage(stderr, program);
     return 2;
   }
+  // A termination signal lets a file being written finish and leaves nothing behind;
+  // until the table is written, a run ended by one has failed.
+  platform::WatchTerminationSignals();
+  platform::MarkRunFailed();
   InitOrbitConstants();
   if (!allCases) {
     // y is j here whatever the language: the dialogs' yes letter does not decide.
@@ -252,6 +263,7 @@ int TableMain(int argc, char** argv) {
   }
   try {
     WriteYearTable(fileName, allCases, withReference, answers);
+    platform::ResetRunFailed();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());
     return 1;

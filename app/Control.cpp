@@ -11,7 +11,9 @@
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
+#include "platform/files/FileWrite.h"
 #include "platform/files/Files.h"
+#include "platform/os/Process.h"
 #include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
 #include "state/AppState.h"
@@ -31,6 +33,18 @@ const char* const VersionText = TrNoop("3. Februar 2015");
 // True while AskParameters is asking its questions further up the call chain; the
 // nested ticks of its dialogs then leave the run alone.
 bool InputRunning = false;
+
+// Lists a saved picture on the standard output. A standard output that cannot take it
+// (a reader that has gone, a full disk) is an error of the run.
+void TellPictureName(const std::string& name) {
+  const std::string line = name + "\n";
+  try {
+    platform::WriteStandardOutput(line.data(), line.size());
+  } catch (const platform::CannotWriteError& e) {
+    platform::ReportError(e.what());
+    platform::MarkRunFailed();
+  }
+}
 
 }  // namespace
 
@@ -114,7 +128,10 @@ void TimerStep() {
       break;
     case 'e': SingleStep = !SingleStep; break;
     case 'p': PauseOn(); break;
-    case 's':
+    case 's': {
+      // The picture and its name on the standard output are one write: a termination
+      // signal meanwhile ends the run only once the name is out.
+      const platform::FileBeingWritten writing;
       ++PictureCount;
       MakePictureFolder(PictureFolder);
       if (BatchRun && ReplacePictures) {
@@ -129,10 +146,10 @@ void TimerStep() {
       }
       if (BatchRun) {
         // The batch run says where each picture went.
-        std::printf("%s\n", PictureName(PictureBaseName, PictureCount, PictureExtension).c_str());
-        std::fflush(stdout);
+        TellPictureName(PictureName(PictureBaseName, PictureCount, PictureExtension));
       }
       break;
+    }
     default: break;
   }
   DayStep();

@@ -47,7 +47,9 @@ std::string FindTitlePage(const std::string& name, const std::string& exePath, c
 }
 
 std::string LocaleFolder(const std::string& exePath) {
-  if (exePath.empty()) return "locale";
+  // Without the executable's path (no /proc) there is no folder of the program's own:
+  // the current folder is anybody's, and its catalogues are never read.
+  if (exePath.empty()) return "";
   const fs::path folder = fs::path(exePath).parent_path();
   std::error_code error;
   const fs::path installed = (folder / ZG_LOCALE_FROM_BIN).lexically_normal();

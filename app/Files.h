@@ -22,7 +22,8 @@ std::string FindTitlePage(const std::string& name, const std::string& exePath, c
 
 // The folder of the catalogues (LANG/LC_MESSAGES/zeitgleichung.mo): the installed one
 // beside the program's folder (../share/locale) when it exists, else locale/ in the
-// program's folder (the build folder, the Windows zip, the web program).
+// program's folder (the build folder, the Windows zip, the web program); "" without the
+// program's path (then no catalogue is read: never one of the current folder).
 std::string LocaleFolder(const std::string& exePath);
 
 // The folder for pictures saved after a start from the menu: the user's pictures folder

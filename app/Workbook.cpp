@@ -4,6 +4,15 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,6 +25,7 @@
 
 #include "astro/Calendar.h"
 #include "platform/files/FileWrite.h"
+#include "platform/os/Process.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlatformError.h"
 #include "platform/text/Translate.h"
@@ -27,23 +37,39 @@ namespace fs = std::filesystem;
 // The sheet of values, as the charts' ranges name it.
 const char* const ValuesSheet = TrNoop("Werte");
 
+// The system's temporary folder: TMPDIR when it names one, else /tmp (an empty TMPDIR
+// is as good as none).
+fs::path TemporaryBase() {
+#ifdef _WIN32
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec)
+    throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
+                                                     platform::ErrorReason(ec.value()).c_str()));
+  return base;
+#else
+  const char* tmpdir = std::getenv("TMPDIR");
+  return tmpdir && *tmpdir ? fs::path(tmpdir) : fs::path("/tmp");
+#endif
+}
+
 // A folder of this program's own below the system's temporary folder, for the library's
-// files; removed with everything in it when this ends.
+// files; removed with everything in it when this ends. It is private from the moment it
+// exists (made by mkdtemp with mode 0700, whatever the umask), so that in a shared
+// temporary folder nobody else can put a file or a link into it; a termination signal's
+// hard end removes it too.
 class PrivateFolder {
  public:
   PrivateFolder() {
+    const fs::path base = TemporaryBase();
+#ifdef _WIN32
     std::mt19937_64 random(
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
         std::random_device{}());
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec)
-      throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
-                                                       platform::ErrorReason(ec.value()).c_str()));
     for (int attempt = 0; attempt < 100; ++attempt) {
       const fs::path dir = base / ("zg-xlsx-" + std::to_string(random()));
       if (fs::create_directory(dir, ec)) {
-        fs::permissions(dir, fs::perms::owner_all, ec);
         path_ = dir;
         return;
       }
@@ -51,10 +77,23 @@ class PrivateFolder {
     }
     throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien: %s",
                                                      platform::ErrorReason(ec.value()).c_str()));
+#else
+    std::string pattern = (base / "zg-xlsx-XXXXXX").string();
+    if (!platform::MakeUnfinishedFolder(pattern.data())) {
+      const int err = errno;
+      throw platform::PlatformError(platform::TrFormat("kein Ordner f\xFCr tempor\xE4re Dateien in %s: %s",
+                                                       platform::FileNameText(base.string()).c_str(),
+                                                       platform::ErrorReason(err).c_str()));
+    }
+    path_ = pattern;
+#endif
   }
   ~PrivateFolder() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+#ifndef _WIN32
+    platform::ForgetUnfinishedFolder();
+#endif
   }
   PrivateFolder(const PrivateFolder&) = delete;
   PrivateFolder& operator=(const PrivateFolder&) = delete;
@@ -93,6 +132,46 @@ void Check(lxw_error err, const char* what) {
   if (err != LXW_NO_ERROR)
     throw platform::PlatformError(platform::TrFormat("die Arbeitsmappe kann nicht erstellt werden (%s): %s",
                                                      platform::Tr(what), lxw_strerror(err)));
+}
+
+// Text from the command line as a cell's text: the workbook's XML takes only valid UTF-8
+// without control characters, so every other byte becomes an escape such as \xff (and a
+// backslash \\), whatever bytes came in.
+std::string XmlText(const std::string& text) {
+  static const char hex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = byte < 0x80                    ? 1
+                         : byte >= 0xC2 && byte <= 0xDF ? 2
+                         : byte >= 0xE0 && byte <= 0xEF ? 3
+                         : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                        : 0;
+    std::uint32_t code = length == 1 ? byte : byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned next = i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0u;
+      if ((next & 0xC0) != 0x80) {
+        length = 0;
+        break;
+      }
+      code = code << 6 | (next & 0x3Fu);
+    }
+    const bool wellFormed = length > 0 && !(length == 3 && code < 0x800) && !(length == 4 && code < 0x10000) &&
+                            code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+    const bool allowed = wellFormed && code >= 0x20 && code != 0x7F && !(code >= 0x80 && code <= 0x9F) &&
+                         code != 0xFFFE && code != 0xFFFF && code != '\\';
+    if (allowed) {
+      out.append(text, i, length);
+      i += length;
+    } else if (wellFormed && code == '\\') {
+      out += "\\\\";
+      ++i;
+    } else {
+      out += std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
+      ++i;
+    }
+  }
+  return out;
 }
 
 // The columns that hold one quantity, in their order.
@@ -463,7 +542,7 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
   const std::string answers =
       info.answers == "all" || table.cases.size() > 1
           ? Utf8(TrNoop("alle vier F\xE4lle nebeneinander (mit und ohne Exzentrizit\xE4t, mit und ohne Schiefe)"))
-          : info.answers;
+          : XmlText(info.answers);
   line(Utf8(TrNoop("Antworten")), answers);
   if (!table.rows.empty() && table.rows[0].size() > 1 && table.rows[0][1].kind == TableCell::Kind::Date) {
     // The first row's date is the start's date in UT, 23:00 of the day before the start
@@ -501,6 +580,29 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
 }
 
 // Makes the workbook in folder and returns its path there.
+// Closes (and so saves) the workbook with the library's own messages (English, with
+// its source lines) kept off the standard error: the program says what failed itself.
+lxw_error CloseQuietly(lxw_workbook* book) {
+#ifdef _WIN32
+  return workbook_close(book);
+#else
+  std::fflush(stderr);
+  const int saved = dup(STDERR_FILENO);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  if (null >= 0) close(null);
+  const lxw_error closed = workbook_close(book);
+  const int err = errno;
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  errno = err;
+  return closed;
+#endif
+}
+
 fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, const WorkbookInfo& info) {
   const std::string tmp = folder.Utf8();
   lxw_workbook_options options{};
@@ -517,7 +619,17 @@ fs::path MakeWorkbook(const PrivateFolder& folder, const YearTableData& table, c
     workbook_close(book);
     throw;
   }
-  Check(workbook_close(book), TrNoop("Speichern"));
+  errno = 0;
+  const lxw_error closed = CloseQuietly(book);
+  const int err = errno;
+  // The library's file errors (a full or too small temporary folder) by the system's reason.
+  if ((closed == LXW_ERROR_ZIP_FILE_OPERATION || closed == LXW_ERROR_CREATING_XLSX_FILE ||
+       closed == LXW_ERROR_CREATING_TMPFILE || closed == LXW_ERROR_ZIP_FILE_ADD) &&
+      err != 0)
+    throw platform::PlatformError(platform::TrFormat(
+        "die Arbeitsmappe kann im Ordner f\xFCr tempor\xE4re Dateien %s nicht erstellt werden: %s",
+        platform::FileNameText(TemporaryBase().string()).c_str(), platform::ErrorReason(err).c_str()));
+  Check(closed, TrNoop("Speichern"));
   return folder.Path("tabelle.xlsx");
 }
 
@@ -530,6 +642,9 @@ std::string YearWorkbookBytes(const YearTableData& table, const WorkbookInfo& in
 }
 
 void WriteYearWorkbook(const std::string& fileName, const YearTableData& table, const WorkbookInfo& info) {
+  // Making the workbook is part of writing the file: a termination signal lets it finish
+  // (and its folder go) before the program ends.
+  const platform::FileBeingWritten writing;
   std::string bytes;
   try {
     bytes = YearWorkbookBytes(table, info);

@@ -402,8 +402,17 @@ bool InitPlatform(int argc, char** argv) {
     return false;
   }
   platform::TickBeforeFirstInput(actions);
+  if (width < 1024 || height < 768)
+    std::fprintf(
+        stderr,
+        platform::TrTerminal("%s: note: the screen is drawn for 1024 x 768 pixels or more; at %d x %d the "
+                             "sphere and the help line are cut off\n"),
+        program, width, height);
   // The batch mode saves pictures of the main canvas; it needs no picture of the screen.
-  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false));
+  auto headless = std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false);
+  // The keys typed last are read before the run ends.
+  headless->SetKeysWaiting([] { return KeyBuffer.size(); });
+  platform::InitScreen(std::move(headless));
   return true;
 }
 
@@ -418,6 +427,13 @@ void CreateGrundfenster() {
 void RunMessageLoop() {
   if (!Grundfenster) throw std::logic_error("RunMessageLoop: CreateGrundfenster first");
   platform::RunLoop();
+  const platform::HeadlessScreen* headless = platform::CurrentHeadless();
+  if (headless && headless->UnreadKeysAtEnd() > 0) {
+    std::fprintf(stderr, platform::TrTerminal("%s: the script ended with %d typed keys that were never read\n"),
+                 platform::Windows1252ToUtf8(ProgramName).c_str(), static_cast<int>(headless->UnreadKeysAtEnd()));
+    std::fflush(stderr);
+    platform::MarkRunFailed();
+  }
 }
 
 void InitHeadless(int w, int h, const std::string& script) {

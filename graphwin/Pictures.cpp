@@ -40,13 +40,7 @@ void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
   // A one-bit picture keeps white as white and turns every other colour black.
   const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
   if (IsPngName(fileName)) {
-    platform::Bitmap bmp;
-    try {
-      bmp = platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0);
-    } catch (const std::bad_alloc&) {
-      throw platform::CannotWriteError(fileName, platform::ErrorReason(ENOMEM));
-    }
-    platform::SavePng(fileName, bmp);
+    platform::SaveCanvasPng(fileName, *GraphCanvas, r, ColorMode == 0);
   } else {
     platform::SaveCanvasBmp(fileName, *GraphCanvas, r, ColorMode == 0);
   }
@@ -55,18 +49,8 @@ void SavePicture(const std::string& fileName, int x1, int y1, int x2, int y2) {
 int SaveNewPicture(const std::function<std::string(int)>& nameOf, int first, int x1, int y1, int x2, int y2) {
   const platform::FileBeingWritten writing;
   const platform::Rect r{x1, y1, x2 + 1, y2 + 1};
-  if (IsPngName(nameOf(first))) {
-    std::vector<unsigned char> data;
-    try {
-      data = platform::EncodePng(platform::CanvasToBitmap(*GraphCanvas, r, ColorMode == 0));
-    } catch (const platform::PlatformError& e) {
-      throw platform::CannotWriteError(nameOf(first), e.what());
-    } catch (const std::bad_alloc&) {
-      throw platform::CannotWriteError(nameOf(first), platform::ErrorReason(ENOMEM));
-    }
-    return platform::WriteFileUnderFreeName(
-        nameOf, first, [&data](const platform::ContentSink& put) { put(data.data(), data.size()); });
-  }
+  if (IsPngName(nameOf(first)))
+    return platform::SaveCanvasPngUnderFreeName(nameOf, first, *GraphCanvas, r, ColorMode == 0);
   return platform::SaveCanvasBmpUnderFreeName(nameOf, first, *GraphCanvas, r, ColorMode == 0);
 }
 

@@ -1,8 +1,8 @@
 // The file writer on POSIX systems. A name is walked part by part through descriptors
 // (each part opened without following it), so that what is checked is what is written:
 // a link is followed by the rule of shared sticky folders, a descriptor link of /proc
-// (/dev/stdout, /dev/fd/N) is written through the descriptor, and the last part is
-// opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
+// (/dev/stdout, /dev/fd/N: a folder known as a descriptor folder by what it is) is
+// written through the descriptor, and the last part is opened once. Regular files are replaced by unnamed temporary files (O_TMPFILE) that
 // get their name by linkat.
 #include "platform/files/FileWrite.h"
 
@@ -250,6 +250,17 @@ void CheckMayFollow(int folder, const struct stat& linkStat) {
   Fail(EACCES, Tr(" (eine Verkn\xFCpfung eines anderen Benutzers in einem gemeinsamen Ordner)"));
 }
 
+// The same rule for a pipe (the kernel's protected_fifos guards only a name that is
+// created, and the writer never creates a pipe): another user's pipe in a shared folder
+// is not written into, as it could hand the table to that user or stop the writer.
+void CheckMayWriteFifo(int folder, const struct stat& fifoStat) {
+  struct stat st {};
+  if (fstat(folder, &st) != 0) Fail(errno);
+  const bool shared = (st.st_mode & S_ISVTX) != 0 && (st.st_mode & S_IWOTH) != 0;
+  if (!shared || fifoStat.st_uid == geteuid() || fifoStat.st_uid == st.st_uid) return;
+  Fail(EACCES, Tr(" (eine Pipe eines anderen Benutzers in einem gemeinsamen Ordner)"));
+}
+
 bool AllDigits(const std::string& s) {
   return !s.empty() && s.size() <= 9 &&
          std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -267,18 +278,61 @@ std::vector<std::string> PartsOf(const std::string& path) {
   return parts;
 }
 
-// The process whose descriptor folder path is (/proc/PID/fd or /proc/PID/task/TID/fd,
-// the folder being of the proc file system), or -1.
-long DescriptorFolderProcess(int folder, const std::string& path) {
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The inode of a proc file system's root.
+constexpr ino_t ProcRootInode = 1;
+
+// A folder the walk reached that is the descriptor folder of a process.
+struct DescriptorFolder {
+  bool found = false;
+  bool own = false;    // this program's own descriptors
+  Descriptor process;  // the process's folder (or its thread's), which holds fdinfo
+};
+
+// Whether folder is the descriptor folder of a process (PID/fd or PID/task/TID/fd of a
+// proc file system), decided by what it is, not by how the walk spelled it ("/dev/fd",
+// ".", "fd", a link into it): it lies in a proc file system, it is the "fd" of its parent,
+// and that parent lies right below the file system's root, or is a thread's folder in the
+// "task" folder of one that does. It is this program's own when that process's folder is
+// the one the root's "self" leads to.
+DescriptorFolder DescriptorFolderOf(int folder) {
+  DescriptorFolder d;
   struct statfs fs {};
-  if (fstatfs(folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return -1;
-  if (path.empty() || path[0] != '/') return -1;
-  const std::vector<std::string> all = PartsOf(path);
-  const std::vector<std::string> parts(all.begin() + 1, all.end());  // without the root's ""
-  const bool plain = parts.size() == 3;
-  const bool task = parts.size() == 5 && parts[2] == "task" && AllDigits(parts[3]);
-  if ((!plain && !task) || parts[0] != "proc" || !AllDigits(parts[1]) || parts.back() != "fd") return -1;
-  return std::atol(parts[1].c_str());
+  if (fstatfs(folder, &fs) != 0 || fs.f_type != PROC_SUPER_MAGIC) return d;
+  struct stat here {
+  }, named{};
+  if (fstat(folder, &here) != 0) return d;
+  const auto up = [](int fd) { return Descriptor(openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC)); };
+  Descriptor parent = up(folder);
+  if (parent.Get() < 0 || fstatat(parent.Get(), "fd", &named, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(named, here))
+    return d;
+  struct stat parentStat {
+  }, aboveStat{}, rootStat{};
+  Descriptor above = up(parent.Get());
+  if (fstat(parent.Get(), &parentStat) != 0 || above.Get() < 0 || fstat(above.Get(), &aboveStat) != 0 ||
+      aboveStat.st_dev != here.st_dev)
+    return d;
+  Descriptor root;
+  struct stat processStat = parentStat;
+  if (aboveStat.st_ino == ProcRootInode) {
+    root = std::move(above);
+    rootStat = aboveStat;
+  } else {
+    // A thread's folder: above is the "task" folder of the process's.
+    Descriptor processFolder = up(above.Get());
+    if (processFolder.Get() < 0 || fstatat(processFolder.Get(), "task", &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(named, aboveStat) || fstat(processFolder.Get(), &processStat) != 0)
+      return d;
+    root = up(processFolder.Get());
+    if (root.Get() < 0 || fstat(root.Get(), &rootStat) != 0) return d;
+  }
+  if (rootStat.st_dev != here.st_dev || rootStat.st_ino != ProcRootInode) return d;
+  struct stat self {};
+  d.found = true;
+  d.own = fstatat(root.Get(), "self", &self, 0) == 0 && SameFile(self, processStat);
+  d.process = std::move(parent);
+  return d;
 }
 
 // Where a name's contents go.
@@ -292,34 +346,39 @@ struct Target {
   bool truncate = false;  // Stream: a regular file opened anew, written from its start
 };
 
+// Whether another process's descriptor (its fdinfo in the process's folder) appends.
+bool DescriptorAppends(int processFolder, const std::string& number) {
+  Descriptor info(openat(processFolder, ("fdinfo/" + number).c_str(), O_RDONLY | O_CLOEXEC));
+  if (info.Get() < 0) return false;
+  char text[512];
+  const ssize_t n = read(info.Get(), text, sizeof text - 1);
+  if (n <= 0) return false;
+  text[n] = '\0';
+  const char* flags = std::strstr(text, "flags:");
+  return flags && (std::strtol(flags + 6, nullptr, 8) & O_APPEND) != 0;
+}
+
 // The descriptor of a /proc descriptor link: this program's own descriptor is written
 // through a copy of it (at its offset, appending where it appends); another program's is
 // opened anew, appending where it appends, as a shell's redirection would.
-Target DescriptorTarget(long process, int folder, const std::string& part) {
+Target DescriptorTarget(const DescriptorFolder& d, int folder, const std::string& part) {
   Target t;
   t.kind = Target::Kind::Stream;
   if (!AllDigits(part)) Fail(ENOENT);
   const int number = std::atoi(part.c_str());
-  if (process == static_cast<long>(getpid())) {
+  if (d.own) {
     if (number <= 2 && StandardDescriptorWasClosed(number))
       Fail(EBADF, Tr(" (der Datenstrom war beim Start des Programms geschlossen)"));
+    const int flags = fcntl(number, F_GETFL);
+    // A descriptor of the walk itself is none that the user gave the program.
+    if (flags < 0 || (flags & O_PATH) != 0) Fail(EBADF);
+    if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF, Tr(" (der Datenstrom ist nur zum Lesen ge\xF6\x66\x66net)"));
     t.stream = Descriptor(fcntl(number, F_DUPFD_CLOEXEC, 3));
     if (t.stream.Get() < 0) Fail(errno);
-    const int flags = fcntl(t.stream.Get(), F_GETFL);
-    if (flags < 0) Fail(errno);
-    if ((flags & O_ACCMODE) == O_RDONLY) Fail(EBADF, Tr(" (der Datenstrom ist nur zum Lesen ge\xF6\x66\x66net)"));
     return t;
   }
   int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-  char info[64];
-  std::snprintf(info, sizeof info, "/proc/%ld/fdinfo/%d", process, number);
-  if (FILE* f = std::fopen(info, "re")) {
-    char line[128];
-    while (std::fgets(line, sizeof line, f))
-      if (std::strncmp(line, "flags:", 6) == 0 && (std::strtol(line + 6, nullptr, 8) & O_APPEND))
-        flags |= O_APPEND;
-    std::fclose(f);
-  }
+  if (DescriptorAppends(d.process.Get(), part)) flags |= O_APPEND;
   t.stream = Descriptor(openat(folder, part.c_str(), flags));
   if (t.stream.Get() < 0) Fail(errno);
   struct stat st {};
@@ -398,9 +457,11 @@ Target Resolve(const std::string& fileName, bool wantFolder = false) {
     }
     const bool last =
         std::all_of(todo.begin(), todo.end(), [](const std::string& p) { return p.empty() || p == "."; });
+    // A name that ends in "/" (or "/.") names a folder, whatever its last part is.
+    const bool folderOnly = wantFolder || !todo.empty();
     Descriptor fd(openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (fd.Get() < 0) {
-      if (errno == ENOENT && last && !wantFolder && todo.empty()) {
+      if (errno == ENOENT && last && !folderOnly) {
         Target t;
         t.kind = Target::Kind::NewFile;
         t.folder = std::move(folder);
@@ -413,10 +474,10 @@ Target Resolve(const std::string& fileName, bool wantFolder = false) {
     struct stat st {};
     if (fstat(fd.Get(), &st) != 0) Fail(errno);
     if (S_ISLNK(st.st_mode)) {
-      const long process = DescriptorFolderProcess(folder.Get(), done);
-      if (process >= 0) {
-        if (!last || wantFolder) Fail(ENOTDIR);
-        return DescriptorTarget(process, folder.Get(), part);
+      const DescriptorFolder descriptors = DescriptorFolderOf(folder.Get());
+      if (descriptors.found) {
+        if (!last || folderOnly) Fail(ENOTDIR);
+        return DescriptorTarget(descriptors, folder.Get(), part);
       }
       if (++links > MaxLinks) Fail(ELOOP);
       CheckMayFollow(folder.Get(), st);
@@ -437,7 +498,7 @@ Target Resolve(const std::string& fileName, bool wantFolder = false) {
       done += "/" + part;
       continue;
     }
-    if (!last || wantFolder) Fail(ENOTDIR);
+    if (!last || folderOnly) Fail(ENOTDIR);
     Target t;
     t.folderName = done.empty() ? "/" : done;
     if (S_ISREG(st.st_mode)) {
@@ -447,6 +508,7 @@ Target Resolve(const std::string& fileName, bool wantFolder = false) {
       t.st = st;
       return t;
     }
+    if (S_ISFIFO(st.st_mode)) CheckMayWriteFifo(folder.Get(), st);
     t.kind = Target::Kind::Stream;
     t.stream = OpenSpecial(folder.Get(), part, fd.Get(), st);
     return t;
@@ -477,6 +539,11 @@ void Replace(const std::string& fileName, const ContentSource& contents) {
     // A file that nobody may write, or that the user may not write, stays as it is.
     if (faccessat(t.folder.Get(), t.name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) Fail(errno);
     if ((t.st.st_mode & 0222) == 0) Fail(EACCES, Tr(" (die Datei ist schreibgesch\xFCtzt)"));
+    // In a shared folder only the file's owner (and the folder's) may replace it.
+    struct stat folderStat {};
+    if (fstat(t.folder.Get(), &folderStat) == 0 && (folderStat.st_mode & S_ISVTX) != 0 && geteuid() != 0 &&
+        t.st.st_uid != geteuid() && folderStat.st_uid != geteuid())
+      Fail(EPERM, Tr(" (die Datei eines anderen Benutzers in einem Ordner mit Sticky-Bit)"));
     mode = t.st.st_mode & 0777;
   }
   TempFile temp(t.folder.Get(), t.folderName, mode);

@@ -3,11 +3,16 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#if defined(__linux__)
+#include <sys/syscall.h>
+#endif
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -28,6 +33,8 @@ bool closedAtStart[3] = {false, false, false};
 volatile std::sig_atomic_t unfinishedSet = 0;
 int unfinishedFolder = -1;
 char unfinishedName[256];
+volatile std::sig_atomic_t unfinishedFolderSet = 0;
+char unfinishedFolderPath[4096];
 
 // The grace after the first termination signal, the pause between looks while a file
 // is being written, and how many looks there are before the hard end.
@@ -43,8 +50,48 @@ void ArmAlarm(long micros) {
 }
 
 // The write did not finish in time: what it left is removed, and the run failed.
+// Removes the files of the folder and the folder, with async-signal-safe calls only.
+void RemoveFolderNow(const char* path) {
+#if defined(__linux__) && defined(SYS_getdents64)
+  const int fd = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd >= 0) {
+    alignas(8) char buffer[4096];
+    for (;;) {
+      const long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bool removed = false;
+      for (long at = 0; at < n;) {
+        struct Entry {
+          unsigned long long ino;
+          long long off;
+          unsigned short reclen;
+          unsigned char type;
+          char name[1];
+        };
+        const auto* e = reinterpret_cast<const Entry*>(buffer + at);
+        at += e->reclen;
+        if (e->name[0] == '.' && (e->name[1] == '\0' || (e->name[1] == '.' && e->name[2] == '\0'))) continue;
+        removed = unlinkat(fd, e->name, 0) == 0 || removed;
+      }
+      // Removing entries moves the others: the listing starts again.
+      if (removed) lseek(fd, 0, SEEK_SET);
+    }
+    close(fd);
+  }
+#endif
+  rmdir(path);
+}
+
+char hardEndMessage[512];
+volatile std::sig_atomic_t hardEndMessageLength = 0;
+
 [[noreturn]] void HardEnd() {
   if (unfinishedSet) unlinkat(unfinishedFolder, unfinishedName, 0);
+  if (unfinishedFolderSet) RemoveFolderNow(unfinishedFolderPath);
+  if (hardEndMessageLength > 0 &&
+      write(STDERR_FILENO, hardEndMessage, static_cast<std::size_t>(hardEndMessageLength)) < 0) {
+    // Nowhere to say it.
+  }
   _exit(1);
 }
 
@@ -140,6 +187,38 @@ void SetUnfinishedFile(int folderFd, const char* name) {
   std::strcpy(unfinishedName, name);
   unfinishedFolder = folderFd;
   unfinishedSet = 1;
+}
+
+bool MakeUnfinishedFolder(char* pattern) {
+  const SignalsBlocked blocked;
+  unfinishedFolderSet = 0;
+  if (std::strlen(pattern) >= sizeof unfinishedFolderPath) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  if (!mkdtemp(pattern)) return false;
+  std::strcpy(unfinishedFolderPath, pattern);
+  unfinishedFolderSet = 1;
+  return true;
+}
+
+void ForgetUnfinishedFolder() {
+  const SignalsBlocked blocked;
+  unfinishedFolderSet = 0;
+}
+
+void SetHardEndMessage(const char* text) {
+  const SignalsBlocked blocked;
+  hardEndMessageLength = 0;
+  if (!text) return;
+  const std::size_t length = std::min(std::strlen(text), sizeof hardEndMessage);
+  std::memcpy(hardEndMessage, text, length);
+  hardEndMessageLength = static_cast<std::sig_atomic_t>(length);
+}
+
+void IgnoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 FileBeingWritten::FileBeingWritten() { filesBeingWritten = filesBeingWritten + 1; }

@@ -22,6 +22,10 @@ bool StandardDescriptorWasClosed(int fd);
 // signal that is ignored at start (nohup) stays ignored. Installing again is harmless.
 void WatchTerminationSignals();
 
+// The line the hard end writes to stderr before it ends the program (copied; in the
+// user's language, made before any signal can come).
+void SetHardEndMessage(const char* text);
+
 // How long after a termination signal a file being written may take to be finished.
 inline constexpr int HardEndSeconds = 10;
 
@@ -47,6 +51,22 @@ void EndAtOnceOnTermination(bool on);
 // end after a termination signal removes. At most one at a time; name is copied, and
 // nullptr forgets it.
 void SetUnfinishedFile(int folderFd, const char* name);
+
+// Makes a private folder (mkdtemp: pattern ends in XXXXXX, mode 0700) for the files of
+// a file being made, such as the workbook's temporary files: the hard end removes it
+// with the files in it. It is registered with the signals that end the program blocked,
+// so that no moment exists in which it is there but unknown to the hard end. Returns
+// false (errno set) when it cannot be made. At most one at a time.
+bool MakeUnfinishedFolder(char* pattern);
+
+// Forgets the folder of MakeUnfinishedFolder (once it is removed).
+void ForgetUnfinishedFolder();
+
+// SIGPIPE and SIGXFSZ are ignored from here on, so that a write into a pipe whose
+// reader has gone, or beyond the file-size limit (ulimit -f), fails with its error
+// (EPIPE, EFBIG) and is reported as every other write error, instead of killing the
+// program without a word.
+void IgnoreWriteSignals();
 
 // While an object of this class lives, a file is being written: the grace after a
 // termination signal waits for it to be finished (up to the hard end).

@@ -40,12 +40,24 @@ std::string LanguageFromEnvironment(const char* language, const char* lcAll, con
 // The same with this process's environment (on Windows with the user's display language).
 std::string EnvironmentLanguage();
 
-// Whether code names an available language ("de", "en"; "en_GB" when "en" is one).
+// Whether code names an available language ("de", "en"; "en_GB" when "en" is one): it
+// is letters, '_' and '@' only.
 bool IsAvailableLanguage(const std::string& code);
 
 // Starts the translations: the catalogues lie in localeFolder/LANG/LC_MESSAGES; language
-// is one of AvailableLanguages() or "" for none. Call once, before the first Tr.
+// is one of AvailableLanguages() or "" for none. Call once, before the first Tr. The
+// catalogue is checked before gettext reads it (its header, its tables and every string
+// within the file, the hash table's entries): a damaged one is not read, the texts stay
+// the program's own, and one line on stderr says so. No localeFolder: no translations.
 void StartTranslations(const std::string& localeFolder, const std::string& language);
+
+// Why the bytes of a catalogue (a GNU .mo file) cannot be read safely, or "" when they can.
+std::string CatalogueProblem(const std::string& bytes);
+
+// Whether a translated printf format takes the same arguments as its message id: the
+// same conversions in the same order (the flags and widths may differ), no %n, no
+// numbered arguments. A translation that does not is not used.
+bool SameConversions(const char* msgid, const char* translated);
 
 // The language StartTranslations started ("" for none).
 const std::string& CurrentLanguage();
@@ -61,7 +73,8 @@ const char* Tr(const char* msgid)
 // different things in two places.
 const char* TrContext(const char* context, const char* msgid);
 
-// Tr of a printf format, filled in.
+// Tr of a printf format, filled in (a translation whose conversions differ from the
+// message id's is not used).
 std::string TrFormat(const char* msgid, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
@@ -76,7 +89,8 @@ std::string Formatted(const char* format, ...)
     ;
 
 // Tr for the terminal: the translation as UTF-8 (kept for the rest of the run), for
-// printf formats whose arguments (names from the command line) are UTF-8 already.
+// printf formats whose arguments (names from the command line) are UTF-8 already (a
+// translation whose conversions differ from the message id's is not used).
 const char* TrTerminal(const char* msgid)
 #if defined(__GNUC__)
     __attribute__((format_arg(1)))

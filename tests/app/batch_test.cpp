@@ -168,7 +168,7 @@ TEST_F(BatchRun, ARenamedProgramKeepsItsNameInFilesAndMessages) {
   WriteFile(dir_ / "skript.txt",
             "type j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype s\nticks 1\ntype s\nticks 1\n");
   const std::string command = "cd " + dir_.string() + " && env -u DISPLAY './" + name +
-                              "' --headless --replace --size 320x240 --script skript.txt 2>stderr.txt";
+                              "' --headless --replace --script skript.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
   const std::string err = ReadFile(dir_ / "stderr.txt");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;  // the failed save

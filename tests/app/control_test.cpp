@@ -273,7 +273,7 @@ TEST_F(AppRun, TheBatchRunReportsAFailedSaveAndGoesOn) {
   std::ofstream("skript.txt") << "ticks 1\n" + Answers("j", "j", "n") + "type s\nticks 1\nkey Escape\nticks 1\n" +
                                      Answers("n", "n", "n") + "ticks 1\ntype s\nticks 1\n";
   const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM +
-                              " --headless --replace --size 64x48 --script skript.txt 2>fehler.txt";
+                              " --headless --replace --size 1024x768 --script skript.txt 2>fehler.txt";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/DayValues.h"
 #include "graphwin/FensterGraf.h"
@@ -132,6 +133,17 @@ TEST(LanguageFromEnvironment, FollowsGettextsRules) {
         << (c.language ? c.language : "-") << ' ' << (c.lcAll ? c.lcAll : "-") << ' '
         << (c.lcMessages ? c.lcMessages : "-") << ' ' << (c.lang ? c.lang : "-") << ' ' << c.systemDefault;
   }
+}
+
+// A language is a code of letters with '_' and '@': what looks like a path (or carries
+// anything else) is none, even where its first letters name an available one.
+TEST(LanguageFromEnvironment, ALanguageIsLettersUnderscoreAndAt) {
+  const std::pair<const char*, bool> cases[] = {
+      {"en", true},    {"de", true},  {"en_GB", true},     {"en_US@euro", true},   {"en_US/../../x", false},
+      {"en/x", false}, {"en_", true}, {"en.UTF-8", false}, {"en x", false},        {"en\n", false},
+      {"", false},     {"xx", false}, {"../en", false},    {"en_\xC3\xA4", false},
+  };
+  for (const auto& [code, available] : cases) EXPECT_EQ(platform::IsAvailableLanguage(code), available) << code;
 }
 
 }  // namespace

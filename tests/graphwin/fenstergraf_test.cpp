@@ -2,6 +2,8 @@
 // page, mouse, library start, file names, command line, errors in a tick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -417,8 +419,16 @@ TEST_F(FensterGrafTest, CommandLine) {
   };
   const Case cases[] = {
       {{"--headless", "--script", scriptName}, true, 1024, 768, ""},
-      {{"--headless", "--size", "640x480", "--script", scriptName}, true, 640, 480, ""},
-      {{"--headless", "--script", scriptName, "--size", "800x600"}, true, 800, 600, ""},
+      // A screen smaller than the one the program draws works, with a note.
+      {{"--headless", "--size", "640x480", "--script", scriptName},
+       true,
+       640,
+       480,
+       "zeitgleichung: note: the screen is drawn for 1024 x 768 pixels or more; at 640 x 480 the sphere and the "
+       "help line are cut off\n"},
+      {{"--headless", "--script", scriptName, "--size", "1023x768"}, true, 1023, 768, "at 1023 x 768 the sphere"},
+      {{"--headless", "--script", scriptName, "--size", "1024x767"}, true, 1024, 767, "at 1024 x 767 the sphere"},
+      {{"--headless", "--script", scriptName, "--size", "1280x800"}, true, 1280, 800, ""},
       {{"--headless"}, false, 0, 0, "usage", true},
       {{"--script", scriptName}, false, 0, 0, "usage", true},
       {{"--headless", "--script"}, false, 0, 0, "usage", true},
@@ -465,7 +475,12 @@ TEST_F(FensterGrafTest, CommandLine) {
       ASSERT_NE(platform::CurrentHeadless(), nullptr);
       EXPECT_EQ(platform::CurrentScreen()->Width(), c.width);
       EXPECT_EQ(platform::CurrentScreen()->Height(), c.height);
-      EXPECT_TRUE(err.empty()) << err;
+      if (*c.message) {
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+      } else {
+        EXPECT_TRUE(err.empty()) << err;
+      }
     } else {
       EXPECT_EQ(platform::CurrentScreen(), nullptr);
       EXPECT_NE(err.find(c.message), std::string::npos) << err;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/FileWrite.h"
@@ -145,6 +146,32 @@ TEST_F(FilesTest, AReadOnlyFileIsRefused) {
   EXPECT_EQ(Names(), std::vector<std::string>{"fest.bmp"});
 }
 #endif
+
+// Windows opens its devices under their names with any extension: such a name is no
+// file name there (the Windows writer refuses it), the bare device name is the device.
+TEST(WindowsDeviceNameTest, ADeviceNameWithAnExtensionIsNoFileName) {
+  const std::pair<const char*, bool> cases[] = {
+      {"aux.xlsx", true},
+      {"COM1.csv", true},
+      {"NUL.csv", true},
+      {"con.csv", true},
+      {"Lpt9.tar.gz", true},
+      {"prn .csv", true},
+      {"conin$.csv", true},
+      {"C:\\tmp\\nul.csv", true},
+      {"ordner/Aux.xlsx", true},
+      {"NUL", false},
+      {"CON", false},
+      {"COM10.csv", false},
+      {"COM.csv", false},
+      {"nulpunkt.csv", false},
+      {"aux/jahr.csv", false},
+      {"jahr.csv", false},
+      {".csv", false},
+      {"zeitgleichung01.bmp", false},
+  };
+  for (const auto& [name, device] : cases) EXPECT_EQ(IsWindowsDeviceNameWithExtension(name), device) << name;
+}
 
 }  // namespace
 }  // namespace platform

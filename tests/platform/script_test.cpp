@@ -289,6 +289,15 @@ TEST(ScriptTest, LineEndsLongLinesAndQuotedBytes) {
       {"\x1b]0;owned\x07 1\n", "line 1: unknown action '\\x1b]0;owned\\x07' (type, key, ticks, click or #)"},
       {"ticks \xff\\1\n", "line 1: '\\xff\\\\1' is not a tick count (0 ... 1000000000)"},
       {"key \xC3\xA4\n", "line 1: unknown key name '\xC3\xA4'"},
+      // A byte order mark in the middle, a C1 control and a direction mark are invisible
+      // on a terminal, or change what it shows: escaped.
+      {"ticks 1\n\xEF\xBB\xBFtype s\n", "line 2: unknown action '\\ufefftype' (type, key, ticks, click or #)"},
+      {"key \xC2\x9B"
+       "2J\n",
+       "line 1: unknown key name '\\u009b2J'"},
+      {"key a\xE2\x80\xAE"
+       "b\n",
+       "line 1: unknown key name 'a\\u202eb'"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(platform::ShownText(b.script.substr(0, 40)));
@@ -399,6 +408,33 @@ TEST(ScriptTest, AByteOrderMarkIsSkippedAndTicksAreJoined) {
   EXPECT_EQ(platform::ParseScript("\xEF\xBB\xBFticks 0\nticks 0\n").size(), 2u);
   EXPECT_THROW(platform::ParseScript("ticks 1\n\xEF\xBB\xBFticks 1\n"), platform::ScriptError);
   std::remove(name.c_str());
+}
+
+// The ticks of a script are bounded altogether, not only line by line: the error names
+// the line where they pass the bound.
+TEST(ScriptTest, TheTicksOfAScriptAddUpToAtMostTheBound) {
+  struct Case {
+    const char* script;
+    int line;  // 0: no error
+  };
+  const Case cases[] = {
+      {"ticks 1000000000\n", 0},
+      {"ticks 1000000000\nticks 0\ntype s\n", 0},
+      {"ticks 999999999\n# eins mehr\nticks 1\n", 0},
+      {"ticks 1000000000\nticks 1\n", 2},
+      {"ticks 600000000\ntype s\n\nticks 400000000\nkey e\nticks 1\n", 6},
+      {"ticks 1\nticks 1000000000\n", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    try {
+      platform::ParseScript(c.script);
+      EXPECT_EQ(c.line, 0) << "no error";
+    } catch (const platform::ScriptError& e) {
+      EXPECT_EQ(e.Line(), c.line) << e.what();
+      EXPECT_NE(std::string(e.what()).find("1000000000"), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST(TextConversionTest, Utf8ToWindows1252) {

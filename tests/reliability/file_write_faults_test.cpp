@@ -391,8 +391,8 @@ class KernelLinkProtectionOff {
 // Another user swaps a named pipe and a link to a private file under one name in a
 // shared sticky folder, as fast as it can, while the writer writes to that name: the
 // private file is never touched. The writer opens what it looked at, so the name is
-// either the pipe (nobody reads it: refused at once) or the other user's link (refused
-// by the rule of shared folders).
+// either the other user's pipe or the other user's link, both refused by the rule of
+// shared folders.
 TEST_F(FileWriteTest, ASwappedNameInASharedFolderCannotLeadTheWriterToAPrivateFile) {
   if (geteuid() != 0) GTEST_SKIP() << "a second user needs root to make";
   const KernelLinkProtectionOff unprotected;
@@ -431,8 +431,10 @@ TEST_F(FileWriteTest, ASwappedNameInASharedFolderCannotLeadTheWriterToAPrivateFi
       break;
     } catch (const platform::PlatformError& e) {
       const std::string what = e.what();
-      if (what.find("gemeinsamen Ordner") != std::string::npos) ++refusedLink;
-      if (what.find("niemand liest aus der Pipe") != std::string::npos) ++refusedPipe;
+      if (what.find("Verkn\xFCpfung eines anderen Benutzers in einem gemeinsamen Ordner") != std::string::npos)
+        ++refusedLink;
+      if (what.find("Pipe eines anderen Benutzers in einem gemeinsamen Ordner") != std::string::npos)
+        ++refusedPipe;
     }
   }
   kill(swapper, SIGKILL);

@@ -203,7 +203,7 @@ exec 7>&-
 
 # Headless: the questions stay open over a billion ticks.
 new_run headless-question
-printf 'ticks 1000000000\n' >"$run/script.txt"
+printf 'ticks 900000000\n' >"$run/script.txt"
 start --headless --script script.txt
 sleep 0.5
 kill -TERM "$pid"
@@ -215,7 +215,7 @@ for delay in 0 0.05 0.2 0.5; do
   {
     printf 'ticks 1\ntype j\nkey Return\ntype j\nkey Return\ntype n\nkey Return\ntype e\n'
     for _ in $(seq 20000); do printf 'type s\nticks 1\n'; done
-    printf 'ticks 1000000000\n'
+    printf 'ticks 900000000\n'
   } >"$run/script.txt"
   start --headless --size 320x240 --script script.txt
   for _ in $(seq 300); do
@@ -254,7 +254,7 @@ for how in TERM HUP INT-INT; do
   mkfifo "$run/${name}01.bmp"
   sleep 1000 <"$run/${name}01.bmp" &
   reader=$!
-  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
   start --headless --replace --size 1024x768 --script script.txt
   sleep 1.5
   kill -0 "$pid" 2>/dev/null || fail "stalled-$how: the program ended before the signal"
@@ -267,6 +267,7 @@ for how in TERM HUP INT-INT; do
     kill -"$how" "$pid"
     expect_status "SIG$how ends a stalled write at the hard end" 1 130
   fi
+  grep -q "was not finished 10 s after" "$run/err" || fail "stalled-$how: the hard end said nothing"
   kill "$reader" 2>/dev/null
   wait "$reader" 2>/dev/null
   reader=""
@@ -276,7 +277,7 @@ done
 # ends it.
 new_run failed-then-signal
 mkdir "$run/${name}01.bmp"
-answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
 start --headless --replace --size 320x240 --script script.txt
 for _ in $(seq 100); do
   grep -q 'kann nicht geschrieben werden' "$run/err" 2>/dev/null && break
@@ -288,19 +289,19 @@ expect_status "SIGTERM after a failed save ends with status 1" 1 30
 
 # A picture being encoded is being written: SIGTERM while a large PNG is encoded (about
 # 1.6 s at 8192x8192, longer than the second's grace) ends the run after the picture,
-# which is whole, with status 0. The encoding is seen from outside by the memory of the
-# picture's copy (200 MB more than the screen's 270 MB). Not under AddressSanitizer,
-# whose encoding takes several times as long.
+# which is whole, with status 0. The encoding, which streams its rows into the file, is
+# seen from outside by the file being written: the program's unnamed temporary file
+# (a descriptor of a deleted file). Not under AddressSanitizer, whose encoding takes
+# several times as long.
 if ldd "$program" 2>/dev/null | grep -q libasan; then
   echo "skipped: SIGTERM while a PNG is encoded (AddressSanitizer build)"
 else
   new_run encoding-png
-  answers_then 'type s\nticks 1000000000\n' >"$run/script.txt"
+  answers_then 'type s\nticks 900000000\n' >"$run/script.txt"
   start --headless --size 8192x8192 --format png --script script.txt
   encoding=""
   for _ in $(seq 500); do
-    rss="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$pid/status" 2>/dev/null)"
-    if [ -n "$rss" ] && [ "$rss" -gt 420000 ]; then encoding=1; break; fi
+    if ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$run/.*(deleted)"; then encoding=1; break; fi
     sleep 0.02
   done
   [ -n "$encoding" ] || fail "encoding-png: the picture's encoding was not seen"
@@ -310,6 +311,8 @@ else
   [ -s "$run/${name}01.png" ] || fail "encoding-png: no picture after the signal"
   identify -format '%wx%h' "$run/${name}01.png" >"$run/size" 2>&1 || fail "encoding-png: the picture is no PNG"
   [ "$(cat "$run/size")" = 8192x8192 ] || fail "encoding-png: the picture is $(cat "$run/size")"
+  # The batch run names the picture it finished after the signal.
+  grep -qx "${name}01.png" "$run/out" || fail "encoding-png: the picture finished after the signal is not listed"
 fi
 
 echo "exit test passed"

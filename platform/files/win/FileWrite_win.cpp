@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/files/win/WinText.h"
+#include "platform/text/Translate.h"
 
 namespace platform {
 
@@ -92,8 +93,20 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
   WriteFileReplacing(fileName, [data, size](const ContentSink& put) { put(data, size); });
 }
 
+namespace {
+
+// A device's name with an extension names no file Windows can make.
+void CheckNoDeviceName(const std::string& fileName) {
+  if (IsWindowsDeviceNameWithExtension(fileName))
+    throw CannotWriteError(fileName, Tr("ein Ger\xE4tename von Windows (wie NUL, CON, AUX, COM1) ist auch mit "
+                                        "einer Endung kein Dateiname"));
+}
+
+}  // namespace
+
 void WriteFileReplacing(const std::string& fileName, const ContentSource& contents) {
   if (fileName.empty()) Fail(fileName, ERROR_FILE_NOT_FOUND);
+  CheckNoDeviceName(fileName);
   const std::wstring target = WideOfUtf8(fileName);
   // A device is written to as a stream: it has no place beside it.
   if (IsDevice(target)) {
@@ -127,6 +140,7 @@ int WriteFileUnderFreeName(const std::function<std::string(int)>& nameOf, int fi
                            const ContentSource& contents) {
   const std::string firstName = nameOf(first);
   if (firstName.empty()) Fail(firstName, ERROR_FILE_NOT_FOUND);
+  CheckNoDeviceName(firstName);
   const std::wstring temp = WriteTemporary(WideOfUtf8(firstName), firstName, contents);
   // MoveFileExW without replacing fails when the name exists: the name is taken
   // atomically, and nothing existing is replaced.

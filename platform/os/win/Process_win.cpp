@@ -59,6 +59,14 @@ int RunStatus() { return runFailed ? 1 : 0; }
 
 void SetUnfinishedFile(int, const char*) {}
 
+bool MakeUnfinishedFolder(char*) { return false; }
+
+void ForgetUnfinishedFolder() {}
+
+void SetHardEndMessage(const char*) {}
+
+void IgnoreWriteSignals() {}
+
 FileBeingWritten::FileBeingWritten() { ++filesBeingWritten; }
 
 FileBeingWritten::~FileBeingWritten() { --filesBeingWritten; }

@@ -31,6 +31,20 @@ bool HeadlessScreen::WaitEvent(Event& event, Micros deadline) {
   while (true) {
     if (TakeQueuedEvent(pending_, event)) return true;
     if (actions_.empty()) {
+      // The keys the script typed are read before the run ends.
+      const std::size_t waiting = keysWaiting_ ? keysWaiting_() : 0;
+      if (waiting > 0) {
+        if (waiting < lastWaiting_) ticksWithoutReading_ = 0;
+        lastWaiting_ = waiting;
+        if (ticksWithoutReading_ < MaxTicksWithoutReading) {
+          const Micros now = Now();
+          if (deadline <= now) return false;
+          ticks_ += (deadline - now + TickPeriod - 1) / TickPeriod;
+          ++ticksWithoutReading_;
+          return false;
+        }
+      }
+      unreadAtEnd_ = waiting;
       event = Event{};
       event.type = Event::Type::Quit;
       return true;

@@ -3,11 +3,16 @@
 // The clock stands still except for the script's "ticks N", which lets N timer periods
 // pass; the screen has the focus unless a test takes it away (SetFocus). When the script
 // has run out the screen reports Quit, so the program ends normally; more script can be
-// appended and run afterwards.
+// appended and run afterwards. Keys the script typed that the program has not read yet
+// when the script ends (the program reads one key a tick) are read first: the clock
+// goes on while their number goes down, and the screen reports Quit once none is left,
+// or once MaxTicksWithoutReading ticks have passed without a key being read (then
+// UnreadKeysAtEnd says how many were never read).
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,16 @@ class HeadlessScreen : public Screen {
 
   // Whether every action has been played.
   bool ScriptDone() const;
+
+  // How many typed keys wait to be read by the program (the graphics library's key
+  // buffer); without it the screen ends with the script's last action.
+  void SetKeysWaiting(std::function<std::size_t()> keysWaiting) { keysWaiting_ = std::move(keysWaiting); }
+
+  // The ticks the script's end waits for the program to read one more key.
+  static constexpr int MaxTicksWithoutReading = 64;
+
+  // How many keys were still waiting when the screen reported Quit.
+  std::size_t UnreadKeysAtEnd() const { return unreadAtEnd_; }
 
   // The presented picture: the main canvas with the dialogs over it.
   const Canvas& Frame() const { return frame_; }
@@ -66,6 +81,10 @@ class HeadlessScreen : public Screen {
   std::size_t typed_ = 0;  // the characters of the front Type action already made events
   std::deque<Event> pending_;
   std::int64_t ticks_ = 0;
+  std::function<std::size_t()> keysWaiting_;
+  std::size_t lastWaiting_ = 0;  // keys waiting at the last tick of the script's end
+  int ticksWithoutReading_ = 0;
+  std::size_t unreadAtEnd_ = 0;
   std::string caption_;
   int captionWrites_ = 0;
   bool focused_ = true;

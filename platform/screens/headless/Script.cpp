@@ -123,15 +123,36 @@ bool PrintableOfKey(Key key, ShiftState shift, char& ch) {
 
 std::string ShownText(const std::string& text) {
   const bool utf8 = IsValidUtf8(text);
+  static const char hex[] = "0123456789abcdef";
   std::string shown;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && !utf8) || c == '\\') {
-      static const char hex[] = "0123456789abcdef";
       shown += c == '\\' ? std::string("\\\\") : std::string("\\x") + hex[byte >> 4] + hex[byte & 15];
-    } else {
-      shown += c;
+      continue;
     }
+    if (byte >= 0x80) {
+      // A character beyond ASCII (valid UTF-8 here): the invisible ones that change
+      // what a terminal shows (C1 controls, a byte order mark, zero-width and direction
+      // marks) become \uXXXX.
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+      std::uint32_t code = byte & (length == 2 ? 0x1Fu : length == 3 ? 0x0Fu : 0x07u);
+      for (std::size_t k = 1; k < length && i + k < text.size(); ++k)
+        code = code << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3Fu);
+      const bool invisible = (code >= 0x80 && code <= 0x9F) || code == 0xFEFF ||
+                             (code >= 0x200B && code <= 0x200F) || (code >= 0x202A && code <= 0x202E) ||
+                             (code >= 0x2060 && code <= 0x2069) || code == 0x00AD;
+      if (invisible) {
+        shown += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) shown += hex[(code >> shift) & 15];
+      } else {
+        shown.append(text, i, length);
+      }
+      i += length - 1;
+      continue;
+    }
+    shown += c;
   }
   return shown;
 }
@@ -193,6 +214,7 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
   const std::size_t bom = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   std::string line;
   int number = 0;
+  std::int64_t ticks = 0;
   // A line ends at LF, CR LF or a lone CR, as in the title page.
   for (std::size_t pos = bom; pos < text.size();) {
     const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
@@ -231,9 +253,13 @@ std::vector<ScriptAction> Parse(const std::string& text, bool compact) {
       } else if (command == "ticks") {
         if (args.size() != 1) throw ScriptError(number, TrTerminal("ticks needs one count"));
         action.kind = ScriptAction::Kind::Ticks;
-        if (!ParseCount(args[0], 1000000000, action.count))
+        if (!ParseCount(args[0], MaxScriptTicks, action.count))
           throw ScriptError(number, Formatted(TrTerminal("'%s' is not a tick count (0 ... 1000000000)"),
                                               ShownText(args[0]).c_str()));
+        ticks += action.count;
+        if (ticks > MaxScriptTicks)
+          throw ScriptError(number, Formatted(TrTerminal("the script's ticks add up to more than %lld here"),
+                                              static_cast<long long>(MaxScriptTicks)));
       } else if (command == "click") {
         if (args.size() != 2) throw ScriptError(number, TrTerminal("click needs two coordinates X Y"));
         action.kind = ScriptAction::Kind::Click;

@@ -47,19 +47,27 @@ struct ScriptAction {
 };
 
 // Parses a whole script (a byte order mark at its start is skipped; a line ends at LF,
-// CR LF or a lone CR and is at most MaxScriptLineBytes long); throws ScriptError for the
-// first malformed line.
+// CR LF or a lone CR and is at most MaxScriptLineBytes long; the ticks add up to at most
+// MaxScriptTicks); throws ScriptError for the first malformed line.
 std::vector<ScriptAction> ParseScript(const std::string& text);
 
 // The longest script file that is read: 16 MB.
 inline constexpr std::size_t MaxScriptBytes = std::size_t{16} << 20;
 
+// The most ticks a script may let pass, all its ticks lines together (and so also in
+// one line): about six months of the virtual clock. An idle tick (single step, a pause,
+// an open question) costs well under a microsecond, so that a script of idle ticks ends
+// within a minute or so; a tick of the running year computes and draws a day.
+inline constexpr std::int64_t MaxScriptTicks = 1000000000;
+
 // The longest line of a script: an action and a short text to type.
 inline constexpr std::size_t MaxScriptLineBytes = 4096;
 
 // A script's text as a message shows it: control bytes, a backslash and (in text that
-// is not valid UTF-8) bytes beyond ASCII become escapes such as \x1b, so that nothing of
-// it acts on the terminal or cuts the message short.
+// is not valid UTF-8) bytes beyond ASCII become escapes such as \x1b, and invisible
+// characters that change what a terminal shows (C1 controls, a byte order mark, zero-
+// width and direction marks) escapes such as \ufeff, so that nothing of it acts on the
+// terminal, hides or cuts the message short.
 std::string ShownText(const std::string& text);
 
 // Reads and parses a script: a regular file, or "-" for the standard input, of at most
