@@ -544,8 +544,9 @@ TEST_F(CatalogueTest, NoCatalogueOfTheCurrentFolder) {
 
 namespace {
 
-// Whatever bytes --answers brings, the workbook is well-formed XML: every part of it
-// parses, and the Info sheet shows the bytes that are no text as escapes.
+// Whatever bytes --answers brings, no workbook holds them: bytes that are no answer
+// letters are a usage error before anything is written, and the answers that pass make
+// a workbook that is well-formed XML in every part, the Info sheet naming them.
 TEST_F(HostileTest, TheWorkbookIsWellFormedWhateverTheAnswers) {
   if (std::system("python3 -c 'import zipfile, xml.etree.ElementTree' 2>/dev/null") != 0)
     GTEST_SKIP() << "needs python3";
@@ -557,26 +558,21 @@ TEST_F(HostileTest, TheWorkbookIsWellFormedWhateverTheAnswers) {
                                "        root = ET.fromstring(z.read(n))\n"
                                "        texts += ''.join(root.itertext())\n"
                                "print(texts)\n");
-  struct Case {
-    const char* answers;  // as the shell's $'...' gives them
-    const char* shown;    // what the Info sheet shows
-  };
-  const Case cases[] = {
-      {"\\xff\\xfej", "\\xff\\xfej"},
-      {"\\x01jn", "\\x01jn"},
-      {"j\\x1bn", "j\\x1bn"},
-      {"\\xc3\\xa4b", "\xC3\xA4"
-                      "b"},
-      {"<&>", "<&>"},
-      {"\\xef\\xbf\\xbe", "\\xef\\xbf\\xbe"},
-      {"\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answers);
-    const Outcome o = Shell(std::string("\"$P\" --table jahr.xlsx --answers $'") + c.answers +
-                            "' && python3 parse.py jahr.xlsx");
+  // As the shell's $'...' gives them.
+  for (const char* refused :
+       {"\\xff\\xfej", "\\x01jn", "j\\x1bn", "\\xc3\\xa4b", "<&>", "\\xef\\xbf\\xbe", "\\xed\\xa0\\x80"}) {
+    SCOPED_TRACE(refused);
+    const Outcome o = Shell(std::string("\"$P\" --table jahr.xlsx --answers $'") + refused + "'");
+    EXPECT_TRUE(o.exited && o.status == 2) << o.err;
+    EXPECT_FALSE(fs::exists(dir_ / "jahr.xlsx"));
+  }
+  for (const char* answers : {"yYn", "jJN", "all"}) {
+    SCOPED_TRACE(answers);
+    const Outcome o =
+        Shell(std::string("\"$P\" --table jahr.xlsx --answers ") + answers + " && python3 parse.py jahr.xlsx");
     EXPECT_TRUE(o.exited && o.status == 0) << o.err;
-    EXPECT_NE(o.out.find(c.shown), std::string::npos) << o.out.substr(0, 200);
+    EXPECT_NE(o.out.find(std::string(answers) == "all" ? "alle vier F\xC3\xA4lle" : answers), std::string::npos)
+        << o.out.substr(0, 200);
     fs::remove(dir_ / "jahr.xlsx");
   }
 }
