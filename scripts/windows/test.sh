@@ -102,14 +102,19 @@ echo "== windows workbooks"
 # The Windows build's workbook against its own CSV of the same answers: values, dates,
 # charts and the information sheet (tests/app/workbook_check.py, with Debian's openpyxl);
 # and against the Linux build's workbook, value by value, to the tables' tolerance.
-for answers in jjn all; do
+# Each with the case its charts' titles name.
+while read -r answers case; do
   (cd "$work/windows" && "$wine" "$exe" --table "book-$answers.xlsx" --answers "$answers" --reference &&
-    "$wine" "$exe" --table "book-$answers.csv" --answers "$answers" --reference)
-  /usr/bin/python3 "$root/tests/app/workbook_check.py" "$work/windows/book-$answers.xlsx" "$work/windows/book-$answers.csv"
-  "$linux/zeitgleichung" --table "$work/linux/book-$answers.csv" --answers "$answers" --reference
+    "$wine" "$exe" --table "book-$answers.csv" --answers "$answers" --reference) </dev/null
+  /usr/bin/python3 "$root/tests/app/workbook_check.py" --case "$case" "$work/windows/book-$answers.xlsx" \
+    "$work/windows/book-$answers.csv"
+  "$linux/zeitgleichung" --table "$work/linux/book-$answers.csv" --answers "$answers" --reference </dev/null
   /usr/bin/python3 "$root/tests/app/workbook_check.py" --opened-by-calc --absolute 1e-12 \
     "$work/windows/book-$answers.xlsx" "$work/linux/book-$answers.csv"
-done
+done <<'CASES'
+jjn mit Exzentrizität, mit Ekliptikschiefe
+all alle vier Fälle
+CASES
 
 echo "== windows program in a window under Wine on Xvfb"
 "$root/tests/windows/run_wine_window_test.sh" "$exe" "$linux/tests/e2e_check" "$root/share/zeitgleichung.txt" \
