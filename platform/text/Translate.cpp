@@ -130,7 +130,8 @@ namespace {
 std::uint32_t Word(const std::string& bytes, std::uint64_t offset, bool swapped) {
   std::uint32_t w = 0;
   for (int i = 0; i < 4; ++i)
-    w |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[offset + static_cast<std::uint64_t>(i)]))
+    w |= static_cast<std::uint32_t>(
+             static_cast<unsigned char>(bytes[static_cast<std::size_t>(offset + static_cast<std::uint64_t>(i))]))
          << (swapped ? 8 * (3 - i) : 8 * i);
   return w;
 }
@@ -201,7 +202,8 @@ std::string CatalogueProblem(const std::string& bytes) {
     for (std::uint64_t i = 0; i < count; ++i) {
       const std::uint64_t length = Word(bytes, table + 8 * i, swapped),
                           at = Word(bytes, table + 8 * i + 4, swapped);
-      if (at + length >= size || bytes[at + length] != '\0') return "a text lies beyond its end";
+      if (at + length >= size || bytes[static_cast<std::size_t>(at + length)] != '\0')
+        return "a text lies beyond its end";
     }
   if (hashSize > 2) {
     if (hashes + 4 * hashSize > size) return "its hash table lies beyond its end";
