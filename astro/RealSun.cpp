@@ -15,9 +15,9 @@ constexpr Real J2000 = 2451545.0L;
 constexpr Real SecondsPerDay = 86400.0L;
 constexpr Real MinutesPerDay = 1440.0L;
 
-// The sun's apparent right ascension of date (radians, [0, 2pi)) at the TT date
-// tt1 + tt2; npb receives the bias-precession-nutation matrix of that date.
-Real ApparentRightAscension(double tt1, double tt2, double npb[3][3]) {
+// The sun's apparent direction of date (a unit vector on the true equator and equinox)
+// at the TT date tt1 + tt2; npb receives the bias-precession-nutation matrix of that date.
+void ApparentDirection(double tt1, double tt2, double npb[3][3], double ofDate[3]) {
   // Heliocentric and barycentric position (au) and velocity (au/d) of the Earth.
   double pvh[2][3];
   double pvb[2][3];
@@ -39,9 +39,14 @@ Real ApparentRightAscension(double tt1, double tt2, double npb[3][3]) {
 
   // From the GCRS to the true equator and equinox of date.
   eraPnm06a(tt1, tt2, npb);
-  double ofDate[3];
   eraRxp(npb, proper, ofDate);
+}
 
+// The sun's apparent right ascension of date (radians, [0, 2pi)) at the TT date
+// tt1 + tt2; npb receives the bias-precession-nutation matrix of that date.
+Real ApparentRightAscension(double tt1, double tt2, double npb[3][3]) {
+  double ofDate[3];
+  ApparentDirection(tt1, tt2, npb, ofDate);
   return static_cast<Real>(eraAnp(std::atan2(ofDate[1], ofDate[0])));
 }
 
@@ -69,4 +74,11 @@ Real RealEquationOfTime(Real jdUtc) {
   if (e > Pi) e = e - TwoPi;
   if (e < -Pi) e = e + TwoPi;
   return e / TwoPi * MinutesPerDay;
+}
+
+Real RealSunDeclination(Real jdTT) {
+  double npb[3][3];
+  double ofDate[3];
+  ApparentDirection(static_cast<double>(J2000), static_cast<double>(jdTT - J2000), npb, ofDate);
+  return static_cast<Real>(std::atan2(ofDate[2], std::hypot(ofDate[0], ofDate[1])));
 }

@@ -35,3 +35,7 @@ Real RealEquationOfTime(Real jdUtc);
 // Apparent right ascension of date of the real sun (radians, in [0, 2pi)) at the TT
 // Julian date jdTT: eraEpv00, eraAb, eraPnm06a.
 Real RealSunRightAscension(Real jdTT);
+
+// Apparent declination of date of the real sun (radians) at the TT Julian date jdTT,
+// from the same direction as RealSunRightAscension.
+Real RealSunDeclination(Real jdTT);

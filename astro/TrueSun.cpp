@@ -6,19 +6,6 @@
 #include "math/Scalar.h"
 #include "state/AppState.h"
 
-// Every variable of the module with its program-start value, written once: the
-// definitions and ResetTrueSun are both made from this list.
-#define ZG_TRUE_SUN_STATE(X)        \
-  X(Real, KeplerMeanAnomaly, 0.0L)  \
-  X(Real, KeplerEccentricity, 0.0L) \
-  X(Real, EccentricAnomaly, 0.0L)   \
-  X(Real, SunLongitude, 0.0L)       \
-  X(Real, LambdaRate, 0.0L)         \
-  X(Real, SunRightAscension, 0.0L)  \
-  X(Real, AlphaRate, 0.0L)          \
-  X(Real, SunDeclination, 0.0L)     \
-  X(std::int32_t, LastNewtonSteps, 0)
-
 #define ZG_DEFINE(type, name, start) type name = start;
 ZG_TRUE_SUN_STATE(ZG_DEFINE)
 #undef ZG_DEFINE
@@ -122,4 +109,17 @@ void ResetTrueSun() {
   ZG_TRUE_SUN_STATE(ZG_RESET)
 #undef ZG_RESET
 }
-#undef ZG_TRUE_SUN_STATE
+
+TrueSunMemory SaveTrueSun() {
+  TrueSunMemory m;
+#define ZG_SAVE(type, name, start) m.name = name;
+  ZG_TRUE_SUN_STATE(ZG_SAVE)
+#undef ZG_SAVE
+  return m;
+}
+
+void RestoreTrueSun(const TrueSunMemory& m) {
+#define ZG_RESTORE(type, name, start) name = m.name;
+  ZG_TRUE_SUN_STATE(ZG_RESTORE)
+#undef ZG_RESTORE
+}

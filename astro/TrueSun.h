@@ -49,3 +49,28 @@ Real KeplerDerivative(Real e);
 
 // Puts the module state back to its program-start value, all zero.
 void ResetTrueSun();
+
+// Every variable of the module with its program-start value, written once: the
+// definitions, ResetTrueSun and the memory below are all made from this list.
+#define ZG_TRUE_SUN_STATE(X)        \
+  X(Real, KeplerMeanAnomaly, 0.0L)  \
+  X(Real, KeplerEccentricity, 0.0L) \
+  X(Real, EccentricAnomaly, 0.0L)   \
+  X(Real, SunLongitude, 0.0L)       \
+  X(Real, LambdaRate, 0.0L)         \
+  X(Real, SunRightAscension, 0.0L)  \
+  X(Real, AlphaRate, 0.0L)          \
+  X(Real, SunDeclination, 0.0L)     \
+  X(std::int32_t, LastNewtonSteps, 0)
+
+// The whole module state as one value, for a computation at instants of its own (the
+// sun at a place) that must leave the run's memory as it found it.
+struct TrueSunMemory {
+#define ZG_MEMBER(type, name, start) type name = start;
+  ZG_TRUE_SUN_STATE(ZG_MEMBER)
+#undef ZG_MEMBER
+};
+
+// The module state now, and the module state put back to one saved before.
+TrueSunMemory SaveTrueSun();
+void RestoreTrueSun(const TrueSunMemory& memory);
