@@ -7,16 +7,19 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/App.h"
 #include "app/Files.h"
+#include "app/PlaceOption.h"
 #include "app/TableFile.h"
 #include "graphwin/FensterGraf.h"
 #include "platform/files/Files.h"
 #include "platform/files/TextFile.h"
 #include "platform/os/Process.h"
+#include "platform/os/Zone.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/PlatformError.h"
 #include "platform/text/Translate.h"
@@ -33,7 +36,7 @@ void AddAppUsage() {
   added = true;
   // The window's form comes first; it also takes --from-menu.
   if (!UsageForms.empty()) UsageForms.front() = "[--from-menu] " + UsageForms.front();
-  UsageForms.push_back("--table FILE --answers XYZ|all [--reference]");
+  UsageForms.push_back("--table FILE --answers XYZ|all [--reference] [--place LAT,LON [--zone +H[:MM]]]");
   if (UsageForms.size() > 1) UsageForms[1] += " [--replace]";
   // --lang may stand in every form that runs the program.
   for (std::string& form : UsageForms) form += " [--lang LANG]";
@@ -54,6 +57,13 @@ void AddAppUsage() {
   UsageOptions.push_back(
       {"--reference",
        TrTerminalNoop("adds to --table the real sun's equation of time (ERFA) and the model's difference")});
+  UsageOptions.push_back(
+      {"--place LAT,LON", TrTerminalNoop("adds to --table true noon, the sundial's correction, sunrise and "
+                                         "sunset at the place: latitude and longitude in degrees, north and east "
+                                         "positive (49.01,8.40 or 49.01N,8.40E)")});
+  UsageOptions.push_back(
+      {"--zone +H[:MM]", TrTerminalNoop("the place's standard time as hours from UT, -14 to +14 (default: the "
+                                        "computer's time zone without summer time)")});
   UsageOptions.push_back({"--help", TrTerminalNoop("prints this text")});
   UsageOptions.push_back({"--version", TrTerminalNoop("prints the version")});
 }
@@ -200,7 +210,8 @@ int AppMain(int argc, char** argv) {
 bool IsTableCommand(int argc, char** argv) {
   if (argc < 2 || !argv[1]) return false;
   return std::strcmp(argv[1], "--table") == 0 || std::strcmp(argv[1], "--answers") == 0 ||
-         std::strcmp(argv[1], "--reference") == 0;
+         std::strcmp(argv[1], "--reference") == 0 || std::strcmp(argv[1], "--place") == 0 ||
+         std::strcmp(argv[1], "--zone") == 0;
 }
 
 int TableMain(int argc, char** argv) {
@@ -208,10 +219,16 @@ int TableMain(int argc, char** argv) {
   const char* fileName = nullptr;
   const char* answers = nullptr;
   bool withReference = false;
+  const char* placeText = nullptr;
+  const char* zoneText = nullptr;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--table") == 0 && hasValue && !fileName) {
       fileName = argv[++i];
+    } else if (std::strcmp(argv[i], "--place") == 0 && hasValue && !placeText) {
+      placeText = argv[++i];
+    } else if (std::strcmp(argv[i], "--zone") == 0 && hasValue && !zoneText) {
+      zoneText = argv[++i];
     } else if (std::strcmp(argv[i], "--answers") == 0 && hasValue && !answers) {
       answers = argv[++i];
     } else if (std::strcmp(argv[i], "--reference") == 0 && !withReference) {
@@ -253,6 +270,39 @@ int TableMain(int argc, char** argv) {
   // until the table is written, a run ended by one has failed.
   platform::WatchTerminationSignals();
   platform::MarkRunFailed();
+  std::optional<TablePlace> place;
+  if (zoneText && !placeText) {
+    std::fprintf(stderr, platform::TrTerminal("%s: --zone needs --place LAT,LON\n"), program);
+    WriteUsage(stderr, program);
+    return 2;
+  }
+  if (placeText) {
+    const std::optional<Place> at = ParsePlace(placeText);
+    if (!at) {
+      std::fprintf(
+          stderr,
+          platform::TrTerminal("%s: --place needs the latitude (-90 to 90) and the longitude (-180 to 180) "
+                               "in decimal degrees, north and east positive, as LAT,LON (49.01,8.40 or "
+                               "49.01N,8.40E), not '%s'\n"),
+          program, placeText);
+      WriteUsage(stderr, program);
+      return 2;
+    }
+    std::optional<int> zone;
+    if (zoneText) {
+      zone = ParseZoneMinutes(zoneText);
+      if (!zone) {
+        std::fprintf(
+            stderr,
+            platform::TrTerminal("%s: --zone needs the zone's standard time as hours from UT, -14 to +14, "
+                                 "with optional minutes (+1, -5, +5:30), not '%s'\n"),
+            program, zoneText);
+        WriteUsage(stderr, program);
+        return 2;
+      }
+    }
+    place = TablePlace{*at, zone ? *zone : platform::StandardZoneMinutes(), !zone};
+  }
   InitOrbitConstants();
   if (!allCases) {
     // y is j here whatever the language: the dialogs' yes letter does not decide.
@@ -262,7 +312,7 @@ int TableMain(int argc, char** argv) {
     SetSwitchesFromAnswers();
   }
   try {
-    WriteYearTable(fileName, allCases, withReference, answers);
+    WriteYearTable(fileName, allCases, withReference, answers, place);
     platform::ResetRunFailed();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s: %s\n", program, TerminalMessage(e).c_str());

@@ -39,12 +39,13 @@ TableFormat TableFormatOf(const std::string& fileName) {
   return TableFormat::Unknown;
 }
 
-void WriteYearTable(const std::string& fileName, bool allCases, bool withReference, const std::string& answers) {
+void WriteYearTable(const std::string& fileName, bool allCases, bool withReference, const std::string& answers,
+                    const std::optional<TablePlace>& place) {
   if (fileName.empty()) CannotWrite(fileName, platform::Tr("kein Dateiname"));
   const TableFormat format = TableFormatOf(fileName);
   if (format == TableFormat::Unknown)
     CannotWrite(fileName, platform::Tr("eine Tabelle ist eine .csv- oder eine .xlsx-Datei"));
-  const YearTableData table = YearTableValues(allCases, withReference);
+  const YearTableData table = YearTableValues(allCases, withReference, place);
   if (format == TableFormat::Workbook) {
     // The answers as given, and what they switch on.
     const std::string cases = EccentricityOn

@@ -1,7 +1,10 @@
 // The year table as a file: CSV or a workbook, chosen by the file's name.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "app/YearTable.h"
 
 // The file type of a table's name: CSV for NAME.csv, for "-" (the standard output) and
 // for a name without an extension (a stream such as /dev/stdout); a workbook for
@@ -15,8 +18,10 @@ TableFormat TableFormatOf(const std::string& fileName);
 // the file writer: a file is replaced only once the whole table is written, a pipe or
 // terminal is written to as a stream. Throws platform::PlatformError naming the file
 // and the reason.
+// With a place, the table has the place's columns (YearTableValues) and the workbook
+// the place's charts and the sundial's plaque.
 void WriteYearTable(const std::string& fileName, bool allCases = false, bool withReference = false,
-                    const std::string& answers = {});
+                    const std::string& answers = {}, const std::optional<TablePlace>& place = {});
 
 // Whether an --answers value asks for the four cases side by side: all, in any case.
 bool IsAllCases(const std::string& answers);

@@ -23,6 +23,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/PlaceOption.h"
 #include "astro/Calendar.h"
 #include "platform/files/FileWrite.h"
 #include "platform/os/Process.h"
@@ -322,6 +323,8 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
   lxw_format* date = workbook_add_format(book);
   // TRANSLATORS: the number format of the workbook's dates (day and month), as spreadsheets write it.
   format_set_num_format(date, platform::Windows1252ToUtf8(platform::TrContext("spreadsheet", "DD.MM.")).c_str());
+  lxw_format* time = workbook_add_format(book);
+  format_set_num_format(time, "hh:mm:ss");
   std::vector<lxw_format*> formats;
   for (const YearTableColumn& c : table.columns) {
     lxw_format* f = workbook_add_format(book);
@@ -353,6 +356,14 @@ void WriteValuesSheet(lxw_workbook* book, const YearTableData& table) {
           Check(worksheet_write_datetime(sheet, row, Col(i), &when, date), TrNoop("Datum"));
           break;
         }
+        case TableCell::Kind::Time:
+          // A time of day is the fraction of a day, as spreadsheets keep times.
+          Check(worksheet_write_number(sheet, row, Col(i), static_cast<double>(cell.value / 24.0L), time),
+                TrNoop("Uhrzeit"));
+          break;
+        case TableCell::Kind::Text:
+          Check(worksheet_write_string(sheet, row, Col(i), cell.text.c_str(), nullptr), TrNoop("Text"));
+          break;
       }
     }
   }
@@ -457,6 +468,252 @@ void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t e
   Check(worksheet_print_area(sheet, 0, 0, chartRows, first - 1), TrNoop("Seiteneinrichtung"));
 }
 
+std::string IsoDate(const CalDate& d);
+
+// ---------------------------------------------------------------------------------
+// The place: true noon and the sun's rising and setting over the year, the analemma as
+// a camera at the place records it, and the sundial's plaque.
+
+// The extremes of the place's year (dates of the calendar year of the run's days 1 ...
+// 366 only): the earliest sunset, the latest sunrise, the shortest and the longest day.
+struct PlaceExtremes {
+  const PlaceDay* earliestSunset = nullptr;
+  const PlaceDay* latestSunrise = nullptr;
+  const PlaceDay* shortestDay = nullptr;
+  const PlaceDay* longestDay = nullptr;
+};
+
+PlaceExtremes ExtremesOf(const YearTableData& table) {
+  PlaceExtremes x;
+  if (table.placeDays.empty()) return x;
+  const std::int32_t year = table.placeDays.back().date.year;
+  for (const PlaceDay& d : table.placeDays) {
+    if (d.date.year != year) continue;
+    if (!x.shortestDay || d.sun.daylight < x.shortestDay->sun.daylight) x.shortestDay = &d;
+    if (!x.longestDay || d.sun.daylight > x.longestDay->sun.daylight) x.longestDay = &d;
+    if (d.sun.kind != DayKind::RisesAndSets) continue;
+    if (!x.earliestSunset || d.sun.sunset < x.earliestSunset->sun.sunset) x.earliestSunset = &d;
+    if (!x.latestSunrise || d.sun.sunrise > x.latestSunrise->sun.sunrise) x.latestSunrise = &d;
+  }
+  return x;
+}
+
+// The day's date and the time as "2002-12-12, 16:24:05" (or the date alone without a time).
+std::string DateAndTime(const PlaceDay* d, Real hours, bool withTime = true) {
+  if (!d) return "-";
+  return IsoDate(d->date) + (withTime ? ", " + TimeOfDayText(hours) : "");
+}
+
+// The place as text: "49.01, 8.40" with the language's decimal mark.
+std::string PlaceText(const TablePlace& p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10Lg; %.10Lg", p.place.latitude, p.place.longitude);
+  std::string text = buf;
+  const char decimal = CsvDialectOfLanguage().decimal;
+  for (char& c : text)
+    if (c == '.') c = decimal;
+  return text;
+}
+
+std::string ZoneOfPlaceText(const TablePlace& p) {
+  return "UT" + ZoneText(p.zoneMinutes) + " " +
+         Utf8(p.zoneOfComputer ? TrNoop("(die Zeitzone des Rechners ohne Sommerzeit)") : TrNoop("(--zone)"));
+}
+
+// A chart over the days whose values are times of day: its axis in hours and minutes,
+// a line every step minutes.
+void TimeAxis(lxw_chart* chart, double stepMinutes) {
+  chart_axis_set_num_format(chart->y_axis, "hh:mm");
+  chart_axis_set_major_unit(chart->y_axis, stepMinutes / 1440.0);
+}
+
+// Degrees rounded out to whole steps: the smallest multiple of step at or below v, or at or above.
+double Floor(double v, double step) { return std::floor(v / step) * step; }
+double Ceil(double v, double step) { return std::ceil(v / step) * step; }
+
+void WritePlaceAnalemma(lxw_workbook* book, const YearTableData& table) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Analemma am Ort")).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
+  lxw_format* header = workbook_add_format(book);
+  format_set_bold(header);
+  lxw_format* degrees = workbook_add_format(book);
+  format_set_num_format(degrees, "0.000");
+  double minX = 0, maxX = 0, minY = 90, maxY = 0;
+  for (const PlaceDay& d : table.placeDays) {
+    minX = std::min(minX, static_cast<double>(d.noonSky.across));
+    maxX = std::max(maxX, static_cast<double>(d.noonSky.across));
+    minY = std::min(minY, static_cast<double>(d.noonSky.up));
+    maxY = std::max(maxY, static_cast<double>(d.noonSky.up));
+  }
+  // At least 20 degrees across, as the analemma of the whole sky has: the chart's
+  // margins (the axes' numbers and names) then take about the same room as there.
+  double xMin = Floor(minX, 5), xMax = Ceil(maxX, 5);
+  if (xMax - xMin < 20) {
+    xMin = Floor((minX + maxX) / 2 - 10, 5);
+    xMax = std::max(xMin + 20, Ceil(maxX, 5));
+  }
+  const double yMin = Floor(minY, 5), yMax = Ceil(maxY, 5);
+  // A degree as long across as up, the chart small enough for an upright page.
+  const double ppd = std::min(13.0, 650.0 / std::max(1.0, yMax - yMin));
+  const double width = ppd * (xMax - xMin) + AnalemmaMarginX;
+  const double height = ppd * (yMax - yMin) + AnalemmaMarginY;
+  constexpr double ColumnPixels = 64, RowPixels = 20;
+  const lxw_col_t first = static_cast<lxw_col_t>(width / ColumnPixels) + 2;
+  const lxw_row_t chartRows = static_cast<lxw_row_t>((height + 20) / RowPixels) + 1;
+  worksheet_set_column(sheet, 0, first - 1, (ColumnPixels - 5) / 7, nullptr);
+  const lxw_row_t lastRow = static_cast<lxw_row_t>(table.placeDays.size());
+  for (lxw_row_t r = 0; r <= std::max(chartRows, lastRow); ++r)
+    worksheet_set_row(sheet, r, RowPixels * 0.75, nullptr);
+  const std::string headers[] = {Utf8(TrNoop("Datum")), Utf8(TrNoop("seitlich vom Meridian in \xB0")),
+                                 Utf8(TrNoop("H\xF6he in \xB0"))};
+  for (lxw_col_t i = 0; i < 3; ++i) {
+    Check(worksheet_write_string(sheet, 0, first + i, headers[i].c_str(), header), TrNoop("Kopfzeile"));
+    worksheet_set_column(sheet, first + i, first + i, static_cast<double>(Characters(headers[i])) * 1.1 + 2,
+                         nullptr);
+  }
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "yyyy-mm-dd");
+  for (std::size_t d = 0; d < table.placeDays.size(); ++d) {
+    const PlaceDay& p = table.placeDays[d];
+    const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
+    lxw_datetime when{p.date.year, p.date.month, p.date.day, 0, 0, 0.0};
+    Check(worksheet_write_datetime(sheet, row, first, &when, date), TrNoop("Datum"));
+    Check(worksheet_write_number(sheet, row, first + 1, static_cast<double>(p.noonSky.across), degrees),
+          TrNoop("Zahl"));
+    Check(worksheet_write_number(sheet, row, first + 2, static_cast<double>(p.noonSky.up), degrees),
+          TrNoop("Zahl"));
+  }
+  const bool south = table.place->place.latitude >= 0;
+  std::string title = Utf8(TrNoop("Analemma am Ort: die Sonne um 12 Uhr Zonenzeit")) + " (" +
+                      PlaceText(*table.place) + ", UT" + ZoneText(table.place->zoneMinutes) + ")";
+  if (maxY > 90)
+    title += " - " + Utf8(TrNoop("die Mittagssonne geht hier durch den Zenit: \xFC"
+                                 "ber 90\xB0 steht sie hinter der Kamera"));
+  lxw_chart* chart = AddChart(book, title,
+                              south ? TrNoop("Winkel vom Meridian in \xB0 (Blick nach S\xFC"
+                                             "den, links Osten)")
+                                    : TrNoop("Winkel vom Meridian in \xB0 (Blick nach Norden, links Westen)"),
+                              TrNoop("H\xF6he \xFC"
+                                     "ber dem Horizont in \xB0"));
+  chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
+  lxw_chart_font titleFont{};
+  titleFont.size = 11;
+  titleFont.bold = LXW_TRUE;
+  chart_title_set_name_font(chart, &titleFont);
+  chart_axis_set_min(chart->x_axis, xMin);
+  chart_axis_set_max(chart->x_axis, xMax);
+  chart_axis_set_major_unit(chart->x_axis, 5);
+  chart_axis_set_min(chart->y_axis, yMin);
+  chart_axis_set_max(chart->y_axis, yMax);
+  chart_axis_set_major_unit(chart->y_axis, 5);
+  chart_axis_major_gridlines_set_visible(chart->x_axis, LXW_TRUE);
+  chart_axis_major_gridlines_set_visible(chart->y_axis, LXW_TRUE);
+  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
+  const std::string name = Utf8(TrNoop("Analemma am Ort"));
+  chart_series_set_categories(series, name.c_str(), 1, first + 1, lastRow, first + 1);
+  chart_series_set_values(series, name.c_str(), 1, first + 2, lastRow, first + 2);
+  chart_series_set_name(series, Utf8(TrNoop("Sonne um 12 Uhr Zonenzeit")).c_str());
+  chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
+  lxw_chart_line line{};
+  line.color = Red;
+  line.width = 1.5f;
+  chart_series_set_line(series, &line);
+  lxw_chart_options at{};
+  at.x_offset = 10;
+  at.y_offset = 10;
+  at.x_scale = width / DefaultChartWidth;
+  at.y_scale = height / DefaultChartHeight;
+  Check(worksheet_insert_chart_opt(sheet, 0, 0, chart, &at), TrNoop("Diagramm"));
+  worksheet_set_portrait(sheet);
+  Check(worksheet_print_area(sheet, 0, 0, chartRows, first - 1), TrNoop("Seiteneinrichtung"));
+}
+
+// The sundial's plaque: the correction of every date of the year, days down and months
+// across, as minutes and seconds, on one upright A4 page whose header names the place,
+// the zone and summer time.
+void WriteSundialSheet(lxw_workbook* book, const YearTableData& table) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Sonnenuhr")).c_str());
+  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
+  lxw_format* bold = workbook_add_format(book);
+  format_set_bold(bold);
+  format_set_align(bold, LXW_ALIGN_CENTER);
+  lxw_format* cell = workbook_add_format(book);
+  format_set_align(cell, LXW_ALIGN_CENTER);
+  format_set_border(cell, LXW_BORDER_THIN);
+  lxw_format* title = workbook_add_format(book);
+  format_set_bold(title);
+  format_set_font_size(title, 12);
+  static const char* const months[] = {TrNoop("Jan"), TrNoop("Feb"), TrNoop("M\xE4r"), TrNoop("Apr"),
+                                       TrNoop("Mai"), TrNoop("Jun"), TrNoop("Jul"),    TrNoop("Aug"),
+                                       TrNoop("Sep"), TrNoop("Okt"), TrNoop("Nov"),    TrNoop("Dez")};
+  const std::string heading = Utf8(TrNoop("Sonnenuhr-Korrektur in min:s: zur Anzeige der Sonnenuhr addieren")) +
+                              " (" + PlaceText(*table.place) + ", " + ZoneOfPlaceText(*table.place) + ")";
+  Check(worksheet_write_string(sheet, 0, 0, heading.c_str(), title), TrNoop("Text"));
+  Check(worksheet_write_string(sheet, 1, 0, Utf8(TrNoop("In der Sommerzeit eine Stunde addieren.")).c_str(),
+                               nullptr),
+        TrNoop("Text"));
+  constexpr lxw_row_t Top = 3;
+  Check(worksheet_write_string(sheet, Top, 0, Utf8(TrNoop("Tag")).c_str(), bold), TrNoop("Kopfzeile"));
+  for (lxw_col_t m = 0; m < 12; ++m)
+    Check(worksheet_write_string(sheet, Top, m + 1, platform::Windows1252ToUtf8(platform::Tr(months[m])).c_str(),
+                                 bold),
+          TrNoop("Kopfzeile"));
+  for (lxw_row_t d = 1; d <= 31; ++d)
+    Check(worksheet_write_number(sheet, Top + d, 0, static_cast<double>(d), bold), TrNoop("Zahl"));
+  const std::int32_t year = table.placeDays.empty() ? 2002 : table.placeDays.back().date.year;
+  for (const PlaceDay& p : table.placeDays) {
+    if (p.date.year != year) continue;
+    Check(worksheet_write_string(sheet, Top + static_cast<lxw_row_t>(p.date.day),
+                                 static_cast<lxw_col_t>(p.date.month),
+                                 MinutesSecondsText(p.sun.sundialCorrection).c_str(), cell),
+          TrNoop("Text"));
+  }
+  worksheet_set_column(sheet, 0, 0, 5, nullptr);
+  worksheet_set_column(sheet, 1, 12, 7, nullptr);
+  worksheet_set_portrait(sheet);
+  worksheet_set_paper(sheet, 9);  // A4
+  worksheet_fit_to_pages(sheet, 1, 1);
+  const std::string pageHeader = "&C" + heading + "\n" + Utf8(TrNoop("In der Sommerzeit eine Stunde addieren."));
+  Check(worksheet_set_header(sheet, pageHeader.c_str()), TrNoop("Seiteneinrichtung"));
+  Check(worksheet_print_area(sheet, 0, 0, Top + 31, 12), TrNoop("Seiteneinrichtung"));
+}
+
+void WritePlaceSheets(lxw_workbook* book, const YearTableData& table) {
+  const std::size_t day = 0;
+  const std::string where = PlaceText(*table.place) + ", UT" + ZoneText(table.place->zoneMinutes);
+  const std::vector<std::size_t> noons = ColumnsOf(table, Quantity::TrueNoon);
+  if (!noons.empty()) {
+    const ChartSheet noon =
+        AddDayChart(book, TrNoop("Wahrer Mittag"), Utf8(TrNoop("Wahrer Mittag am Ort")) + " (" + where + ")",
+                    TrNoop("Uhrzeit (Zonenzeit)"));
+    TimeAxis(noon.chart, 5);
+    AddSeries(noon.chart, table, day, noons[0], Utf8(TrNoop("Modell")), Red);
+    for (std::size_t c : ColumnsOf(table, Quantity::RealTrueNoon))
+      AddSeries(noon.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), Black);
+    noon.Place();
+  }
+  const std::vector<std::size_t> rises = ColumnsOf(table, Quantity::Sunrise);
+  const std::vector<std::size_t> sets = ColumnsOf(table, Quantity::Sunset);
+  if (!rises.empty() && !sets.empty()) {
+    const PlaceExtremes x = ExtremesOf(table);
+    const std::string title = Utf8(TrNoop("Sonnenaufgang und -untergang")) + " (" + where +
+                              "): " + Utf8(TrNoop("fr\xFChester Untergang")) + " " +
+                              DateAndTime(x.earliestSunset, x.earliestSunset ? x.earliestSunset->sun.sunset : 0) +
+                              "; " + Utf8(TrNoop("sp\xE4tester Aufgang")) + " " +
+                              DateAndTime(x.latestSunrise, x.latestSunrise ? x.latestSunrise->sun.sunrise : 0) +
+                              "; " + Utf8(TrNoop("k\xFCrzester Tag")) + " " + DateAndTime(x.shortestDay, 0, false);
+    const ChartSheet rise = AddDayChart(book, TrNoop("Auf- und Untergang"), title, TrNoop("Uhrzeit (Zonenzeit)"));
+    TimeAxis(rise.chart, 120);
+    chart_axis_set_min(rise.chart->y_axis, 0);
+    chart_axis_set_max(rise.chart->y_axis, 1);
+    AddSeries(rise.chart, table, day, rises[0], Utf8(TrNoop("Sonnenaufgang")), Blue);
+    AddSeries(rise.chart, table, day, sets[0], Utf8(TrNoop("Sonnenuntergang")), Red);
+    rise.Place();
+  }
+  WritePlaceAnalemma(book, table);
+  WriteSundialSheet(book, table);
+}
+
 void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::string& caseName) {
   const std::size_t day = 0;
   const bool cases = !table.cases.empty();
@@ -492,6 +749,7 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::stri
 
   const std::vector<std::size_t> declinations = ColumnsOf(table, Quantity::Declination);
   if (!declinations.empty() && !eots.empty()) WriteAnalemma(book, table, eots[0], declinations[0], caseName);
+  if (table.place) WritePlaceSheets(book, table);
 }
 
 // A date as the table writes it, in every language: 2001-12-30.
@@ -574,6 +832,34 @@ void WriteInfoSheet(lxw_workbook* book, const YearTableData& table, const Workbo
     line(Utf8(TrNoop("Wirkliche Sonne")),
          Utf8(TrNoop("berechnet mit ERFA (Essential Routines for Fundamental Astronomy der IAU): scheinbare "
                      "Rektaszension der Sonne und wahre Sternzeit von Greenwich zum Zeitpunkt der Zeile")));
+  if (table.place) {
+    const TablePlace& p = *table.place;
+    line(Utf8(TrNoop("Ort")),
+         PlaceText(p) + " " + Utf8(TrNoop("(Breite; L\xE4nge in Grad, Nord und Ost positiv)")));
+    line(Utf8(TrNoop("Zeitzone")),
+         ZoneOfPlaceText(p) + ". " +
+             Utf8(TrNoop("Alle Uhrzeiten des Orts sind Zonenzeit ohne Sommerzeit: in der Sommerzeit eine "
+                         "Stunde addieren.")));
+    line(Utf8(TrNoop("Rechnung am Ort")),
+         Utf8(table.cases.empty()
+                  ? TrNoop("mit dem Modell und den Antworten des Laufs, jede Gr\xF6\xDF"
+                           "e zu ihrem eigenen Zeitpunkt (Mittag beim Meridiandurchgang, Auf- und Untergang "
+                           "bei 0,833\xB0 unter dem Horizont), f\xFCr das Datum der Zeile")
+                  : TrNoop("mit dem Modell mit Exzentrizit\xE4t und Schiefe (der Fall der wirklichen Sonne), jede "
+                           "Gr\xF6\xDF"
+                           "e zu ihrem eigenen Zeitpunkt, f\xFCr das Datum der Zeile")));
+    const PlaceExtremes x = ExtremesOf(table);
+    line(Utf8(TrNoop("Fr\xFChester Sonnenuntergang")),
+         DateAndTime(x.earliestSunset, x.earliestSunset ? x.earliestSunset->sun.sunset : 0));
+    line(Utf8(TrNoop("Sp\xE4tester Sonnenaufgang")),
+         DateAndTime(x.latestSunrise, x.latestSunrise ? x.latestSunrise->sun.sunrise : 0));
+    line(Utf8(TrNoop("K\xFCrzester Tag")),
+         DateAndTime(x.shortestDay, 0, false) +
+             (x.shortestDay ? " (" + TimeOfDayText(x.shortestDay->sun.daylight) + ")" : std::string()));
+    line(Utf8(TrNoop("L\xE4ngster Tag")),
+         DateAndTime(x.longestDay, 0, false) +
+             (x.longestDay ? " (" + TimeOfDayText(x.longestDay->sun.daylight) + ")" : std::string()));
+  }
   ++row;
   worksheet_write_string(sheet, row++, 0, Utf8(TrNoop("Spalte")).c_str(), bold);
   for (const YearTableColumn& c : table.columns) line(c.header, c.meaning);

@@ -1,11 +1,14 @@
 // The year table: the values of every day of a run, written for a spreadsheet.
 #include "app/YearTable.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/DayValues.h"
+#include "app/PlaceOption.h"
+#include "astro/Place.h"
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
 #include "platform/text/Cp1252.h"
@@ -63,7 +66,7 @@ enum class Scope {
 
 constexpr Real SecondsPerMinute = 60.0L;
 
-TableCell Number(Real v) { return TableCell{TableCell::Kind::Number, v, {}}; }
+TableCell Number(Real v) { return TableCell{TableCell::Kind::Number, v, {}, {}}; }
 TableCell NumberAfterDayZero(const DayValues& v, Real x) { return HasPreviousDay(v) ? Number(x) : TableCell{}; }
 
 // One column of the table: its header and what it means (Windows-1252), what it holds, the decimals a
@@ -87,7 +90,7 @@ const TableColumn Columns[] = {
             "Tag k liegt k Tage danach"),
      Scope::Day, Quantity::Day, 0,
      [](const DayValues& v, Real) {
-       return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}};
+       return TableCell{TableCell::Kind::Whole, static_cast<Real>(v.day), {}, {}};
      }},
     // The row's instant is 0 h CET of the day after, 23:00 UT of this date.
     {TrNoop("Datum (23 Uhr UT)"),
@@ -95,7 +98,7 @@ const TableColumn Columns[] = {
             "gelten um 23 Uhr UT dieses Tages, 0 Uhr MEZ des folgenden"),
      Scope::Day, Quantity::Date, 0,
      [](const DayValues& v, Real) {
-       return TableCell{TableCell::Kind::Date, 0.0L, v.date};
+       return TableCell{TableCell::Kind::Date, 0.0L, v.date, {}};
      }},
     {TrNoop("Zeitgleichung in min"),
      TrNoop("Zeitgleichung, mittlere minus wahre Sonne in Rektaszension, das ist wahre minus mittlere "
@@ -201,17 +204,197 @@ YearTableData TableOf(const std::vector<std::vector<DayValues>>& runs, const std
   return table;
 }
 
+// ---------------------------------------------------------------------------------
+// The place's columns: the model's sun and, with --reference, the real sun's, on each
+// row's date.
+
+TableCell Time(Real hours) { return TableCell{TableCell::Kind::Time, hours, {}, {}}; }
+TableCell Text(const std::string& utf8) { return TableCell{TableCell::Kind::Text, 0.0L, {}, utf8}; }
+
+// The model's and the real sun's day at the place (real only with --reference).
+struct PlaceCells {
+  const SunDay& model;
+  const SunDay* real;
+};
+
+bool Rises(const SunDay& d) { return d.kind == DayKind::RisesAndSets; }
+
+struct PlaceColumn {
+  const char* header;
+  const char* meaning;
+  Quantity quantity;
+  int decimals;
+  TableCell (*cell)(const PlaceCells& c);
+  bool realSun = false;
+};
+
+constexpr Real SecondsPerHour = 3600.0L;
+
+const PlaceColumn PlaceColumns[] = {
+    {TrNoop("Wahrer Mittag"),
+     TrNoop("wahrer Mittag am Ort: die Uhrzeit (Zonenzeit ohne Sommerzeit, siehe Info), zu der die Sonne durch "
+            "den Meridian geht"),
+     Quantity::TrueNoon, 0, [](const PlaceCells& c) { return Time(c.model.trueNoon); }},
+    {TrNoop("Sonnenuhr-Korrektur in min"),
+     TrNoop("was zur Anzeige einer Sonnenuhr am Ort zu addieren ist, um die Zonenzeit zu erhalten, in Minuten: "
+            "positiv, wenn die Uhr der Sonnenuhr vorausgeht (L\xE4nge und Zeitgleichung zusammen)"),
+     Quantity::SundialCorrection, 2, [](const PlaceCells& c) { return Number(c.model.sundialCorrection); }},
+    {TrNoop("Sonnenuhr-Korrektur (min:s)"), TrNoop("dieselbe Korrektur in Minuten und Sekunden"),
+     Quantity::SundialText, 0,
+     [](const PlaceCells& c) { return Text(MinutesSecondsText(c.model.sundialCorrection)); }},
+    {TrNoop("Sonnenaufgang"),
+     TrNoop("Sonnenaufgang am Ort (der obere Sonnenrand am Horizont, mit der \xFC"
+            "blichen Refraktion: die Sonnenmitte 0,833\xB0 unter dem Horizont), Zonenzeit"),
+     Quantity::Sunrise, 0,
+     [](const PlaceCells& c) { return Rises(c.model) ? Time(c.model.sunrise) : TableCell{}; }},
+    {TrNoop("Sonnenuntergang"), TrNoop("Sonnenuntergang am Ort, ebenso"), Quantity::Sunset, 0,
+     [](const PlaceCells& c) { return Rises(c.model) ? Time(c.model.sunset) : TableCell{}; }},
+    {TrNoop("Tageslicht in h"), TrNoop("Zeit vom Sonnenaufgang bis zum Sonnenuntergang, in Stunden"),
+     Quantity::Daylight, 3, [](const PlaceCells& c) { return Number(c.model.daylight); }},
+    {TrNoop("Polartag/Polarnacht"),
+     TrNoop("Polartag (die Sonne geht nicht unter) oder Polarnacht (sie geht nicht auf); sonst leer"),
+     Quantity::PolarDay, 0,
+     [](const PlaceCells& c) {
+       if (Rises(c.model)) return TableCell{};
+       return Text(platform::Windows1252ToUtf8(
+           platform::Tr(c.model.kind == DayKind::PolarDay ? TrNoop("Polartag") : TrNoop("Polarnacht"))));
+     }},
+    {TrNoop("Wahrer Mittag genau"), TrNoop("wahrer Mittag der wirklichen Sonne (ERFA), Zonenzeit"),
+     Quantity::RealTrueNoon, 0, [](const PlaceCells& c) { return Time(c.real->trueNoon); }, true},
+    {TrNoop("Sonnenaufgang genau"), TrNoop("Sonnenaufgang der wirklichen Sonne (ERFA), Zonenzeit"),
+     Quantity::RealSunrise, 0,
+     [](const PlaceCells& c) { return Rises(*c.real) ? Time(c.real->sunrise) : TableCell{}; }, true},
+    {TrNoop("Sonnenuntergang genau"), TrNoop("Sonnenuntergang der wirklichen Sonne (ERFA), Zonenzeit"),
+     Quantity::RealSunset, 0,
+     [](const PlaceCells& c) { return Rises(*c.real) ? Time(c.real->sunset) : TableCell{}; }, true},
+    {TrNoop("Tageslicht genau in h"), TrNoop("Tageslicht der wirklichen Sonne (ERFA), in Stunden"),
+     Quantity::RealDaylight, 3, [](const PlaceCells& c) { return Number(c.real->daylight); }, true},
+    {TrNoop("Mittag Modell - genau in s"),
+     TrNoop("wahrer Mittag des Modells minus der wirklichen Sonne, in Sekunden"), Quantity::PlaceModelMinusReal, 1,
+     [](const PlaceCells& c) { return Number((c.model.trueNoon - c.real->trueNoon) * SecondsPerHour); }, true},
+    {TrNoop("Aufgang Modell - genau in s"),
+     TrNoop("Sonnenaufgang des Modells minus der wirklichen Sonne, in Sekunden"), Quantity::PlaceModelMinusReal, 1,
+     [](const PlaceCells& c) {
+       return Rises(c.model) && Rises(*c.real) ? Number((c.model.sunrise - c.real->sunrise) * SecondsPerHour)
+                                               : TableCell{};
+     },
+     true},
+    {TrNoop("Untergang Modell - genau in s"),
+     TrNoop("Sonnenuntergang des Modells minus der wirklichen Sonne, in Sekunden"), Quantity::PlaceModelMinusReal,
+     1,
+     [](const PlaceCells& c) {
+       return Rises(c.model) && Rises(*c.real) ? Number((c.model.sunset - c.real->sunset) * SecondsPerHour)
+                                               : TableCell{};
+     },
+     true},
+};
+
+// The place's days for the rows' dates, for the switches given: a run of its own (the
+// mean sun of that run), the day step's state put back as RunOfYear leaves it.
+void AddPlace(YearTableData& table, const TablePlace& place, bool eccentricity, bool obliquity,
+              bool withReference) {
+  const bool oldEcc = EccentricityOn, oldObl = ObliquityOn;
+  EccentricityOn = eccentricity;
+  ObliquityOn = obliquity;
+  ResetTrueSun();
+  StartRun();
+  const Real zone = static_cast<Real>(place.zoneMinutes) / 60.0L;
+  std::vector<CalDate> dates;
+  for (const std::vector<TableCell>& row : table.rows) dates.push_back(row[1].date);
+  SunFunction real;
+  if (withReference && !dates.empty()) {
+    real = SampledSun(RealSunAt, JulianDateAtZeroUT(dates.front()), JulianDateAtZeroUT(dates.back()) + 1.0L);
+  }
+  for (std::size_t d = 0; d < dates.size(); ++d) {
+    PlaceDay day;
+    day.date = dates[d];
+    day.sun = SunOnDate(dates[d], place.place, zone, ModelSunAt);
+    day.noonSky = NoonSky(dates[d], place, ModelSunAt);
+    SunDay realDay;
+    if (withReference) realDay = SunOnDate(dates[d], place.place, zone, real);
+    const PlaceCells cells{day.sun, withReference ? &realDay : nullptr};
+    for (const PlaceColumn& c : PlaceColumns) {
+      if (c.realSun && !withReference) continue;
+      table.rows[d].push_back(c.cell(cells));
+    }
+    table.placeDays.push_back(day);
+  }
+  // The times' headers name the zone they are given in: "Wahrer Mittag (UT+01:00)".
+  const std::string zoneName = " (UT" + ZoneText(place.zoneMinutes) + ")";
+  for (const PlaceColumn& c : PlaceColumns) {
+    if (c.realSun && !withReference) continue;
+    const bool time = c.quantity == Quantity::TrueNoon || c.quantity == Quantity::Sunrise ||
+                      c.quantity == Quantity::Sunset || c.quantity == Quantity::RealTrueNoon ||
+                      c.quantity == Quantity::RealSunrise || c.quantity == Quantity::RealSunset;
+    table.columns.push_back({platform::Windows1252ToUtf8(platform::Tr(c.header)) + (time ? zoneName : ""),
+                             platform::Windows1252ToUtf8(platform::Tr(c.meaning)), c.quantity, c.decimals, -1});
+  }
+  table.place = place;
+  ResetTrueSun();
+  EccentricityOn = oldEcc;
+  ObliquityOn = oldObl;
+}
+
 }  // namespace
 
-YearTableData YearTableValues(bool allCases, bool withReference) {
-  if (!allCases) return TableOf({RunOfYear(EccentricityOn, ObliquityOn)}, {}, withReference);
+YearTableData YearTableValues(bool allCases, bool withReference, const std::optional<TablePlace>& place) {
+  YearTableData table;
+  if (!allCases) {
+    table = TableOf({RunOfYear(EccentricityOn, ObliquityOn)}, {}, withReference);
+    if (place) AddPlace(table, *place, EccentricityOn, ObliquityOn, withReference);
+    return table;
+  }
   std::vector<std::vector<DayValues>> runs;
   std::vector<const Case*> cases;
   for (const Case& c : AllCases) {
     runs.push_back(RunOfYear(c.eccentricity, c.obliquity));
     cases.push_back(&c);
   }
-  return TableOf(runs, cases, withReference);
+  table = TableOf(runs, cases, withReference);
+  // With all four cases the place is the real one's: eccentricity and obliquity both on.
+  if (place) AddPlace(table, *place, true, true, withReference);
+  return table;
+}
+
+std::string TimeOfDayText(Real hours) {
+  long long seconds = std::llround(static_cast<double>(hours * 3600.0L));
+  const bool negative = seconds < 0;
+  if (negative) seconds = -seconds;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%02lld:%02lld:%02lld", negative ? "-" : "", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return buf;
+}
+
+std::string MinutesSecondsText(Real minutes) {
+  long long seconds = std::llround(static_cast<double>(minutes * 60.0L));
+  const char sign = seconds < 0 ? '-' : '+';
+  if (seconds < 0) seconds = -seconds;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%c%lld:%02lld", sign, seconds / 60, seconds % 60);
+  return buf;
+}
+
+SkyPoint NoonSky(const CalDate& date, const TablePlace& place, const SunFunction& sun) {
+  const Real zone = static_cast<Real>(place.zoneMinutes) / 60.0L;
+  const Real ut = 12.0L - zone;
+  const SunAt at = sun(JulianDateAtZeroUT(date) + ut / 24.0L);
+  const Real h = (15.0L * ut + place.place.longitude + at.eot / 4.0L - 180.0L) * DegToRad;
+  const Real phi = place.place.latitude * DegToRad;
+  const Real dec = at.declination;
+  // The sun's direction: towards the south, the west and the zenith.
+  const Real south = std::sin(phi) * std::cos(dec) * std::cos(h) - std::cos(phi) * std::sin(dec);
+  const Real west = std::cos(dec) * std::sin(h);
+  const Real up = std::sin(phi) * std::sin(dec) + std::cos(phi) * std::cos(dec) * std::cos(h);
+  // The camera looks south north of the equator, north south of it; its right is then
+  // the west, or the east.
+  const bool facingSouth = place.place.latitude >= 0.0L;
+  const Real forward = facingSouth ? south : -south;
+  const Real right = facingSouth ? west : -west;
+  SkyPoint p;
+  p.across = std::asin(std::fmax(-1.0L, std::fmin(1.0L, right))) / DegToRad;
+  p.up = std::atan2(up, forward) / DegToRad;
+  return p;
 }
 
 CsvDialect CsvDialectOfLanguage() {
@@ -245,6 +428,8 @@ std::string CsvText(const YearTableData& table, const CsvDialect& dialect) {
         case TableCell::Kind::Whole: row += std::to_string(static_cast<long long>(c.value)); break;
         case TableCell::Kind::Number: row += CsvField(NumberField(c.value, dialect.decimal)); break;
         case TableCell::Kind::Date: row += IsoDate(c.date); break;
+        case TableCell::Kind::Time: row += TimeOfDayText(c.value); break;
+        case TableCell::Kind::Text: row += CsvField(c.text); break;
       }
     }
     text += row + "\r\n";

@@ -1,10 +1,12 @@
 // The year as a table for worksheets: one row per day of a run, for a spreadsheet.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "astro/Calendar.h"
+#include "astro/Place.h"
 #include "math/Real.h"
 
 // What a column of the table holds, for the charts made from it.
@@ -17,6 +19,19 @@ enum class Quantity {
   Rate,                // degrees per day
   RealEquationOfTime,  // the real sun's (ERFA), minutes
   ModelMinusReal,      // the model's equation of time minus the real sun's, seconds
+  // The sun at the place (--place), zone time of the row's date:
+  TrueNoon,             // the meridian transit, a time of day
+  SundialCorrection,    // minutes to add to the sundial's reading for the zone's time
+  SundialText,          // the same as +m:ss
+  Sunrise,              // a time of day
+  Sunset,               // a time of day
+  Daylight,             // hours from sunrise to sunset
+  PolarDay,             // text: polar day or polar night, else empty
+  RealTrueNoon,         // the real sun's (ERFA) true noon, a time of day
+  RealSunrise,          // the real sun's sunrise
+  RealSunset,           // the real sun's sunset
+  RealDaylight,         // the real sun's daylight, hours
+  PlaceModelMinusReal,  // the model's time of an event minus the real sun's, seconds
 };
 
 // One column: its header and what it means (UTF-8), what it holds, how many decimals a
@@ -30,12 +45,40 @@ struct YearTableColumn {
   int caseIndex;
 };
 
-// One cell: empty (a value the run does not have yet), a whole number, a number or a
-// date.
+// One cell: empty (a value the run does not have yet), a whole number, a number, a
+// date, a time of day (value in hours since 0 h of the row's date) or a text (UTF-8).
 struct TableCell {
-  enum class Kind { Empty, Whole, Number, Date } kind = Kind::Empty;
+  enum class Kind { Empty, Whole, Number, Date, Time, Text } kind = Kind::Empty;
   Real value = 0;
   CalDate date{};
+  std::string text{};
+};
+
+// The place of the place's columns (--place, --zone): its latitude and longitude, the
+// zone's standard offset from UT in minutes, and whether that offset is the computer's
+// (no --zone given).
+struct TablePlace {
+  Place place;
+  int zoneMinutes = 0;
+  bool zoneOfComputer = false;
+};
+
+// The sun at the place at 12:00 of the zone's clock, as a camera pointed at the meridian
+// (south, or north south of the equator) records it, in degrees: across, its angle from
+// the meridian's plane, west positive in the camera's picture right; up, its angle above
+// the horizon in the camera's vertical plane (above 90 where it stands behind the
+// zenith).
+struct SkyPoint {
+  Real across = 0;
+  Real up = 0;
+};
+
+// The days the place's charts and plaque need: the model's sun on each row's date and
+// at 12:00 zone time.
+struct PlaceDay {
+  CalDate date{};
+  SunDay sun;
+  SkyPoint noonSky;
 };
 
 // The table as values: its columns and one row of cells per day.
@@ -44,10 +87,29 @@ struct YearTableData {
   std::vector<std::vector<TableCell>> rows;
   std::vector<std::string> cases;  // the cases' names (UTF-8) with --answers all, else none
   bool withReference = false;
+  std::optional<TablePlace> place;  // with the place's columns (--place)
+  std::vector<PlaceDay> placeDays;  // the place's values of each row, with a place
 };
 
-// The values of YearTable (or with allCases of YearTableOfAllCases), cell by cell.
-YearTableData YearTableValues(bool allCases, bool withReference);
+// The values of YearTable (or with allCases of YearTableOfAllCases), cell by cell. With a
+// place, its columns follow the others: true noon, the sundial's correction (minutes,
+// and as +m:ss), sunrise, sunset, the daylight in hours and a note for a polar day or
+// night, each of the row's date (the date column's) at the place in the zone's standard
+// time, from the model with the run's answers (with all cases: eccentricity and
+// obliquity both on), each at its own instant; withReference adds the real sun's true
+// noon, sunrise, sunset and daylight and the model's differences from them in seconds.
+// The run's values (the day step's) are the same with a place and without.
+YearTableData YearTableValues(bool allCases, bool withReference, const std::optional<TablePlace>& place = {});
+
+// The time of day t (hours) as hh:mm:ss, rounded to the second ("-00:10:00" before
+// midnight, "24:05:00" after the next).
+std::string TimeOfDayText(Real hours);
+
+// Minutes as +m:ss or -m:ss, rounded to the second ("+26:24", "-3:05").
+std::string MinutesSecondsText(Real minutes);
+
+// The sun's direction at 12:00 of the zone at the place on the date, for the model sun.
+SkyPoint NoonSky(const CalDate& date, const TablePlace& place, const SunFunction& sun);
 
 // How a CSV file writes its fields: the field separator and the decimal mark.
 struct CsvDialect {

@@ -3,7 +3,9 @@
 #include "astro/Place.h"
 
 #include <cmath>
+#include <memory>
 #include <sstream>
+#include <vector>
 
 #include "astro/RealSun.h"
 #include "astro/TrueSun.h"
@@ -15,7 +17,6 @@ namespace {
 constexpr Real HoursPerDay = 24.0L;
 constexpr Real MinutesPerHour = 60.0L;
 constexpr Real MinutesPerDay = 1440.0L;
-constexpr Real SecondsPerDay = 86400.0L;
 // Degrees of hour angle per hour, and minutes of time per degree.
 constexpr Real DegreesPerHour = 15.0L;
 constexpr Real MinutesPerDegree = 4.0L;
@@ -148,8 +149,36 @@ SunAt ModelSunAt(Real jdUtc) {
 }
 
 SunAt RealSunAt(Real jdUtc) {
-  SunAt at;
-  at.eot = RealEquationOfTime(jdUtc);
-  at.declination = RealSunDeclination(jdUtc + TTMinusUTC2002 / SecondsPerDay);
-  return at;
+  const RealSunOfDate real = RealSunAtInstant(jdUtc);
+  return SunAt{real.eot, real.declination};
+}
+
+SunFunction SampledSun(const SunFunction& sun, Real jdFirst, Real jdLast) {
+  constexpr Real Step = 0.5L;
+  struct Samples {
+    Real first = 0;
+    std::vector<SunAt> at;
+  };
+  auto samples = std::make_shared<Samples>();
+  samples->first = jdFirst - 1.0L;
+  const auto count = static_cast<std::size_t>(std::ceil((jdLast - jdFirst + 2.0L) / Step)) + 1;
+  samples->at.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) samples->at.push_back(sun(samples->first + static_cast<Real>(i) * Step));
+  return [samples, sun](Real jd) {
+    const Real x = (jd - samples->first) / Step;
+    const Real cell = std::floor(x);
+    // The four samples around the instant: cell - 1 ... cell + 2.
+    if (!(cell >= 1.0L && cell + 2.0L < static_cast<Real>(samples->at.size()))) return sun(jd);
+    const auto k = static_cast<std::size_t>(cell) - 1;
+    const Real u = x - cell;  // 0 ... 1 between samples k + 1 and k + 2
+    // Lagrange weights of the points -1, 0, 1, 2 at u.
+    const Real w[4] = {-u * (u - 1.0L) * (u - 2.0L) / 6.0L, (u + 1.0L) * (u - 1.0L) * (u - 2.0L) / 2.0L,
+                       -(u + 1.0L) * u * (u - 2.0L) / 2.0L, (u + 1.0L) * u * (u - 1.0L) / 6.0L};
+    SunAt at{0, 0};
+    for (std::size_t j = 0; j < 4; ++j) {
+      at.eot += w[j] * samples->at[k + j].eot;
+      at.declination += w[j] * samples->at[k + j].declination;
+    }
+    return at;
+  };
 }

@@ -87,3 +87,12 @@ SunAt ModelSunAt(Real jdUtc);
 // The real sun at the instant jdUtc, from ERFA (RealEquationOfTime and the apparent
 // declination of date, astro/RealSun.h).
 SunAt RealSunAt(Real jdUtc);
+
+// The sun sampled every half day from jdFirst - 1 to jdLast + 1 and interpolated
+// between the samples (a cubic through the four nearest): for the real sun, each of
+// whose values costs ERFA's whole nutation series, while a year of places asks for
+// thousands. Its values differ from the sun's by less than ten microseconds of E and a
+// nanoradian of declination (measured over 2002: 3.6 us and 0.14 nrad; the real sun's
+// fourth derivatives are that small over half a day); outside the span it asks the
+// sun itself.
+SunFunction SampledSun(const SunFunction& sun, Real jdFirst, Real jdLast);

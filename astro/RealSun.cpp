@@ -57,12 +57,14 @@ Real RealSunRightAscension(Real jdTT) {
   return ApparentRightAscension(static_cast<double>(J2000), static_cast<double>(jdTT - J2000), npb);
 }
 
-Real RealEquationOfTime(Real jdUtc) {
+RealSunOfDate RealSunAtInstant(Real jdUtc) {
   const Real jdTT = jdUtc + TTMinusUTC2002 / SecondsPerDay;
   const double tt1 = static_cast<double>(J2000);
   const double tt2 = static_cast<double>(jdTT - J2000);
   double npb[3][3];
-  const Real alpha = ApparentRightAscension(tt1, tt2, npb);
+  double ofDate[3];
+  ApparentDirection(tt1, tt2, npb, ofDate);
+  const Real alpha = static_cast<Real>(eraAnp(std::atan2(ofDate[1], ofDate[0])));
   // GAST as eraGst06a computes it, eraGst06 with the matrix of eraPnm06a, here the one
   // just used for the sun; UT1 = UTC.
   const double gast = eraGst06(static_cast<double>(J2000), static_cast<double>(jdUtc - J2000), tt1, tt2, npb);
@@ -73,12 +75,10 @@ Real RealEquationOfTime(Real jdUtc) {
   Real e = std::fmod(static_cast<Real>(gast) - alpha + Pi - ut, TwoPi);
   if (e > Pi) e = e - TwoPi;
   if (e < -Pi) e = e + TwoPi;
-  return e / TwoPi * MinutesPerDay;
+  RealSunOfDate sun;
+  sun.eot = e / TwoPi * MinutesPerDay;
+  sun.declination = static_cast<Real>(std::atan2(ofDate[2], std::hypot(ofDate[0], ofDate[1])));
+  return sun;
 }
 
-Real RealSunDeclination(Real jdTT) {
-  double npb[3][3];
-  double ofDate[3];
-  ApparentDirection(static_cast<double>(J2000), static_cast<double>(jdTT - J2000), npb, ofDate);
-  return static_cast<Real>(std::atan2(ofDate[2], std::hypot(ofDate[0], ofDate[1])));
-}
+Real RealEquationOfTime(Real jdUtc) { return RealSunAtInstant(jdUtc).eot; }

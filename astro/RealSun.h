@@ -36,6 +36,12 @@ Real RealEquationOfTime(Real jdUtc);
 // Julian date jdTT: eraEpv00, eraAb, eraPnm06a.
 Real RealSunRightAscension(Real jdTT);
 
-// Apparent declination of date of the real sun (radians) at the TT Julian date jdTT,
-// from the same direction as RealSunRightAscension.
-Real RealSunDeclination(Real jdTT);
+// The real sun at the UTC Julian date jdUtc: its equation of time (as
+// RealEquationOfTime, which is this value's eot) and its apparent declination of date
+// (radians, from the same direction as RealSunRightAscension), from one pass through
+// ERFA.
+struct RealSunOfDate {
+  Real eot = 0;          // minutes
+  Real declination = 0;  // radians
+};
+RealSunOfDate RealSunAtInstant(Real jdUtc);

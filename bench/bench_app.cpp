@@ -135,4 +135,23 @@ void BM_AllCasesTableFile(benchmark::State& state) {
 }
 BENCHMARK(BM_AllCasesTableFile)->Arg(0)->Arg(1)->ArgName("xlsx")->Unit(benchmark::kMillisecond);
 
+// A workbook for a place with the real sun (--place 49.01,8.40 --zone +1 --reference):
+// the values (the place's days from the model and from the sampled real sun) and the
+// workbook with its place sheets, all of it as the command writes it.
+void BM_PlaceWorkbookWithReference(benchmark::State& state) {
+  InitOrbitConstants();
+  EccentricityOn = true;
+  ObliquityOn = true;
+  const TablePlace karlsruhe{{49.01L, 8.40L}, 60, false};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const YearTableData table = YearTableValues(false, true, karlsruhe);
+    const std::string file = YearWorkbookBytes(table, WorkbookInfo{"jjn", "mit Exzentrizit\xC3\xA4t"});
+    bytes = file.size();
+    benchmark::DoNotOptimize(file.data());
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PlaceWorkbookWithReference)->Unit(benchmark::kMillisecond);
+
 }  // namespace

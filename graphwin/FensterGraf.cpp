@@ -216,7 +216,8 @@ namespace {
 // ("--table FILE" is "--table DATEI" in German).
 std::string WithPlaceholders(std::string text) {
   // TRANSLATORS: the placeholders of the usage text (ASCII capitals, as the man page writes them).
-  for (const char* word : {TrTerminalNoop("FILE"), TrTerminalNoop("WxH"), TrTerminalNoop("LANG")}) {
+  for (const char* word : {TrTerminalNoop("FILE"), TrTerminalNoop("WxH"), TrTerminalNoop("LANG"),
+                           TrTerminalNoop("LAT"), TrTerminalNoop("LON")}) {
     const std::string own = word, translated = platform::TrTerminal(word);
     const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
     for (std::size_t at = text.find(own); at != std::string::npos; at = text.find(own, at)) {
@@ -241,14 +242,19 @@ void WriteUsage(std::FILE* out, const std::string& program) {
     text += "\n";
   }
   std::vector<std::string> options;
+  // The places a text takes on the terminal: its characters, not the bytes of UTF-8.
+  const auto places = [](const std::string& s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  };
   std::size_t width = 0;
   for (const UsageRow& row : UsageOptions) {
     options.push_back(WithPlaceholders(row.option));
-    width = std::max(width, options.back().size());
+    width = std::max(width, places(options.back()));
   }
   if (!UsageOptions.empty()) text += platform::TrTerminal("options:\n");
   for (std::size_t i = 0; i < UsageOptions.size(); ++i)
-    text += "  " + options[i] + std::string(width + 3 - options[i].size(), ' ') +
+    text += "  " + options[i] + std::string(width + 3 - places(options[i]), ' ') +
             platform::TrTerminal(UsageOptions[i].meaning.c_str()) + "\n";
   std::fputs(text.c_str(), out);
 }

@@ -78,14 +78,14 @@ messages en LANG=en_US.UTF-8 >"$work/en.txt"
 for expected in "Aufruf: " "Optionen:" "Titelblatt: " "unbekannte oder falsch stehende Angabe '--zom'" \
                 "fehlt.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden" \
                 "jahr.csv kann nicht geschrieben werden: Datei oder Ordner nicht gefunden" \
-                "--table DATEI --answers XYZ|all [--reference] [--lang SPRACHE]" "  --size BxH " \
+                "--table DATEI --answers XYZ|all [--reference] [--place BREITE,LÄNGE [--zone +H[:MM]]] [--lang SPRACHE]" "  --size BxH " \
                 "jede einer der Buchstaben j J y Y (ja) oder n N (nein)"; do
   grep -qF -- "$expected" "$work/de.txt" || { cat "$work/de.txt" >&2; fail "German: no '$expected'"; }
 done
 for expected in "usage: " "options:" "title page: " "unknown or misplaced argument '--zom'" \
                 "fehlt.txt: cannot read the script: no such file or folder" \
                 "jahr.csv cannot be written: no such file or folder" \
-                "--table FILE --answers XYZ|all [--reference] [--lang LANG]" "  --size WxH " \
+                "--table FILE --answers XYZ|all [--reference] [--place LAT,LON [--zone +H[:MM]]] [--lang LANG]" "  --size WxH " \
                 "each one of the letters y Y j J (yes) or n N (no)"; do
   grep -qF -- "$expected" "$work/en.txt" || { cat "$work/en.txt" >&2; fail "English: no '$expected'"; }
 done

@@ -93,6 +93,15 @@ en_case="with eccentricity, with obliquity of the ecliptic"
   "Deviation of the day length from 24 h ($en_case)" "Model minus real sun ($en_case)" \
   --analemma "Analemma ($en_case)" || fail "the English workbook does not print as a worksheet"
 
+# A place's sheets (--place): its times, charts, analemma and plaque against its CSV;
+# in the south the camera faces north, and at 70 N the polar days leave times empty.
+place_checker="$(dirname "${BASH_SOURCE[0]}")/place_workbook_check.py"
+for place in "49.01,8.40 --zone +1 --reference" "33.9S,18.4E --zone +2" "70N,20E --zone +1"; do
+  "$program" --table ort.xlsx --answers jjn --place $place || fail "the workbook for --place $place"
+  "$program" --table ort.csv --answers jjn --place $place || fail "the table for --place $place"
+  "$python" "$place_checker" ort.xlsx ort.csv || fail "ort.xlsx (--place $place) does not hold the place"
+done
+
 # The name gives the file type.
 "$program" --table GROSS.XLSX --answers jjn || fail "GROSS.XLSX was not written"
 "$python" -c 'import zipfile, sys; zipfile.ZipFile(sys.argv[1]).getinfo("xl/workbook.xml")' GROSS.XLSX ||

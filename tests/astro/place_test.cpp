@@ -161,6 +161,23 @@ TEST(PlaceTest, TheRealSunAtKarlsruhe) {
   }
 }
 
+// The sampled real sun stands in for ERFA's: between its samples (and at them) the same
+// E to ten microseconds and the same declination to a nanoradian; outside its span it
+// is ERFA's own.
+TEST(PlaceTest, TheSampledSunIsTheSunBetweenItsSamples) {
+  const Real first = JulianDateAtZeroUT({1, 1, 2002}), last = JulianDateAtZeroUT({31, 12, 2002});
+  const SunFunction sampled = SampledSun(RealSunAt, first, last);
+  Real worstEot = 0, worstDec = 0;
+  for (Real jd = first - 0.9L; jd < last + 0.9L; jd += 0.3701L) {
+    const SunAt a = sampled(jd), b = RealSunAt(jd);
+    worstEot = std::fmax(worstEot, std::fabs(a.eot - b.eot));
+    worstDec = std::fmax(worstDec, std::fabs(a.declination - b.declination));
+  }
+  EXPECT_LE(worstEot, 1e-5L / 60.0L);
+  EXPECT_LE(worstDec, 1e-9L);
+  EXPECT_EQ(sampled(last + 5).eot, RealSunAt(last + 5).eot);
+}
+
 TEST(PlaceTest, PlacesAndZonesOutsideTheirRangesAreRefused) {
   const SunFunction sun = FixedSun(0, 0);
   const struct {

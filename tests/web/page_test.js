@@ -39,7 +39,9 @@ const Texts = {
     buttons: [["Antwort ja", "Ja", "j Return"], ["Antwort nein", "Nein", "n Return"],
       ["Einen Tag weiter (Leertaste)", "N\u00e4chster Tag", "space"], ["Taste e", "Einzelschritt an/aus", "e"],
       ["Taste p", "Pause", "p"], ["Taste s", "Bild speichern", "s"], ["Taste Esc", "Neue Eingabe", "Escape"],
-      ["Vollbild (F11)", "Vollbild", ""], ["Die Werte des Jahres f\u00fcr die letzten Antworten", "Tabelle (jahr.csv)", ""],
+      ["Vollbild (F11)", "Vollbild", ""],
+      ["Den Ort des Ger\u00e4ts eintragen (der Browser fragt)", "Mein Standort", ""],
+      ["Die Werte des Jahres f\u00fcr die letzten Antworten", "Tabelle (jahr.csv)", ""],
       ["Die Werte und Kurven des Jahres als Arbeitsmappe", "Arbeitsmappe (jahr.xlsx)", ""],
       ["Das Programm beenden (Strg+C)", "Beenden", ""]],
     ended: ["", "Das Programm ist beendet.", "Zum Neustart die Seite neu laden.", "Neu starten"],
@@ -50,7 +52,9 @@ const Texts = {
     buttons: [["Answer yes", "Yes", "y Return"], ["Answer no", "No", "n Return"],
       ["One day on (space bar)", "Next day", "space"], ["Key e", "Single step on/off", "e"], ["Key p", "Pause", "p"],
       ["Key s", "Save picture", "s"], ["Key Esc", "New input", "Escape"],
-      ["Full screen (F11)", "Full screen", ""], ["The year's values for the last answers", "Table (year.csv)", ""],
+      ["Full screen (F11)", "Full screen", ""],
+      ["Enter the device's location (the browser asks)", "My location", ""],
+      ["The year's values for the last answers", "Table (year.csv)", ""],
       ["The year's values and curves as a workbook", "Workbook (year.xlsx)", ""],
       ["End the program (Ctrl+C)", "Quit", ""]],
     ended: ["", "The program has ended.", "To start it again, reload the page.", "Start again"],
@@ -139,6 +143,20 @@ async function downloadTables(page, folder, language) {
   await download(folder, `${name}.csv`);
   await page.click("#workbook");
   await download(folder, `${name}.xlsx`);
+  // A place the program does not take: the table's instance says why, on the page, and
+  // no file comes; the field keeps what was typed (the browser remembers it).
+  await page.$eval("#place", (field) => {
+    field.value = "Karlsruhe";
+    field.dispatchEvent(new Event("change"));
+  });
+  await page.click("#table");
+  await page.waitForFunction(() => document.getElementById("notice").textContent.includes("--place"),
+    { timeout: 10000 });
+  if (fs.readdirSync(folder).some((f) => f.includes("(1)"))) throw new Error("a table for a wrong place was written");
+  await page.$eval("#place", (field) => {
+    field.value = "";
+    field.dispatchEvent(new Event("change"));
+  });
 }
 
 // The site from a server of its own (a copy of it), once; then the site changes (a new

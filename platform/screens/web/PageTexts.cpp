@@ -37,6 +37,12 @@ namespace {
     TrNoop("Tabelle (jahr.csv)"),
     TrNoop("Die Werte und Kurven des Jahres als Arbeitsmappe"),
     TrNoop("Arbeitsmappe (jahr.xlsx)"),
+    TrNoop("Ort"),
+    TrNoop("Breite,L\xE4nge in Grad, Nord und Ost positiv (etwa 49.01,8.40): die Tabelle rechnet dann f\xFCr "
+           "diesen Ort in der Zeitzone des Browsers"),
+    TrNoop("Mein Standort"),
+    TrNoop("Den Ort des Ger\xE4ts eintragen (der Browser fragt)"),
+    TrNoop("Der Browser gibt den Standort nicht heraus."),
     TrNoop("Beenden"),
     TrNoop("Das Programm beenden (Strg+C)"),
     TrNoop("Wirklich beenden?"),

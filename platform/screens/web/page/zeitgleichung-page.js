@@ -212,6 +212,7 @@
   // The texts the script writes itself (their msgids in PageTexts.cpp).
   const scriptTexts = [
     "Gespeichert als %s", "Weiter", "Pause", "Wirklich beenden?", "Beenden", "j",
+    "Der Browser gibt den Standort nicht heraus.",
     "Die Gr\u00f6\u00dfe ?size=%s passt nicht: Breite x H\u00f6he, jede von 1 bis 16384, ohne f\u00fchrende Nullen "
       + "(etwa ?size=1280x800).",
     "F\u00fcr einen Bildschirm von %s Pixeln reicht der Speicher der Seite nicht.",
@@ -415,9 +416,52 @@
 
   // The table and the workbook of the run's answers: the program once more, on its own,
   // as on the command line (--table), so that the run on the screen goes on untouched.
+  // The place of the tables: a field the browser remembers, filled by hand or from the
+  // device's location, and the browser's standard time (the smaller offset of January
+  // and July: summer time moves the clock ahead).
+  const placeField = document.getElementById("place");
+  const PlaceKey = "zeitgleichung.place";
+  try {
+    placeField.value = window.localStorage.getItem(PlaceKey) || "";
+  } catch (e) {
+    // A page from file:// may have no storage: the field starts empty.
+  }
+  placeField.addEventListener("change", () => {
+    try {
+      window.localStorage.setItem(PlaceKey, placeField.value.trim());
+    } catch (e) {
+      // Not remembered where the browser keeps nothing.
+    }
+  });
+  // Keys typed into the field are the field's, not the program's.
+  placeField.addEventListener("keydown", (event) => event.stopPropagation());
+  const locate = document.getElementById("locate");
+  if (!navigator.geolocation) locate.disabled = true;
+  locate.addEventListener("click", () => {
+    navigator.geolocation.getCurrentPosition((position) => {
+      placeField.value = position.coords.latitude.toFixed(2) + "," + position.coords.longitude.toFixed(2);
+      placeField.dispatchEvent(new Event("change"));
+    }, () => showNotice(text("Der Browser gibt den Standort nicht heraus.")));
+  });
+  function browserZone() {
+    const year = new Date().getFullYear();
+    const east = Math.min(-new Date(year, 0, 1).getTimezoneOffset(), -new Date(year, 6, 1).getTimezoneOffset());
+    const a = Math.abs(east);
+    return (east < 0 ? "-" : "+") + Math.floor(a / 60) + ":" + String(a % 60).padStart(2, "0");
+  }
+  function placeArguments() {
+    const place = placeField.value.trim();
+    return place ? ["--place", place, "--zone", browserZone()] : [];
+  }
   function table(name) {
+    const tableErrors = [];
     Zeitgleichung({
-      arguments: [...languageArguments, "--table", name, "--answers", answers],
+      arguments: [...languageArguments, "--table", name, "--answers", answers, ...placeArguments()],
+      printErr: (line) => tableErrors.push(line),
+      onExit: (status) => {
+        // A place the program does not take: its message, not a download.
+        if (status) showNotice(tableErrors.find((l) => !l.startsWith(" ")) || tableErrors.join(" "));
+      },
       thisProgram: programPath,
       zgSaveFile: saveFile,
       wasmBinary: program.wasmBinary,
