@@ -21,7 +21,8 @@ options.layout_features = ["*"]
 # FontForge's time stamps (FFTM) go; the device metrics stay.
 options.drop_tables = [t for t in options.drop_tables if t not in ("hdmx", "VDMX", "LTSH")] + ["FFTM"]
 options.hinting_tables = ["*"]
-font = TTFont(source)
+# The source's own time stamp stays (no build time in the font: reproducible builds).
+font = TTFont(source, recalcTimestamp=False)
 subsetter = subset.Subsetter(options)
 subsetter.populate(unicodes=characters)
 subsetter.subset(font)
