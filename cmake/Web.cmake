@@ -28,11 +28,52 @@ add_link_options(-fexceptions -sDISABLE_EXCEPTION_CATCHING=0 -sPRINTF_LONG_DOUBL
 # The 80-bit arithmetic of Real (math/web/Rounding_web.cpp): the linker sends these
 # functions to their wrappers there.
 set(ZG_ROUNDED_FUNCTIONS __addtf3 __subtf3 __multf3 __divtf3 __eqtf2 __netf2 __lttf2 __letf2 __gttf2 __getf2
-    __unordtf2 __fixtfsi __fixtfdi __trunctfdf2 sinl cosl atanl atan2l sqrtl fmodl floorl ceill truncl
-    nearbyintl llrintl vfprintf strtold)
+    __unordtf2 __fixtfsi __fixtfdi __fixunstfsi __trunctfdf2 sinl cosl atanl atan2l asinl sqrtl fmodl floorl ceill
+    truncl nearbyintl llrintl vfprintf strtold)
 foreach(function IN LISTS ZG_ROUNDED_FUNCTIONS)
   add_link_options("-Wl,--wrap=${function}")
 endforeach()
+# The routines whose binary128 result is the 80-bit type's by itself, so they need no
+# wrapper: a whole number of up to 64 bits or a double made long double (every one is a
+# value of the 80-bit type), frexpl (the same significand, another exponent), fminl and
+# fmaxl (one of their operands).
+set(ZG_EXACT_FUNCTIONS __floatsitf __floatunsitf __floatditf __floatunditf __extenddftf2 frexpl fminl fmaxl)
+
+# Before each program is linked, math/web/check_wrapped.py checks that its objects and
+# those of the program's libraries call no other soft-float routine (__*tf*) and no other
+# long double function of <cmath>: one would compute unrounded; the build fails naming it.
+# The objects are read with emscripten's own llvm-nm (emnm).
+function(zg_check_wrapped target)
+  set(libraries)
+  set(pending ${target})
+  set(seen)
+  while(pending)
+    list(POP_FRONT pending current)
+    if(current IN_LIST seen OR NOT TARGET "${current}")
+      continue()
+    endif()
+    list(APPEND seen "${current}")
+    get_target_property(type "${current}" TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" AND current MATCHES "^zg_")
+      list(APPEND libraries "$<TARGET_FILE:${current}>")
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(links "${current}" ${property})
+      if(links)
+        foreach(link IN LISTS links)
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+          list(APPEND pending "${link}")
+        endforeach()
+      endif()
+    endforeach()
+  endwhile()
+  add_custom_command(TARGET ${target} PRE_LINK
+    COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/math/web/check_wrapped.py" "${EMSCRIPTEN_ROOT_PATH}/emnm"
+            --wrapped ${ZG_ROUNDED_FUNCTIONS} --exact ${ZG_EXACT_FUNCTIONS}
+            --objects "$<TARGET_OBJECTS:${target}>" ${libraries}
+    COMMENT "The binary128 routines of ${target}: each rounded to the 80-bit type (math/web/check_wrapped.py)"
+    VERBATIM COMMAND_EXPAND_LISTS)
+endfunction()
 
 # What each part of the platform layer takes from the system (see CMakeLists.txt).
 set(ZG_FONT_LIBS ZG::freetype)
@@ -84,6 +125,9 @@ function(zg_web_programs)
   add_dependencies(zeitgleichung-node zg_web_fonts)
   # The catalogues come from cmake/Translations.cmake, which the project includes later.
   cmake_language(DEFER CALL zg_web_files)
+  # When every library's links are known.
+  cmake_language(DEFER CALL zg_check_wrapped zeitgleichung)
+  cmake_language(DEFER CALL zg_check_wrapped zeitgleichung-node)
 endfunction()
 
 # The page's program carries its files in its own file system (FILE@PATH): the title

@@ -12,14 +12,20 @@ belongs to the library of the folder above it. Besides that:
     includes must form no circle,
   - every .cpp and .h file of the program belongs to a library,
   - a library links only libraries whose headers one of its files includes.
-Each fault is named with the file, the line and the include that make it; the exit
-status is 1 when there is one, else 0.
+An include is found as the compiler finds it: one in quotes in the including file's own
+folder first, then in the include folders of the libraries (those that CMakeLists.txt
+gives them, the top of the tree); one in angle brackets in the include folders only;
+with "." and ".." taken away, so "../ui/Screen.h" and <app/App.h> count as what they
+reach. An include that reaches no file of the tree is the system's (<vector>, <erfa.h>)
+and is not checked. Each fault is named with the file, the line and the include that
+make it; the exit status is 1 when there is one, else 0.
 
   python3 scripts/check_includes.py [ROOT]      (ROOT: the repository, by default the
                                                  folder above this script's)
 """
 
 import os
+import posixpath
 import re
 import sys
 
@@ -28,7 +34,8 @@ import sys
 OUTSIDE = {"build", "tests", "bench", "fuzz", "node_modules", "docs", "dist", "scripts", "cmake", "share",
            "examples"}
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# An include without macros: "name" or <name>.
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 
 
 def cmake_calls(text, command):
@@ -97,15 +104,60 @@ def library_of(path, libraries, executables):
     return best
 
 
-def includes_of(root, path):
-    """The program's own includes of a file: (line number, included path)."""
+def include_folders(root):
+    """The include folders that the libraries get (target_include_directories on the
+    source folder or a folder under it), as paths from the root ("" for the root)."""
+    folders = []
+    for name in ["CMakeLists.txt"] + sorted(
+            os.path.join("cmake", f) for f in os.listdir(os.path.join(root, "cmake")) if f.endswith(".cmake")):
+        with open(os.path.join(root, name), encoding="utf-8") as f:
+            text = f.read()
+        for args in cmake_calls(text, "target_include_directories"):
+            for arg in args:
+                match = re.fullmatch(r"\$\{(?:CMAKE_CURRENT_SOURCE_DIR|PROJECT_SOURCE_DIR)\}(/.*)?", arg)
+                if match:
+                    folder = posixpath.normpath((match.group(1) or "/").lstrip("/") or ".")
+                    folder = "" if folder == "." else folder
+                    if folder not in folders:
+                        folders.append(folder)
+    return folders or [""]
+
+
+def resolve(root, path, name, quoted, folders):
+    """The file of the tree that an include of name in path reaches, as a path from the
+    root, or None (a header of the system)."""
+    name = name.replace("\\", "/")
+    if name.startswith("/"):
+        return None
+    places = ([posixpath.dirname(path)] if quoted else []) + folders
+    for place in places:
+        candidate = posixpath.normpath(posixpath.join(place, name))
+        if candidate == ".." or candidate.startswith("../"):
+            continue  # outside the tree
+        if os.path.isfile(os.path.join(root, candidate)):
+            return candidate
+    return None
+
+
+def includes_of(root, path, folders):
+    """The program's own includes of a file: (line number, included path, spelling)."""
     found = []
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             match = INCLUDE.match(line)
-            if match and os.path.isfile(os.path.join(root, match.group(1))):
-                found.append((number, match.group(1)))
+            if not match:
+                continue
+            quoted = match.group(1) is not None
+            name = match.group(1) if quoted else match.group(2)
+            header = resolve(root, path, name, quoted, folders)
+            if header:
+                found.append((number, header, f'"{name}"' if quoted else f"<{name}>"))
     return found
+
+
+def written(header, spelling):
+    """The included file, with its spelling when that is not "header"."""
+    return header if spelling == f'"{header}"' else f"{header} (written {spelling})"
 
 
 def link_circle(libraries):
@@ -210,7 +262,8 @@ def main():
         if owner[path] is None:
             faults.append(f"{path}: belongs to no library (no zg_module folder holds it)")
 
-    includes = {path: includes_of(root, path) for path in files}
+    folders = include_folders(root)
+    includes = {path: includes_of(root, path, folders) for path in files}
     for path in files:
         lib = owner[path]
         if lib is None:
@@ -218,22 +271,22 @@ def main():
         # Every executable that lists the file must link what it includes.
         for user in [name for name, sources in executables.items() if path in sources] or [lib]:
             links = libraries[user][1]
-            for number, header in includes[path]:
+            for number, header, spelling in includes[path]:
                 other = owner.get(header)
                 if other is None or other == lib or other in links:
                     continue
-                faults.append(f"{path}:{number}: includes {header} of {other}, which {user} does not link "
+                faults.append(f"{path}:{number}: includes {written(header, spelling)} of {other}, which {user} does not link "
                               f"(it links {', '.join(sorted(links)) or 'nothing'})")
 
     # A link that no include uses says a dependency that is not there.
     used = {}
     for path in files:
-        for _, header in includes[path]:
+        for _, header, _ in includes[path]:
             if owner.get(header) and owner[path] and owner[header] != owner[path]:
                 used.setdefault(owner[path], set()).add(owner[header])
     # An executable uses what its own files include (two may share a file).
     for name, sources in executables.items():
-        used[name] = {owner[h] for f in sources if f in includes for _, h in includes[f] if owner.get(h)}
+        used[name] = {owner[h] for f in sources if f in includes for _, h, _ in includes[f] if owner.get(h)}
     for lib, (folder, links) in sorted(libraries.items()):
         if folder is None and lib not in executables:
             continue  # a library of libraries, for the tests
@@ -251,11 +304,12 @@ def main():
                 unit[path] = first
     edges = {}
     for path in files:
-        for number, header in includes[path]:
+        for number, header, spelling in includes[path]:
             if header in unit and unit[header] != unit[path]:
-                edges.setdefault(unit[path], {}).setdefault(unit[header], (path, number))
+                edges.setdefault(unit[path], {}).setdefault(unit[header], (path, number, spelling))
     for circle in unit_circles(set(unit.values()), edges):
-        steps = "; ".join(f"{path}:{number} includes {to}" for _, to, path, number in circle)
+        steps = "; ".join(f"{path}:{number} includes {written(to, spelling)}"
+                          for _, to, path, number, spelling in circle)
         faults.append(f"a circle of includes: {steps}")
 
     for fault in faults:

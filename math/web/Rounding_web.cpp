@@ -3,7 +3,8 @@
 // The linker sends every call of the compiler's binary128 routines (sum, difference,
 // product, quotient, comparisons, conversions to whole numbers and double), of the maths
 // library's long double functions, of printf and of strtold to the functions here
-// (--wrap, see cmake/Web.cmake). The arithmetic rounds its operands and its result to a
+// (--wrap, see cmake/Web.cmake; math/web/check_wrapped.py fails the build when the
+// program calls one that is neither here nor exact by itself). The arithmetic rounds its operands and its result to a
 // 64-bit significand, round to nearest with ties to even, as the x87 unit does with
 // every result; a comparison or conversion looks at its operand so rounded. The maths
 // functions, printf (which computes with long doubles to find the digits) and strtold
@@ -31,11 +32,13 @@ int __real___getf2(long double a, long double b);
 int __real___unordtf2(long double a, long double b);
 int __real___fixtfsi(long double a);
 long long __real___fixtfdi(long double a);
+unsigned __real___fixunstfsi(long double a);
 double __real___trunctfdf2(long double a);
 long double __real_sinl(long double x);
 long double __real_cosl(long double x);
 long double __real_atanl(long double x);
 long double __real_atan2l(long double y, long double x);
+long double __real_asinl(long double x);
 long double __real_sqrtl(long double x);
 long double __real_fmodl(long double x, long double y);
 long double __real_floorl(long double x);
@@ -105,6 +108,7 @@ int __wrap___getf2(long double a, long double b) { return __real___getf2(In(a), 
 int __wrap___unordtf2(long double a, long double b) { return __real___unordtf2(In(a), In(b)); }
 int __wrap___fixtfsi(long double a) { return __real___fixtfsi(In(a)); }
 long long __wrap___fixtfdi(long double a) { return __real___fixtfdi(In(a)); }
+unsigned __wrap___fixunstfsi(long double a) { return __real___fixunstfsi(In(a)); }
 double __wrap___trunctfdf2(long double a) { return __real___trunctfdf2(In(a)); }
 
 // The maths functions: the operands as the 80-bit unit has them, the work at full
@@ -133,6 +137,7 @@ ZG_FULL_PRECISION_1(sinl)
 ZG_FULL_PRECISION_1(cosl)
 ZG_FULL_PRECISION_1(atanl)
 ZG_FULL_PRECISION_2(atan2l)
+ZG_FULL_PRECISION_1(asinl)
 ZG_FULL_PRECISION_1(sqrtl)
 ZG_FULL_PRECISION_2(fmodl)
 ZG_FULL_PRECISION_1(floorl)

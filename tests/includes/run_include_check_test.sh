@@ -47,6 +47,29 @@ line="$(next_line "$scratch/higher/platform/raster/Canvas.cpp")"
 echo '#include "app/App.h"' >>"$scratch/higher/platform/raster/Canvas.cpp"
 check higher 1 "platform/raster/Canvas.cpp:$line: includes app/App.h of zg_app, which zg_platform_raster does not link"
 
+# The same fault in other spellings that the compiler takes: through the include folder
+# in angle brackets, from the file's own folder up with "..", and with "." and ".." in a
+# header of a lower layer. Each case: copy, file, the include as written, the file it
+# reaches and that file's library, the library of the file.
+while IFS='|' read -r name file spelling header other lib; do
+  copy_tree "$scratch/$name"
+  line="$(next_line "$scratch/$name/$file")"
+  printf '%s\n' "$spelling" >>"$scratch/$name/$file"
+  written="${spelling#*include}"
+  written="${written# }"
+  check "$name" 1 "$file:$line: includes $header (written $written) of $other, which $lib does not link"
+done <<'CASES'
+angle|platform/raster/Bitmap.cpp|#include <app/App.h>|app/App.h|zg_app|zg_platform_raster
+up|platform/raster/Bitmap.cpp|#include "../ui/Screen.h"|platform/ui/Screen.h|zg_platform_ui|zg_platform_raster
+dots|platform/text/Translate.h|#  include "./../raster/Canvas.h"|platform/raster/Canvas.h|zg_platform_raster|zg_platform_text
+CASES
+
+# A header of the system, and a name in quotes that no file of the tree has, are the
+# system's: not checked.
+copy_tree "$scratch/system"
+printf '#include <vector>\n#include "erfa.h"\n#include <SDL2/SDL.h>\n' >>"$scratch/system/platform/raster/Bitmap.cpp"
+check system 0 "include only what their libraries link, in no circle"
+
 # The files use the user interface: a folder beside them that their library does not link.
 copy_tree "$scratch/unlinked"
 line="$(next_line "$scratch/unlinked/platform/files/FileWrite.h")"
