@@ -16,6 +16,7 @@
 #include "diagram/Diagram.h"
 #include "platform/pictures/Bmp.h"
 #include "state/AppState.h"
+#include "tests/support/picture_difference.h"
 
 namespace {
 
@@ -87,16 +88,13 @@ int Curves(const std::string& file, bool ecc, bool obl) {
 
 int Same(const std::string& a, const std::string& b) {
   const Bitmap pa = platform::LoadBmp(a), pb = platform::LoadBmp(b);
-  if (pa.Width() != pb.Width() || pa.Height() != pb.Height()) {
-    std::printf("sizes differ: %dx%d and %dx%d\n", pa.Width(), pa.Height(), pb.Width(), pb.Height());
-    return 1;
+  const testsupport::PictureDifference d = testsupport::ComparePictures(pa, pb);
+  if (d.count == 0) {
+    std::printf("0 pixels differ\n");
+    return 0;
   }
-  long differ = 0;
-  for (int y = 0; y < pa.Height(); ++y)
-    for (int x = 0; x < pa.Width(); ++x)
-      if (pa.Pixel(x, y) != pb.Pixel(x, y)) ++differ;
-  std::printf("%ld pixels differ\n", differ);
-  return differ == 0 ? 0 : 1;
+  std::printf("%s against %s: %s\n", b.c_str(), a.c_str(), testsupport::DescribeDifference(d, pa, pb).c_str());
+  return 1;
 }
 
 }  // namespace
