@@ -7,6 +7,7 @@
 #include "app/Files.h"
 #include "app/Host.h"
 #include "astro/TrueSun.h"
+#include "diagram/ColorRoles.h"
 #include "diagram/TitlePage.h"
 #include "graphwin/Eingabe.h"
 #include "graphwin/FensterGraf.h"
@@ -71,7 +72,7 @@ void AskParameters() {
   ClearScreen();
   StatusText = platform::Tr("  Eingabe der Parameter");
   ShowTitlePage(FindTitlePage(TitleFileName, platform::ExecutablePath(), platform::CurrentLanguage()), "Courier",
-                platform::Tr(VersionText), Black);
+                platform::Tr(VersionText), screen_color::Text);
   AskChar(platform::Tr("Exzentrizit\xE4t<>0 (j/n)?"), AnswerEccentricity);
   AskChar(platform::Tr("Ekliptikschiefe<>0 (j/n)?"), AnswerObliquity);
   AskChar(platform::Tr("Soll die Innenseite der Himmelskugel dargestellt werden (j/n) ?"), AnswerInside);

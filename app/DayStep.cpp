@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "app/DayValues.h"
+#include "diagram/ColorRoles.h"
 #include "diagram/Diagram.h"
 #include "graphwin/Graph.h"
 #include "math/Scalar.h"
@@ -33,21 +34,22 @@ void DayStep() {
   SetEotMapping();
   SetPenWidth(3);
   if (v.day > 0) {
-    DrawLine(ScreenX(v.day - 1), ScreenY(v.eotFrom), ScreenX(v.day), ScreenY(v.eot), LightRed);
+    DrawLine(ScreenX(v.day - 1), ScreenY(v.eotFrom), ScreenX(v.day), ScreenY(v.eot), screen_color::EotCurve);
   }
   SetPenWidth(1);
   SetDayLengthMapping();
   if (v.day > 1 && v.day < 366) {
-    DrawLine(ScreenX(v.day - 1), ScreenY(v.dayLengthFrom), ScreenX(v.day), ScreenY(v.dayLengthDiff), Blue);
+    DrawLine(ScreenX(v.day - 1), ScreenY(v.dayLengthFrom), ScreenX(v.day), ScreenY(v.dayLengthDiff),
+             screen_color::DayLengthCurve);
   }
 
   SetTextAlign(0, 0);
   const std::string deg(1, DegreeSign);
-  DrawText(0, 180, platform::Tr("   Datum = ") + DateText(v.date), Black);
-  DrawText(0, 200, "   delta =" + RealToText(v.declinationDegrees, 2.1L) + deg, Black);
-  DrawText(0, 220, RateLine(" vlambda =", v.lambdaRate), Black);
-  DrawText(0, 240, RateLine("  valpha =", v.alphaRate), Black);
-  DrawText(0, 260, RateLine(" valpham =", v.meanRate), Black);
+  DrawText(0, 180, platform::Tr("   Datum = ") + DateText(v.date), screen_color::Text);
+  DrawText(0, 200, "   delta =" + RealToText(v.declinationDegrees, 2.1L) + deg, screen_color::Text);
+  DrawText(0, 220, RateLine(" vlambda =", v.lambdaRate), screen_color::Text);
+  DrawText(0, 240, RateLine("  valpha =", v.alphaRate), screen_color::Text);
+  DrawText(0, 260, RateLine(" valpham =", v.meanRate), screen_color::Text);
 
   if (v.day < 366) {
     DrawSpherePanel(v.alpha, v.declination);

@@ -2,6 +2,7 @@
 #include "app/App.h"
 #include "app/DayValues.h"
 #include "astro/TrueSun.h"
+#include "diagram/ColorRoles.h"
 #include "diagram/Diagram.h"
 #include "graphwin/FensterGraf.h"
 #include "graphwin/Graph.h"
@@ -61,8 +62,8 @@ void RedrawLabelsOverPanel() {
   const std::int32_t vx1 = ViewX1, vx2 = ViewX2, vy1 = ViewY1, vy2 = ViewY2;
   const Real wx1 = WorldX1, wx2 = WorldX2, wy1 = WorldY1, wy2 = WorldY2;
   SetEotMapping();
-  RedrawYAxisLabels(LightRed, EotAxis.x, EotAxis.anchor, EotAxis.from, EotAxis.to, EotAxis.step, EotAxis.code,
-                    PanelLeft, PanelTop, PanelRight, PanelBottom);
+  RedrawYAxisLabels(screen_color::EotAxis, EotAxis.x, EotAxis.anchor, EotAxis.from, EotAxis.to, EotAxis.step,
+                    EotAxis.code, PanelLeft, PanelTop, PanelRight, PanelBottom);
   SetViewport(vx1, vx2, vy1, vy2);
   SetWorld(wx1, wx2, wy1, wy2);
 }
@@ -75,7 +76,7 @@ void FirstScreen() {
 
   SetFont("Courier", 16, 1);
   SetTextAlign(1, 0);
-  DrawText(ScreenMaxX() / 2, 2 * CharHeight, TitleLine(), Black);
+  DrawText(ScreenMaxX() / 2, 2 * CharHeight, TitleLine(), screen_color::Text);
   SetFont("Courier", 10, 0);
   SetTextAlign(0, 0);
   SetPenWidth(1);
@@ -94,15 +95,15 @@ void FirstScreen() {
 
   SetEotMapping();
   SetPenWidth(1);
-  DrawXAxis(platform::Tr("Tage     "), Black, Black, 0, 0, 0, 366, 15, 3);
-  DrawDiagramYAxis(platform::Tr("Zeitgleichung in min"), LightRed, EotAxis);
+  DrawXAxis(platform::Tr("Tage     "), screen_color::DayAxis, screen_color::DayAxis, 0, 0, 0, 366, 15, 3);
+  DrawDiagramYAxis(platform::Tr("Zeitgleichung in min"), screen_color::EotAxis, EotAxis);
   SetDayLengthMapping();
-  DrawDiagramYAxis(platform::Tr("(Tagesl\xE4nge-24h) in s"), Blue, DayLengthAxis);
+  DrawDiagramYAxis(platform::Tr("(Tagesl\xE4nge-24h) in s"), screen_color::DayLengthAxis, DayLengthAxis);
 
   SetTextAlign(0, 0);
   DrawText(0, ScreenMaxY() - 5,
            platform::Tr(" \"e\": Einzelschritt an/aus, \"s\": Bild speichern, \"Esc\": neue Eingabe, "
                         "\"Strg-C\": Abbruch des Programms"),
-           LightRed);
+           screen_color::HelpLine);
   SingleStep = true;
 }

@@ -18,12 +18,6 @@ namespace {
   throw platform::CannotWriteError(fileName, reason);
 }
 
-// The text with its ASCII capitals made small (options and extensions in any case).
-std::string AsciiLower(std::string s) {
-  for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return s;
-}
-
 }  // namespace
 
 TableFormat TableFormatOf(const std::string& fileName) {
@@ -33,7 +27,7 @@ TableFormat TableFormatOf(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
   // A name without an extension (a stream such as /dev/stdout or /dev/fd/3) takes CSV.
   if (dot == std::string::npos || dot <= base) return TableFormat::Csv;
-  const std::string ext = AsciiLower(fileName.substr(dot + 1));
+  const std::string ext = platform::AsciiLower(fileName.substr(dot + 1));
   if (ext == "csv") return TableFormat::Csv;
   if (ext == "xlsx") return TableFormat::Workbook;
   return TableFormat::Unknown;
@@ -68,7 +62,7 @@ void WriteYearTable(const std::string& fileName, bool allCases, bool withReferen
   platform::WriteFileReplacing(fileName, text.data(), text.size());
 }
 
-bool IsAllCases(const std::string& answers) { return AsciiLower(answers) == "all"; }
+bool IsAllCases(const std::string& answers) { return platform::AsciiLower(answers) == "all"; }
 
 bool TableAnswerIsYes(char answer) { return answer == 'j' || answer == 'J' || answer == 'y' || answer == 'Y'; }
 

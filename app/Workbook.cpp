@@ -25,6 +25,7 @@
 
 #include "app/PlaceOption.h"
 #include "astro/Calendar.h"
+#include "diagram/ColorRoles.h"
 #include "platform/files/FileWrite.h"
 #include "platform/os/Process.h"
 #include "platform/text/Cp1252.h"
@@ -110,15 +111,12 @@ class PrivateFolder {
   fs::path path_;
 };
 
-// The curves' colours: the screen's red and blue for one case; for the four cases of
-// --answers all one colour each, the first the screen's.
-constexpr lxw_color_t Red = 0xFF0000;
-constexpr lxw_color_t Blue = 0x0000FF;
-// libxlsxwriter's black: 0x000000 is its "no colour", which leaves the curve to the
+// A role's colour (diagram/ColorRoles.h) as libxlsxwriter takes it: black is
+// LXW_COLOR_BLACK, since 0x000000 is its "no colour", which leaves the curve to the
 // chart's automatic colour.
-constexpr lxw_color_t Black = LXW_COLOR_BLACK;
-constexpr lxw_color_t EotColors[] = {0xFF0000, 0xFF9900, 0x990099, 0x996633};
-constexpr lxw_color_t DayLengthColors[] = {0x0000FF, 0x00AAFF, 0x009933, 0x666666};
+constexpr lxw_color_t ChartColor(std::uint32_t rgb) {
+  return rgb == 0 ? static_cast<lxw_color_t>(LXW_COLOR_BLACK) : static_cast<lxw_color_t>(rgb);
+}
 
 // The number format of a column's decimals: "0.000" for 3.
 std::string DecimalFormat(int decimals) {
@@ -192,9 +190,10 @@ std::string SeriesName(const YearTableData& table, std::size_t column, const cha
   return k >= 0 ? table.cases[static_cast<std::size_t>(k)] : Utf8(single);
 }
 
-// Adds a curve of values column over the days (or over xColumn) to a chart.
+// Adds a curve of values column over the days (or over xColumn) to a chart, in the
+// colour color of its role (0xRRGGBB).
 void AddSeries(lxw_chart* chart, const YearTableData& table, std::size_t xColumn, std::size_t column,
-               const std::string& name, lxw_color_t color) {
+               const std::string& name, std::uint32_t color) {
   lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
   const std::string values = Utf8(ValuesSheet);
   chart_series_set_categories(series, values.c_str(), 1, Col(xColumn), LastRow(table), Col(xColumn));
@@ -202,7 +201,7 @@ void AddSeries(lxw_chart* chart, const YearTableData& table, std::size_t xColumn
   chart_series_set_name(series, name.c_str());
   chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   lxw_chart_line line{};
-  line.color = color;
+  line.color = ChartColor(color);
   line.width = 1.5f;
   chart_series_set_line(series, &line);
 }
@@ -454,7 +453,7 @@ void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t e
   chart_series_set_name(series, Utf8(TrNoop("Sonne zur selben Uhrzeit")).c_str());
   chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   lxw_chart_line line{};
-  line.color = Red;
+  line.color = ChartColor(workbook_color::Analemma);
   line.width = 1.5f;
   chart_series_set_line(series, &line);
   lxw_chart_options place{};
@@ -615,7 +614,7 @@ void WritePlaceAnalemma(lxw_workbook* book, const YearTableData& table) {
   chart_series_set_name(series, Utf8(TrNoop("Sonne um 12 Uhr Zonenzeit")).c_str());
   chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   lxw_chart_line line{};
-  line.color = Red;
+  line.color = ChartColor(workbook_color::Analemma);
   line.width = 1.5f;
   chart_series_set_line(series, &line);
   lxw_chart_options at{};
@@ -687,9 +686,9 @@ void WritePlaceSheets(lxw_workbook* book, const YearTableData& table) {
         AddDayChart(book, TrNoop("Wahrer Mittag"), Utf8(TrNoop("Wahrer Mittag am Ort")) + " (" + where + ")",
                     TrNoop("Uhrzeit (Zonenzeit)"));
     TimeAxis(noon.chart, 5);
-    AddSeries(noon.chart, table, day, noons[0], Utf8(TrNoop("Modell")), Red);
+    AddSeries(noon.chart, table, day, noons[0], Utf8(TrNoop("Modell")), workbook_color::TrueNoon);
     for (std::size_t c : ColumnsOf(table, Quantity::RealTrueNoon))
-      AddSeries(noon.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), Black);
+      AddSeries(noon.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), workbook_color::RealSun);
     noon.Place();
   }
   const std::vector<std::size_t> rises = ColumnsOf(table, Quantity::Sunrise);
@@ -706,8 +705,8 @@ void WritePlaceSheets(lxw_workbook* book, const YearTableData& table) {
     TimeAxis(rise.chart, 120);
     chart_axis_set_min(rise.chart->y_axis, 0);
     chart_axis_set_max(rise.chart->y_axis, 1);
-    AddSeries(rise.chart, table, day, rises[0], Utf8(TrNoop("Sonnenaufgang")), Blue);
-    AddSeries(rise.chart, table, day, sets[0], Utf8(TrNoop("Sonnenuntergang")), Red);
+    AddSeries(rise.chart, table, day, rises[0], Utf8(TrNoop("Sonnenaufgang")), workbook_color::Sunrise);
+    AddSeries(rise.chart, table, day, sets[0], Utf8(TrNoop("Sonnenuntergang")), workbook_color::Sunset);
     rise.Place();
   }
   WritePlaceAnalemma(book, table);
@@ -722,9 +721,9 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::stri
   const std::vector<std::size_t> eots = ColumnsOf(table, Quantity::EquationOfTime);
   for (std::size_t k = 0; k < eots.size(); ++k)
     AddSeries(eot.chart, table, day, eots[k], SeriesName(table, eots[k], TrNoop("Modell")),
-              cases ? EotColors[k % 4] : Red);
+              cases ? workbook_color::EotCases[k % 4] : workbook_color::EotCurve);
   for (std::size_t c : ColumnsOf(table, Quantity::RealEquationOfTime))
-    AddSeries(eot.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), Black);
+    AddSeries(eot.chart, table, day, c, Utf8(TrNoop("wirkliche Sonne (genau)")), workbook_color::RealSun);
   eot.Place();
 
   const ChartSheet length = AddDayChart(book, TrNoop("Tagesl\xE4nge"),
@@ -733,7 +732,7 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::stri
   const std::vector<std::size_t> lengths = ColumnsOf(table, Quantity::DayLength);
   for (std::size_t k = 0; k < lengths.size(); ++k)
     AddSeries(length.chart, table, day, lengths[k], SeriesName(table, lengths[k], TrNoop("Modell")),
-              cases ? DayLengthColors[k % 4] : Blue);
+              cases ? workbook_color::DayLengthCases[k % 4] : workbook_color::DayLengthCurve);
   length.Place();
 
   const std::vector<std::size_t> differences = ColumnsOf(table, Quantity::ModelMinusReal);
@@ -743,7 +742,8 @@ void WriteCharts(lxw_workbook* book, const YearTableData& table, const std::stri
                     TrNoop("Modell - genau in s"));
     for (std::size_t k = 0; k < differences.size(); ++k)
       AddSeries(diff.chart, table, day, differences[k],
-                SeriesName(table, differences[k], TrNoop("Modell - genau")), cases ? EotColors[k % 4] : Red);
+                SeriesName(table, differences[k], TrNoop("Modell - genau")),
+                cases ? workbook_color::EotCases[k % 4] : workbook_color::EotCurve);
     diff.Place();
   }
 

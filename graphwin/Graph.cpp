@@ -2,10 +2,10 @@
 #include "graphwin/Graph.h"
 
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
-#include <vector>
+
+#include "platform/text/Translate.h"
 
 using platform::BrushStyle;
 using platform::MakeColor;
@@ -99,16 +99,6 @@ void MeasureCharSize() {
 
 // One colour component c scaled by k/255, rounded to nearest with ties to even.
 int ScaleComponent(int c, Real k) { return static_cast<int>(std::nearbyint(static_cast<Real>(c) / 255.0L * k)); }
-
-// printf into a std::string.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int n = std::snprintf(nullptr, 0, format, args...);
-  if (n <= 0) return std::string();
-  std::vector<char> buf(static_cast<std::size_t>(n) + 1);
-  std::snprintf(buf.data(), buf.size(), format, args...);
-  return std::string(buf.data(), static_cast<std::size_t>(n));
-}
 
 }  // namespace
 
@@ -280,9 +270,9 @@ std::string RealToText(Real value, Real code) {
   const Real whole = std::trunc(code);
   const int w = static_cast<int>(whole);
   const int d = static_cast<int>(std::nearbyint((code - whole) * 10.0L));
-  if (d > 0) return Format("%*.*Lf", w + d + 2, d, value);
+  if (d > 0) return platform::Formatted("%*.*Lf", w + d + 2, d, value);
   const Real rounded = std::nearbyint(value);
   // Integers beyond the 64-bit range are printed from the rounded Real itself.
-  if (std::fabs(rounded) < 9.0e18L) return Format("%*lld", w, static_cast<long long>(rounded));
-  return Format("%*.0Lf", w, rounded);
+  if (std::fabs(rounded) < 9.0e18L) return platform::Formatted("%*lld", w, static_cast<long long>(rounded));
+  return platform::Formatted("%*.0Lf", w, rounded);
 }

@@ -1,5 +1,4 @@
 // Pictures and text pages: the start screen, BMP pictures of the window, text files as pages.
-#include <cctype>
 #include <cerrno>
 #include <new>
 #include <set>
@@ -12,6 +11,7 @@
 #include "platform/os/Process.h"
 #include "platform/pictures/Bmp.h"
 #include "platform/pictures/Png.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/ErrorText.h"
 #include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
@@ -20,9 +20,7 @@ namespace {
 
 bool IsPngName(const std::string& fileName) {
   if (fileName.size() < 4) return false;
-  std::string ext = fileName.substr(fileName.size() - 4);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ext == ".png";
+  return platform::AsciiLower(fileName.substr(fileName.size() - 4)) == ".png";
 }
 
 }  // namespace

@@ -164,7 +164,11 @@ void DrawPenLineWorld(int color, Real x, Real y) { DrawPenLine(ScreenX(x), Scree
 void SetSpherePenWidth(const Vector& v) { SetPenWidth(PenWidthFor(SideOf(v[2]))); }
 
 void DrawSpherePoint(const Vector& v, int color) {
-  PlotLaterPoint(SideOf(v[2]), ScreenX(v[1]), ScreenY(v[3]), color);
+  if (DrawnSide(SideOf(v[2]))) {
+    DrawPenLineWorld(color, v[1], v[3]);
+  } else {
+    MovePenWorld(v[1], v[3]);
+  }
 }
 
 void DrawMeridian(const Matrix3& m, int color, Real r, Real longitude, Real start, Real stop, Real step) {

@@ -35,6 +35,14 @@ extern bool ThickFar;
 // Puts the four flags back to their module-start values (draw near, thin everywhere).
 void ResetSphereFlags();
 
+// The drawing rule's pen in world coordinates: MovePen and DrawPenLine at
+// (ScreenX(x), ScreenY(y)). DrawSpherePoint goes through them. The curve operations below
+// draw the very same lines but reach the pen in pixels: a stored curve takes a point's
+// column and row from the double estimates where these decide them (CurveEstimate.h
+// proves they are ScreenX's and ScreenY's) and passes over the points that are only
+// moved to and leave no trace, neither of which a call per world point allows; a walk
+// maps its point with ScreenX and ScreenY as these two do.
+//
 // Moves the pen to the world point (x, y) without drawing.
 void MovePenWorld(Real x, Real y);
 

@@ -7,7 +7,7 @@
 // (radians) in the 200 x 200 square at (10, 500), with a two-line caption above it: the
 // grid, the equator, the ecliptic, the sun as a small disc on the meridian and the
 // horizon, seen from outside or inside as InsideView says. Leaves the panel's mapping,
-// text alignment (1, 0), fill LightRed and pen width 3 in force.
+// text alignment (1, 0), fill screen_color::Sun (diagram/ColorRoles.h) and pen width 3 in force.
 void DrawSpherePanel(Real alpha, Real delta);
 
 // The rectangle that DrawSpherePanel clears first (PanelLeft <= x < PanelRight,

@@ -25,4 +25,10 @@ std::string Utf8ToWindows1252Replacing(const std::string& utf8);
 // Converts Windows-1252 text to UTF-8 (the five unassigned bytes become U+FFFD).
 std::string Windows1252ToUtf8(const std::string& text);
 
+// The character, or the text, with the ASCII capitals A ... Z made small and every other
+// byte kept (the letters of Windows-1252 and UTF-8 beyond ASCII too), whatever the C
+// library's locale: options, extensions, keys and keywords in any case.
+char AsciiLower(char c);
+std::string AsciiLower(std::string text);
+
 }  // namespace platform

@@ -17,16 +17,14 @@
 
 #include "platform/pictures/Bmp.h"
 #include "platform/pictures/Png.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -41,7 +39,7 @@ class BatchRun : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = MakeTempDir("zg-batch-");
-    WriteFile(dir_ / "zeitgleichung.txt", ReadFile(fs::path(ZG_SOURCE_DIR) / "share" / "zeitgleichung.txt"));
+    WriteFile(dir_ / "zeitgleichung.txt", ReadWholeFile(fs::path(ZG_SOURCE_DIR) / "share" / "zeitgleichung.txt"));
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -52,13 +50,13 @@ class BatchRun : public ::testing::Test {
     const std::string command = "cd " + dir_.string() + " && env -u DISPLAY " + ZG_PROGRAM +
                                 " --headless --size 1024x768 --script skript.txt " + extra + " 2>stderr.txt";
     const int status = std::system(command.c_str());
-    err = ReadFile(dir_ / "stderr.txt");
+    err = ReadWholeFile(dir_ / "stderr.txt");
     fs::remove(dir_ / "stderr.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   std::vector<unsigned char> Bytes(const std::string& name) const {
-    const std::string s = ReadFile(dir_ / name);
+    const std::string s = ReadWholeFile(dir_ / name);
     return std::vector<unsigned char>(s.begin(), s.end());
   }
 
@@ -149,10 +147,10 @@ TEST_F(BatchRun, AnUnreadableScriptGivesTheReasonInGerman) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(ReadFile(dir_ / "err.txt")
+  EXPECT_NE(ReadWholeFile(dir_ / "err.txt")
                 .find("fehlt.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden"),
             std::string::npos)
-      << ReadFile(dir_ / "err.txt");
+      << ReadWholeFile(dir_ / "err.txt");
 }
 
 // A copy of the program renamed with non-ASCII letters names its pictures and finds its
@@ -170,7 +168,7 @@ TEST_F(BatchRun, ARenamedProgramKeepsItsNameInFilesAndMessages) {
   const std::string command = "cd " + dir_.string() + " && env -u DISPLAY './" + name +
                               "' --headless --replace --script skript.txt 2>stderr.txt";
   const int status = std::system(command.c_str());
-  const std::string err = ReadFile(dir_ / "stderr.txt");
+  const std::string err = ReadWholeFile(dir_ / "stderr.txt");
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << err;  // the failed save
   EXPECT_TRUE(fs::is_regular_file(dir_ / (name + "02.bmp"))) << err;
   EXPECT_EQ(err.rfind(name + ": Die Datei " + name + "01.bmp", 0), 0u) << err;

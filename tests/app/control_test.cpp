@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/app/app_fixture.h"
+#include "tests/support/read_file.h"
 
 namespace {
 
@@ -176,10 +177,7 @@ TEST_F(AppRun, PicturesAreNumberedAcrossNewInputs) {
   EXPECT_EQ(std::abs(h), 768);
 }
 
-std::string FileBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 // A picture saved the day before, or by another program, is never replaced in the
 // window: s takes the next number whose file does not exist.
@@ -195,26 +193,26 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   std::filesystem::create_symlink("anderswo.bmp", ProgramName + "03.bmp");
 #endif
   Play("type s\nticks 1\n");
-  EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
+  EXPECT_TRUE(ReadWholeFile(ProgramName + "01.bmp") == yesterday);
   EXPECT_EQ(std::filesystem::file_size(ProgramName + "02.bmp"), 54u + 1024 * 3 * 768);
   EXPECT_EQ(PictureCount, 2);
   Play("type s\nticks 1\n");
   EXPECT_EQ(PictureCount, 4);
   EXPECT_TRUE(std::filesystem::is_regular_file(ProgramName + "04.bmp"));
 #ifdef _WIN32
-  EXPECT_TRUE(FileBytes(ProgramName + "03.bmp") == yesterday);
+  EXPECT_TRUE(ReadWholeFile(ProgramName + "03.bmp") == yesterday);
 #else
   EXPECT_TRUE(std::filesystem::is_symlink(ProgramName + "03.bmp"));
   EXPECT_FALSE(std::filesystem::exists("anderswo.bmp"));
 #endif
-  EXPECT_TRUE(FileBytes(ProgramName + "01.bmp") == yesterday);
+  EXPECT_TRUE(ReadWholeFile(ProgramName + "01.bmp") == yesterday);
   // The same for PNG pictures.
   PictureExtension = ".png";
   std::ofstream(ProgramName + "05.png", std::ios::binary) << yesterday;
   Play("type s\nticks 1\n");
   EXPECT_EQ(PictureCount, 6);
-  EXPECT_TRUE(FileBytes(ProgramName + "05.png") == yesterday);
-  EXPECT_EQ(FileBytes(ProgramName + "06.png").substr(1, 3), "PNG");
+  EXPECT_TRUE(ReadWholeFile(ProgramName + "05.png") == yesterday);
+  EXPECT_EQ(ReadWholeFile(ProgramName + "06.png").substr(1, 3), "PNG");
 }
 
 // The built program run through a POSIX shell (the Windows build: scripts/windows/test.sh).
@@ -231,12 +229,12 @@ TEST_F(AppRun, TheBatchRunTakesFreeNumbersOrReplacesWithReplace) {
                               " --headless --size 64x48 --script skript.txt >namen.txt 2>fehler.txt";
   int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
-  EXPECT_EQ(FileBytes("zeitgleichung01.bmp"), yesterday);
-  EXPECT_EQ(FileBytes("zeitgleichung02.bmp"), yesterday);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile("fehler.txt");
+  EXPECT_EQ(ReadWholeFile("zeitgleichung01.bmp"), yesterday);
+  EXPECT_EQ(ReadWholeFile("zeitgleichung02.bmp"), yesterday);
   EXPECT_EQ(std::filesystem::file_size("zeitgleichung03.bmp"), 54u + 64 * 3 * 48);
   EXPECT_EQ(std::filesystem::file_size("zeitgleichung04.bmp"), 54u + 64 * 3 * 48);
-  EXPECT_EQ(FileBytes("namen.txt"), "zeitgleichung03.bmp\nzeitgleichung04.bmp\n");
+  EXPECT_EQ(ReadWholeFile("namen.txt"), "zeitgleichung03.bmp\nzeitgleichung04.bmp\n");
 
   // --replace, wherever it stands.
   for (const char* args : {" --replace --headless --size 64x48 --script skript.txt",
@@ -246,11 +244,11 @@ TEST_F(AppRun, TheBatchRunTakesFreeNumbersOrReplacesWithReplace) {
     status =
         std::system((std::string("env -u DISPLAY ") + ZG_PROGRAM + args + " >namen.txt 2>fehler.txt").c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << FileBytes("fehler.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile("fehler.txt");
     EXPECT_EQ(std::filesystem::file_size("zeitgleichung01.bmp"), 54u + 64 * 3 * 48);
     EXPECT_EQ(std::filesystem::file_size("zeitgleichung02.bmp"), 54u + 64 * 3 * 48);
     EXPECT_FALSE(std::filesystem::exists("zeitgleichung04.bmp"));
-    EXPECT_EQ(FileBytes("namen.txt"), "zeitgleichung01.bmp\nzeitgleichung02.bmp\n");
+    EXPECT_EQ(ReadWholeFile("namen.txt"), "zeitgleichung01.bmp\nzeitgleichung02.bmp\n");
   }
   // Only the batch mode takes it.
   for (const char* args :
@@ -259,7 +257,7 @@ TEST_F(AppRun, TheBatchRunTakesFreeNumbersOrReplacesWithReplace) {
     status = std::system((std::string("env -u DISPLAY ") + ZG_PROGRAM + args + " 2>fehler.txt").c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(FileBytes("fehler.txt").find("usage:"), std::string::npos);
+    EXPECT_NE(ReadWholeFile("fehler.txt").find("usage:"), std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists("jahr.csv"));
 }
@@ -277,17 +275,17 @@ TEST_F(AppRun, TheBatchRunReportsAFailedSaveAndGoesOn) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  const std::string err = FileBytes("fehler.txt");
+  const std::string err = ReadWholeFile("fehler.txt");
   EXPECT_NE(err.find("zeitgleichung01.bmp kann nicht geschrieben werden"), std::string::npos) << err;
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   EXPECT_TRUE(std::filesystem::is_directory("zeitgleichung01.bmp"));
   ASSERT_TRUE(std::filesystem::is_regular_file("zeitgleichung02.bmp"));
   // The same script as a run of its own, without the obstacle, gives the same picture 02.
   std::filesystem::remove("zeitgleichung01.bmp");
-  const std::string failed = FileBytes("zeitgleichung02.bmp");
+  const std::string failed = ReadWholeFile("zeitgleichung02.bmp");
   std::filesystem::remove("zeitgleichung02.bmp");
   ASSERT_EQ(std::system(command.c_str()), 0);
-  EXPECT_TRUE(FileBytes("zeitgleichung02.bmp") == failed) << "picture 02 shows the second input's case";
+  EXPECT_TRUE(ReadWholeFile("zeitgleichung02.bmp") == failed) << "picture 02 shows the second input's case";
 }
 
 // A screen larger than the memory allowed is a message and status 1, not an abort.
@@ -301,9 +299,9 @@ TEST_F(AppRun, AScreenThatDoesNotFitIntoMemoryIsAClearError) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal";
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_NE(FileBytes("fehler.txt").find("not enough memory for a screen of 16384 x 16384 pixels"),
+  EXPECT_NE(ReadWholeFile("fehler.txt").find("not enough memory for a screen of 16384 x 16384 pixels"),
             std::string::npos)
-      << FileBytes("fehler.txt");
+      << ReadWholeFile("fehler.txt");
 #endif
 }
 

@@ -16,16 +16,14 @@
 #include <gtest/gtest.h>
 
 #include "app/Files.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 void WriteAll(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -51,8 +49,8 @@ class FilesTest : public ::testing::Test {
     const std::string command = "cd '" + folder.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY " + env + " " +
                                 ZG_PROGRAM + " " + args + " >'" + o.string() + "' 2>'" + e.string() + "'";
     const int status = std::system(command.c_str());
-    out = ReadAll(o);
-    err = ReadAll(e);
+    out = ReadWholeFile(o);
+    err = ReadWholeFile(e);
     fs::remove(o);
     fs::remove(e);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -167,7 +165,7 @@ TEST_F(FilesTest, PicturesOfAStartFromTheMenuGoToThePicturesFolder) {
         0)
         << err;
     EXPECT_TRUE(fs::is_regular_file(c.picture));
-    EXPECT_EQ(ReadAll(c.picture).substr(0, 2), "BM");
+    EXPECT_EQ(ReadWholeFile(c.picture).substr(0, 2), "BM");
     std::vector<fs::path> pictures;
     for (const auto& e : fs::recursive_directory_iterator(dir_))
       if (e.path().extension() == ".bmp") pictures.push_back(e.path());

@@ -9,16 +9,22 @@
   as the table has them;
 - "Analemma am Ort": a degree as long across as up (within 20 %, from the chart's size
   and its axes' ranges), the values it draws;
+- each chart's curves in the colours of their roles (diagram/ColorRoles.h): the model's
+  true noon, sunrise, sunset and the analemma, the real sun's noon;
 - "Sonnenuhr": every date of the year's correction as the CSV has it, days down and
   months across, one upright A4 page whose header says to add an hour in summer time.
 With Debian's python3-openpyxl.
 """
 import csv
+import os
 import re
 import sys
 import zipfile
 
 import openpyxl
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from color_roles import WORKBOOK_COLORS  # noqa: E402
 
 faults = []
 
@@ -98,6 +104,19 @@ def main(book_path, csv_path):
                                    openpyxl.utils.get_column_letter(letter + 1), len(rows) + 1)
             if ref not in rise[0]:
                 fault("the chart of sunrise and sunset does not draw %s" % ref)
+    # The curves' colours, in the order of their series: the model first, then the real
+    # sun's where --reference added it.
+    role = WORKBOOK_COLORS
+    for start, first, rest in (("Wahrer Mittag", [role["TrueNoon"]], role["RealSun"]),
+                               ("Sonnenaufgang und -untergang", [role["Sunrise"], role["Sunset"]], None),
+                               ("Analemma am Ort", [role["Analemma"]], None)):
+        for c in [c for c, t in zip(charts, titles) if t.startswith(start)][:1]:
+            colors = [re.findall(r'<a:srgbClr val="([0-9A-F]{6})"', ser)[:1]
+                      for ser in re.findall(r"<c:ser>.*?</c:ser>", c, re.S)]
+            colors = [x[0] if x else None for x in colors]
+            want = first + [rest] * (len(colors) - len(first)) if rest else first
+            if colors != want:
+                fault("%s: the curves' colours %r, not %r" % (start, colors, want))
     # The analemma at the place: its chart's size over its axes' ranges.
     analemma = [c for c, t in zip(charts, titles) if t.startswith("Analemma am Ort")]
     sheet = book["Analemma am Ort"] if "Analemma am Ort" in names else None

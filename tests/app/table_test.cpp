@@ -27,6 +27,7 @@
 #include "math/Scalar.h"
 #include "platform/text/PlatformError.h"
 #include "tests/app/app_fixture.h"
+#include "tests/support/read_file.h"
 #include "tests/support/real_near.h"
 #ifndef _WIN32
 #include "tests/support/file_size_limit.h"
@@ -128,10 +129,7 @@ std::vector<Row> ParseTable(const std::string& text, int columns = kColumns) {
   return rows;
 }
 
-[[maybe_unused]] std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 [[maybe_unused]] void WriteFile(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -669,7 +667,7 @@ TEST_F(TableFileTest, ReplacesAnExistingFileWithTheWholeTable) {
   const fs::path file = dir_ / "jahr.csv";
   WriteFile(file, "old contents");
   WriteYearTable(file.string());
-  EXPECT_EQ(ReadFile(file), YearTable());
+  EXPECT_EQ(ReadWholeFile(file), YearTable());
   EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
 }
 
@@ -694,8 +692,8 @@ TEST_F(TableFileTest, UnwritablePlacesGiveAClearErrorAndKeepWhatIsThere) {
     }
     EXPECT_EQ(Names(), before);
   }
-  EXPECT_EQ(ReadFile(folder / "inhalt.txt"), "bleibt");
-  EXPECT_EQ(ReadFile(underFile), "bleibt auch");
+  EXPECT_EQ(ReadWholeFile(folder / "inhalt.txt"), "bleibt");
+  EXPECT_EQ(ReadWholeFile(underFile), "bleibt auch");
   EXPECT_TRUE(fs::is_fifo(dir_ / "rohr"));
 }
 
@@ -707,7 +705,7 @@ TEST_F(TableFileTest, DiskFullHalfWayKeepsTheOldFile) {
     ASSERT_TRUE(limit.Ok());
     EXPECT_THROW(WriteYearTable(file.string()), platform::PlatformError);
   }
-  EXPECT_EQ(ReadFile(file), "old contents");
+  EXPECT_EQ(ReadWholeFile(file), "old contents");
   EXPECT_EQ(Names(), std::vector<std::string>{"jahr.csv"});
 }
 
@@ -718,7 +716,7 @@ TEST_F(TableFileTest, ALinkStaysALink) {
   fs::create_symlink(real, link);
   WriteYearTable(link.string());
   EXPECT_TRUE(fs::is_symlink(link));
-  EXPECT_EQ(ReadFile(real), YearTable());
+  EXPECT_EQ(ReadWholeFile(real), YearTable());
 }
 
 TEST_F(TableFileTest, CommandLine) {
@@ -729,22 +727,22 @@ TEST_F(TableFileTest, CommandLine) {
   // n: no eccentricity; J: obliquity.
   EXPECT_FALSE(EccentricityOn);
   EXPECT_TRUE(ObliquityOn);
-  const std::vector<Row> t = ParseTable(ReadFile(file));
+  const std::vector<Row> t = ParseTable(ReadWholeFile(file));
   ASSERT_EQ(t.size(), static_cast<std::size_t>(kDays));
   EXPECT_REAL_NEAR(t[1].value[AlphaRateCol], 1.0689095413L, 1e-9L);
 
   // The four cases side by side, from the command line.
   const fs::path allFile = dir_ / "alle.csv";
   EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all"}, err), 0) << err;
-  EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases());
+  EXPECT_EQ(ReadWholeFile(allFile), YearTableOfAllCases());
   // In capitals too: ALL is no set of three answers.
   for (const char* all : {"ALL", "All"}) {
     fs::remove(allFile);
     EXPECT_EQ(Run({"--table", allFile.string(), "--answers", all}, err), 0) << err;
-    EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases()) << all;
+    EXPECT_EQ(ReadWholeFile(allFile), YearTableOfAllCases()) << all;
   }
   EXPECT_EQ(Run({"--table", allFile.string(), "--answers", "all", "--reference"}, err), 0) << err;
-  EXPECT_EQ(ReadFile(allFile), YearTableOfAllCases(true));
+  EXPECT_EQ(ReadWholeFile(allFile), YearTableOfAllCases(true));
   fs::remove(allFile);
 
   // Each letter of j J y Y says yes and n N no, whatever letter the dialogs take for yes
@@ -765,7 +763,7 @@ TEST_F(TableFileTest, CommandLine) {
       ASSERT_EQ(Run({"--table", file.string(), "--answers", g.answers}, err), 0) << err;
       EXPECT_EQ(EccentricityOn, g.eccentricity);
       EXPECT_EQ(ObliquityOn, g.obliquity);
-      EXPECT_EQ(ReadFile(file), YearTable());
+      EXPECT_EQ(ReadWholeFile(file), YearTable());
     }
     std::string answers = "jj";
     answers += yes == 'o' ? 'o' : 'x';
@@ -776,7 +774,7 @@ TEST_F(TableFileTest, CommandLine) {
   // The order of the two options does not matter.
   EXPECT_EQ(Run({"--answers", "jjj", "--table", file.string()}, err), 0) << err;
   EXPECT_TRUE(EccentricityOn);
-  EXPECT_EQ(ParseTable(ReadFile(file)).size(), static_cast<std::size_t>(kDays));
+  EXPECT_EQ(ParseTable(ReadWholeFile(file)).size(), static_cast<std::size_t>(kDays));
 
   // --reference anywhere adds the real sun's two columns.
   for (const std::vector<std::string>& args :
@@ -784,7 +782,7 @@ TEST_F(TableFileTest, CommandLine) {
         std::vector<std::string>{"--reference", "--answers", "jjn", "--table", file.string()}}) {
     EXPECT_EQ(Run(args, err), 0) << err;
     EXPECT_EQ(err, "");
-    EXPECT_EQ(ReadFile(file), YearTable(true));
+    EXPECT_EQ(ReadWholeFile(file), YearTable(true));
   }
 
   // The message names the letters.
@@ -828,13 +826,13 @@ TEST_F(TableFileTest, CommandLine) {
        1},
   };
   ASSERT_EQ(mkfifo((dir_ / "rohr").c_str(), 0600), 0);
-  const std::string before = ReadFile(file);
+  const std::string before = ReadWholeFile(file);
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.args.back());
     EXPECT_EQ(Run(b.args, err), b.status);
     EXPECT_NE(err.find(b.message), std::string::npos) << err;
   }
-  EXPECT_EQ(ReadFile(file), before);
+  EXPECT_EQ(ReadWholeFile(file), before);
   EXPECT_EQ(Names(), (std::vector<std::string>{"jahr.csv", "rohr"}));
 }
 
@@ -850,14 +848,14 @@ TEST_F(TableFileTest, TheProgramWritesToStandardOutputAndThroughLinksToIt) {
     const std::string command = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + target +
                                 " --answers jjn | cat >" + out.string();
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(ReadFile(out) == YearTable());
+    EXPECT_TRUE(ReadWholeFile(out) == YearTable());
     EXPECT_TRUE(fs::is_symlink(link));
   }
   // A reader that stops early: the program ends, and nothing replaces the link.
   const std::string head = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " + link.string() +
                            " --answers jjn | head -c 100 >" + out.string();
   ASSERT_EQ(std::system(head.c_str()), 0);
-  EXPECT_EQ(ReadFile(out).size(), 100u);
+  EXPECT_EQ(ReadWholeFile(out).size(), 100u);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(Names(), (std::vector<std::string>{"aus.csv", "stdout"}));
 }
@@ -909,7 +907,7 @@ TEST_F(TableFileTest, DescriptorNamesAreWrittenThroughTheirDescriptor) {
     const int status = std::system(c.command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(ReadFile(c.file) == c.contents) << ReadFile(c.file).substr(0, 200);
+    EXPECT_TRUE(ReadWholeFile(c.file) == c.contents) << ReadWholeFile(c.file).substr(0, 200);
     EXPECT_FALSE(fs::is_symlink(c.file));
   }
   fs::permissions(locked, fs::perms::owner_all);
@@ -941,7 +939,7 @@ TEST_F(TableFileTest, AClosedStandardOutputAndAMissingTerminalAreErrors) {
     const int status = std::system(c.command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
-    const std::string err = ReadFile(log);
+    const std::string err = ReadWholeFile(log);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_EQ(err.find("Pipe"), std::string::npos) << err;
   }
@@ -983,16 +981,16 @@ TEST_F(TableFileTest, TheProgramNeedsNoDisplay) {
                               file.string() + " --answers jjn 2>" + log.string();
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(log);
-  EXPECT_EQ(ReadFile(log), "");
-  EXPECT_EQ(ReadFile(file), YearTable());
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadWholeFile(log);
+  EXPECT_EQ(ReadWholeFile(log), "");
+  EXPECT_EQ(ReadWholeFile(file), YearTable());
 
   const std::string bad = std::string("env -u DISPLAY ") + ZG_PROGRAM + " --table " +
                           (dir_ / "fehlt" / "a.csv").string() + " --answers jjn 2>" + log.string();
   const int badStatus = std::system(bad.c_str());
   ASSERT_TRUE(WIFEXITED(badStatus));
   EXPECT_EQ(WEXITSTATUS(badStatus), 1);
-  EXPECT_NE(ReadFile(log).find("kann nicht geschrieben werden"), std::string::npos) << ReadFile(log);
+  EXPECT_NE(ReadWholeFile(log).find("kann nicht geschrieben werden"), std::string::npos) << ReadWholeFile(log);
 }
 
 #endif  // _WIN32

@@ -66,12 +66,15 @@ NAMES = {
 }
 names = NAMES["de"]
 
-# The colours meant for the curves: the model's equation of time red (the four cases
-# red, orange, purple, brown), its day length blue (blue, light blue, green, grey), the
-# real sun black.
-EOT_COLORS = ["FF0000", "FF9900", "990099", "996633"]
-DAY_LENGTH_COLORS = ["0000FF", "00AAFF", "009933", "666666"]
-BLACK = "000000"
+# The colours meant for the curves, by their roles in diagram/ColorRoles.h: the model's
+# equation of time (and the four cases' own), its day length, the real sun.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from color_roles import DAY_LENGTH_CASES, EOT_CASES, WORKBOOK_COLORS  # noqa: E402
+
+EOT = WORKBOOK_COLORS["EotCurve"]
+DAY_LENGTH = WORKBOOK_COLORS["DayLengthCurve"]
+ANALEMMA = WORKBOOK_COLORS["Analemma"]
+REAL_SUN = WORKBOOK_COLORS["RealSun"]
 
 
 def read_csv(name):
@@ -279,12 +282,12 @@ def check_charts(name, sheet, header, rows, case):
     expect = {
         title(names["eot chart"], case): (
             0, eots + columns(names["real eot"]),
-            (EOT_COLORS if cases else ["FF0000"])[:len(eots)] + [BLACK] * len(columns(names["real eot"]))),
+            (EOT_CASES if cases else [EOT])[:len(eots)] + [REAL_SUN] * len(columns(names["real eot"]))),
         title(names["day length chart"], case): (
-            0, lengths, (DAY_LENGTH_COLORS if cases else ["0000FF"])[:len(lengths)]),
+            0, lengths, (DAY_LENGTH_CASES if cases else [DAY_LENGTH])[:len(lengths)]),
     }
     if reference:
-        expect[title(names["difference chart"], case)] = (0, diffs, (EOT_COLORS if cases else ["FF0000"])[:len(diffs)])
+        expect[title(names["difference chart"], case)] = (0, diffs, (EOT_CASES if cases else [EOT])[:len(diffs)])
     analemma_title = title(names["analemma chart"], case)
     if set(found) - {analemma_title} != set(expect):
         fault("charts %r, not %r" % (sorted(found), sorted(expect)))
@@ -319,7 +322,7 @@ def check_charts(name, sheet, header, rows, case):
             size = ((c1 - c0) * 64 + (dc1 - dc0) / 9525,
                     sum(row_pixels(r) for r in range(r0, r1)) + (dr1 - dr0) / 9525)
         eot, decl = header.index(names["eot"]), header.index(names["declination"])
-        if len(series) != 1 or series[0][3] != "FF0000":
+        if len(series) != 1 or series[0][3] != ANALEMMA:
             fault("analemma: %d curves, colour %r" % (len(series), series[0][3] if series else None))
         for s in series[:1]:
             cols = [openpyxl.utils.cell.column_index_from_string(r.split("$")[1]) for r in s[1:3]]

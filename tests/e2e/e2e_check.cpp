@@ -13,17 +13,26 @@
 
 #include "astro/Calendar.h"
 #include "astro/TrueSun.h"
+#include "diagram/ColorRoles.h"
 #include "diagram/Diagram.h"
+#include "graphwin/Graph.h"
 #include "platform/pictures/Bmp.h"
 #include "state/AppState.h"
+#include "tests/support/picture_difference.h"
 
 namespace {
 
 using platform::Bitmap;
 using platform::MakeColor;
 
-const platform::ColorRef kLightRed = MakeColor(252, 40, 40);
-const platform::ColorRef kBlue = MakeColor(0, 0, 160);
+// The colours the screen draws the two curves in, from their roles (diagram/ColorRoles.h)
+// through the palette (its components times 4, as the picture holds them).
+platform::ColorRef ShownColor(int slot) {
+  const PaletteEntry& e = DefaultPalette[static_cast<std::size_t>(slot)];
+  return MakeColor(4 * e.r, 4 * e.g, 4 * e.b);
+}
+const platform::ColorRef kEotCurve = ShownColor(screen_color::EotCurve);
+const platform::ColorRef kDayLengthCurve = ShownColor(screen_color::DayLengthCurve);
 
 // Whether a pixel of colour c lies within distance r of (x, y).
 bool Near(const Bitmap& b, int x, int y, int r, platform::ColorRef c) {
@@ -64,7 +73,7 @@ int Curves(const std::string& file, bool ecc, bool obl) {
     const std::size_t day = static_cast<std::size_t>(k);
     SetWorld(0, 366, -20, 20);
     const int x = ScreenX(k), yr = ScreenY(eot[day]);
-    if (!Near(pic, x, yr, 1, kLightRed)) {
+    if (!Near(pic, x, yr, 1, kEotCurve)) {
       ++redMissing;
       std::printf("no red curve near day %d (%d, %d)\n", k, x, yr);
     }
@@ -73,9 +82,9 @@ int Curves(const std::string& file, bool ecc, bool obl) {
     const int yb = ScreenY(dl[day]);
     // The next day's thick red segment may cover a blue point where the curves cross.
     SetWorld(0, 366, -20, 20);
-    if (Near(pic, x, yb, 2, kLightRed)) continue;
+    if (Near(pic, x, yb, 2, kEotCurve)) continue;
     ++blueChecked;
-    if (!Near(pic, x, yb, 1, kBlue)) {
+    if (!Near(pic, x, yb, 1, kDayLengthCurve)) {
       ++blueMissing;
       std::printf("no blue curve near day %d (%d, %d)\n", k, x, yb);
     }
@@ -87,16 +96,13 @@ int Curves(const std::string& file, bool ecc, bool obl) {
 
 int Same(const std::string& a, const std::string& b) {
   const Bitmap pa = platform::LoadBmp(a), pb = platform::LoadBmp(b);
-  if (pa.Width() != pb.Width() || pa.Height() != pb.Height()) {
-    std::printf("sizes differ: %dx%d and %dx%d\n", pa.Width(), pa.Height(), pb.Width(), pb.Height());
-    return 1;
+  const testsupport::PictureDifference d = testsupport::ComparePictures(pa, pb);
+  if (d.count == 0) {
+    std::printf("0 pixels differ\n");
+    return 0;
   }
-  long differ = 0;
-  for (int y = 0; y < pa.Height(); ++y)
-    for (int x = 0; x < pa.Width(); ++x)
-      if (pa.Pixel(x, y) != pb.Pixel(x, y)) ++differ;
-  std::printf("%ld pixels differ\n", differ);
-  return differ == 0 ? 0 : 1;
+  std::printf("%s against %s: %s\n", b.c_str(), a.c_str(), testsupport::DescribeDifference(d, pa, pb).c_str());
+  return 1;
 }
 
 }  // namespace

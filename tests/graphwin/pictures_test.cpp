@@ -11,6 +11,7 @@
 #include "platform/pictures/Bmp.h"
 #include "platform/pictures/Png.h"
 #include "platform/text/ErrorText.h"
+#include "tests/support/read_file.h"
 
 namespace kerneltest {
 namespace {
@@ -18,14 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Rect;
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadWholeFile;
 
 // The bits per pixel of a BMP file, from its information header.
 int BitCountOf(const std::string& path) {
-  const std::string b = ReadBytes(path);
+  const std::string b = ReadWholeFile(path);
   if (b.size() < 30) return -1;
   return static_cast<unsigned char>(b[28]) | (static_cast<unsigned char>(b[29]) << 8);
 }
@@ -140,7 +138,7 @@ TEST_F(PicturesTest, PngNamesGiveAPngWithTheBmpsPixels) {
       const std::string bmp = (Dir() / "bild.bmp").string();
       SavePicture(png, 2, 1, 36, 22);
       SavePicture(bmp, 2, 1, 36, 22);
-      const std::string bytes = ReadBytes(png);
+      const std::string bytes = ReadWholeFile(png);
       ASSERT_EQ(bytes.compare(0, 8, "\x89PNG\r\n\x1A\n"), 0) << "not a PNG file";
       const platform::Bitmap p = platform::DecodePng(std::vector<unsigned char>(bytes.begin(), bytes.end()));
       const platform::Bitmap b = platform::LoadBmp(bmp);
@@ -224,7 +222,7 @@ TEST_F(PicturesTest, ShowPictureOfAnUnreadableNameDrawsNothing) {
 
 TEST_F(PicturesTest, ShowPictureOfABrokenFileThrows) {
   Attach(40, 30);
-  const std::string good = ReadBytes(MakePicture("gut.bmp"));
+  const std::string good = ReadWholeFile(MakePicture("gut.bmp"));
   ASSERT_GT(good.size(), 60u);
   struct Case {
     const char* name;

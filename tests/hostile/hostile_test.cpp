@@ -21,16 +21,14 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -71,8 +69,8 @@ class HostileTest : public ::testing::Test {
     Outcome o;
     o.exited = WIFEXITED(status);
     o.status = WEXITSTATUS(status);
-    o.out = ReadFile(dir_ / "out.txt");
-    o.err = ReadFile(dir_ / "err.txt");
+    o.out = ReadWholeFile(dir_ / "out.txt");
+    o.err = ReadWholeFile(dir_ / "err.txt");
     fs::remove(dir_ / "run.sh");
     fs::remove(dir_ / "out.txt");
     fs::remove(dir_ / "err.txt");
@@ -107,8 +105,8 @@ class HostileTest : public ::testing::Test {
     Outcome o;
     o.exited = WIFEXITED(status);
     o.status = o.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-    o.out = ReadFile(outFile);
-    o.err = ReadFile(errFile);
+    o.out = ReadWholeFile(outFile);
+    o.err = ReadWholeFile(errFile);
     fs::remove(outFile);
     fs::remove(errFile);
     return o;
@@ -119,7 +117,7 @@ class HostileTest : public ::testing::Test {
     const fs::path ref = dir_ / ("referenz" + extension);
     const Outcome o = Program({"--table", ref.string(), "--answers", "jjn"});
     EXPECT_TRUE(o.exited && o.status == 0) << o.err;
-    std::string text = ReadFile(ref);
+    std::string text = ReadWholeFile(ref);
     fs::remove(ref);
     return text;
   }
@@ -154,7 +152,7 @@ TEST_F(HostileTest, EverySpellingOfADescriptorIsWrittenThroughIt) {
     WriteFile(dir_ / "j.log", "OLD\n");
     const Outcome o = Shell(std::string("{ echo BEFORE; ") + command + "; echo AFTER; } >> j.log");
     EXPECT_TRUE(o.exited && o.status == 0) << o.err;
-    const std::string log = ReadFile(dir_ / "j.log");
+    const std::string log = ReadWholeFile(dir_ / "j.log");
     EXPECT_TRUE(log == "OLD\nBEFORE\n" + table + "AFTER\n") << log.substr(0, 100);
   }
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"fds", "j.log", "relative-fds", "tmp", "x"}));
@@ -192,8 +190,8 @@ TEST_F(HostileTest, ANameEndingInASlashNamesAFolderAndAClosedDescriptorIsNone) {
   // notes/ is the same for a name without an extension (a CSV file).
   const Outcome o = Shell("\"$P\" --answers jjn --table notes/");
   EXPECT_TRUE(o.exited && o.status == 1) << o.err;
-  EXPECT_EQ(ReadFile(dir_ / "e.csv"), "keep");
-  EXPECT_EQ(ReadFile(dir_ / "notes"), "keep too");
+  EXPECT_EQ(ReadWholeFile(dir_ / "e.csv"), "keep");
+  EXPECT_EQ(ReadWholeFile(dir_ / "notes"), "keep too");
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"e.csv", "l.csv", "notes", "tmp"}));
 }
 
@@ -257,7 +255,7 @@ TEST_F(HostileTest, APipeWithoutReaderAndAFileSizeLimitAreWriteErrors) {
     const Outcome o = Shell(c.script);
     EXPECT_TRUE(o.exited && o.status == 1) << o.status << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-    EXPECT_EQ(ReadFile(dir_ / "alt.csv"), "old");
+    EXPECT_EQ(ReadWholeFile(dir_ / "alt.csv"), "old");
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"alt.csv", "script.txt", "tmp"}));
     EXPECT_EQ(Names(tmp_), std::vector<std::string>{});
   }
@@ -309,7 +307,7 @@ TEST_F(HostileTest, TableModeEndsCleanlyOnTerminationSignals) {
              std::string("ZG_SHIM_SIGNAL_AT=") + c.at, "ZG_SHIM_SIGNALS=" + std::to_string(count),
              "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"});
         EXPECT_TRUE(o.exited) << "ended by signal " << o.status;
-        const std::string now = ReadFile(dir_ / c.file);
+        const std::string now = ReadWholeFile(dir_ / c.file);
         if (o.status == 0) {
           if (std::strstr(c.file, ".csv")) {
             EXPECT_TRUE(now == csv) << now.substr(0, 50);
@@ -371,8 +369,8 @@ TEST_F(HostileTest, TheWorkbooksFolderIsPrivateFromItsStart) {
             "kill $watcher; wait $watcher 2>/dev/null\n"
             "exit $status");
   EXPECT_TRUE(o.exited && o.status == 0) << o.err;
-  EXPECT_TRUE(ReadFile(home / "notes.txt") == "NOTES\n") << "the victim's file was overwritten";
-  EXPECT_EQ(ReadFile(home / "jahr.xlsx").substr(0, 2), "PK");
+  EXPECT_TRUE(ReadWholeFile(home / "notes.txt") == "NOTES\n") << "the victim's file was overwritten";
+  EXPECT_EQ(ReadWholeFile(home / "jahr.xlsx").substr(0, 2), "PK");
   EXPECT_EQ(Names(home), (std::vector<std::string>{"jahr.xlsx", "notes.txt"}));
   EXPECT_EQ(Names(shared), std::vector<std::string>{});
 }
@@ -460,7 +458,8 @@ class CatalogueTest : public HostileTest {
 // one line. A translated format whose conversions differ from its message id's is not
 // used.
 TEST_F(CatalogueTest, ADamagedCatalogueIsNotRead) {
-  const std::string real = ReadFile(fs::path(ZG_LOCALE_BUILD_DIR) / "en" / "LC_MESSAGES" / "zeitgleichung.mo");
+  const std::string real =
+      ReadWholeFile(fs::path(ZG_LOCALE_BUILD_DIR) / "en" / "LC_MESSAGES" / "zeitgleichung.mo");
   ASSERT_GT(real.size(), 4000u);
   auto patched = [&real](std::size_t at, std::uint32_t value) {
     std::string s = real;
@@ -587,7 +586,7 @@ namespace {
 TEST_F(HostileTest, TheWorkbooksTemporaryFolderEmptyOrFull) {
   const Outcome empty = Shell("TMPDIR= \"$P\" --table jahr.xlsx --answers jjn");
   EXPECT_TRUE(empty.exited && empty.status == 0) << empty.err;
-  EXPECT_EQ(ReadFile(dir_ / "jahr.xlsx").substr(0, 2), "PK");
+  EXPECT_EQ(ReadWholeFile(dir_ / "jahr.xlsx").substr(0, 2), "PK");
   EXPECT_EQ(empty.err, "");
   if (geteuid() != 0 || std::system("unshare --mount --fork true 2>/dev/null") != 0)
     GTEST_SKIP() << "needs root and mount namespaces for a small file system";
@@ -601,7 +600,7 @@ TEST_F(HostileTest, TheWorkbooksTemporaryFolderEmptyOrFull) {
   EXPECT_EQ(full.err.find("[ERROR]"), std::string::npos) << full.err;
   EXPECT_EQ(full.err.find("ZIP_ERRNO"), std::string::npos) << full.err;
   EXPECT_EQ(std::count(full.err.begin(), full.err.end(), '\n'), 1) << full.err;
-  EXPECT_EQ(ReadFile(dir_ / "jahr.xlsx"), "old");
+  EXPECT_EQ(ReadWholeFile(dir_ / "jahr.xlsx"), "old");
 }
 
 // Another user's file in a shared sticky folder cannot be replaced by an ordinary
@@ -623,7 +622,7 @@ TEST_F(HostileTest, AnotherUsersFileInAStickyFolderIsRefusedWithItsReason) {
                           (bin / "zeitgleichung").string() + "\" --table jahr.csv --answers jjn");
   EXPECT_TRUE(o.exited && o.status == 1) << o.err;
   EXPECT_NE(o.err.find("anderen Benutzers in einem Ordner mit Sticky-Bit"), std::string::npos) << o.err;
-  EXPECT_EQ(ReadFile(shared / "jahr.csv"), "root's");
+  EXPECT_EQ(ReadWholeFile(shared / "jahr.csv"), "root's");
   EXPECT_EQ(Names(shared), std::vector<std::string>{"jahr.csv"});
 }
 

@@ -2,6 +2,7 @@
 // colour and monochrome pictures safely.
 #include "platform/pictures/Bmp.h"
 #include "platform/text/ErrorText.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -150,10 +151,7 @@ class TempDir {
   fs::path path_;
 };
 
-Bytes ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using testsupport::ReadWholeFile;
 
 // ---------------------------------------------------------------- decoding
 
@@ -356,7 +354,8 @@ TEST(BmpSaveTest, ColorPictureRoundTripsPixelForPixel) {
       for (int x = 0; x < width; ++x) b.SetPixel(x, y, MakeColor(x * 13, 250 - y * 40, (x * 7 + y) % 256));
     const fs::path p = dir.Path() / "farbe.bmp";
     SaveBmp(p.string(), b);
-    const Bytes bytes = ReadAll(p);
+    const std::string read = ReadWholeFile(p);
+    const Bytes bytes(read.begin(), read.end());
     const std::size_t stride = static_cast<std::size_t>((3 * width + 3) / 4 * 4);
     ASSERT_EQ(bytes.size(), 54 + 3 * stride);
     EXPECT_EQ(Get32(bytes, 2), bytes.size());
@@ -385,7 +384,8 @@ TEST(BmpSaveTest, MonochromePictureRoundTripsWithOneBitPerPixel) {
       for (int x = 0; x < width; ++x) b.SetPixel(x, y, (x * 3 + y) % 5 < 2 ? kBlack : kWhite);
     const fs::path p = dir.Path() / "einfarbig.bmp";
     SaveBmp(p.string(), b);
-    const Bytes bytes = ReadAll(p);
+    const std::string read = ReadWholeFile(p);
+    const Bytes bytes(read.begin(), read.end());
     const std::size_t stride = static_cast<std::size_t>((width + 31) / 32 * 4);
     ASSERT_EQ(bytes.size(), 62 + 4 * stride);
     EXPECT_EQ(bytes[28], 1);

@@ -14,6 +14,7 @@
 
 #include "platform/files/FileWrite.h"
 #include "platform/text/PlatformError.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace platform {
@@ -33,10 +34,7 @@ class FilesTest : public ::testing::Test {
   void Put(const std::string& utf8, const std::string& contents) const {
     std::ofstream(dir_ / PathOfUtf8(utf8), std::ios::binary) << contents;
   }
-  std::string Get(const std::string& utf8) const {
-    std::ifstream in(dir_ / PathOfUtf8(utf8), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string Get(const std::string& utf8) const { return testsupport::ReadWholeFile(dir_ / PathOfUtf8(utf8)); }
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(Utf8OfPath(e.path().filename()));

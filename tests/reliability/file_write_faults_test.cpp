@@ -25,16 +25,14 @@
 #include "platform/files/FileWrite.h"
 #include "platform/text/ErrorText.h"
 #include "tests/reliability/ordinary_user.h"
+#include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadWholeFile;
 
 void WriteAll(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 
@@ -82,7 +80,7 @@ TEST_F(FileWriteTest, ReplacingKeepsThePermissionBitsAndLeavesNothingElse) {
     WriteAll(file, "alt");
     ASSERT_EQ(chmod(file.c_str(), mode), 0);
     EXPECT_EQ(ErrorOf(file.string(), "neu"), "");
-    EXPECT_EQ(ReadAll(file), "neu");
+    EXPECT_EQ(ReadWholeFile(file), "neu");
     EXPECT_EQ(ModeOf(file), mode);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"jahr.csv"});
   }
@@ -110,7 +108,7 @@ TEST_F(FileWriteTest, AFileWithoutWritePermissionIsRefusedNotReplaced) {
                          " kann nicht geschrieben werden: " + platform::ErrorReason(EACCES)),
               std::string::npos)
         << error;
-    EXPECT_EQ(ReadAll(file), "bleibt");
+    EXPECT_EQ(ReadWholeFile(file), "bleibt");
     EXPECT_EQ(ModeOf(file), 0444u);
   }
 }
@@ -146,12 +144,12 @@ TEST_P(SharedFolderLink, IsFollowedOnlyWhenItsOwnerIsTheUserOrTheFolders) {
   EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
   if (c.followed) {
     EXPECT_EQ(error, "");
-    EXPECT_EQ(ReadAll(secret), "neu");
+    EXPECT_EQ(ReadWholeFile(secret), "neu");
   } else {
     EXPECT_NE(error.find(link.string() + " kann nicht geschrieben werden: " + platform::ErrorReason(EACCES)),
               std::string::npos)
         << error;
-    EXPECT_EQ(ReadAll(secret), "root's own");
+    EXPECT_EQ(ReadWholeFile(secret), "root's own");
   }
   EXPECT_EQ(ModeOf(secret), 0600u) << "the permission bits stay";
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"geheim", "gemeinsam"}));
@@ -181,7 +179,7 @@ TEST_F(FileWriteTest, EveryLinkOnTheWayIsCheckedToo) {
   ASSERT_EQ(lchown((shared / "fremd").c_str(), kOtherUser, kOtherUser), 0);
   fs::create_symlink(shared / "fremd", dir_ / "meins.csv");
   EXPECT_NE(ErrorOf((dir_ / "meins.csv").string(), "neu"), "");
-  EXPECT_EQ(ReadAll(secret), "root's own");
+  EXPECT_EQ(ReadWholeFile(secret), "root's own");
 
   // Another user's link to a folder, on the way to the file.
   const fs::path secretFolder = dir_ / "geheimer-ordner";
@@ -195,15 +193,15 @@ TEST_F(FileWriteTest, EveryLinkOnTheWayIsCheckedToo) {
     const std::string error = ErrorOf((shared / name).string(), "neu");
     EXPECT_NE(error.find(platform::ErrorReason(EACCES)), std::string::npos) << error;
   }
-  EXPECT_EQ(ReadAll(secretFolder / "jahr.csv"), "root's own");
+  EXPECT_EQ(ReadWholeFile(secretFolder / "jahr.csv"), "root's own");
   EXPECT_FALSE(fs::exists(secretFolder / "neu.csv"));
   // The user's own link to the folder is followed, and ".." after a link means the
   // folder above its target, as for the kernel.
   fs::create_symlink(secretFolder, dir_ / "mein-ordner");
   EXPECT_EQ(ErrorOf((dir_ / "mein-ordner" / "jahr.csv").string(), "neu"), "");
-  EXPECT_EQ(ReadAll(secretFolder / "jahr.csv"), "neu");
+  EXPECT_EQ(ReadWholeFile(secretFolder / "jahr.csv"), "neu");
   EXPECT_EQ(ErrorOf((dir_ / "mein-ordner" / ".." / "geheim").string(), "auch neu"), "");
-  EXPECT_EQ(ReadAll(secret), "auch neu");
+  EXPECT_EQ(ReadWholeFile(secret), "auch neu");
 }
 
 TEST_F(FileWriteTest, StreamsAreWrittenToNotReplaced) {
@@ -259,9 +257,9 @@ TEST_F(FileWriteTest, EveryNameThatCanBeCreatedCanBeWritten) {
   // make it too long.
   const fs::path longName = dir_ / (std::string(251, 'a') + ".bmp");
   EXPECT_EQ(ErrorOf(longName.string(), "lang"), "");
-  EXPECT_EQ(ReadAll(longName), "lang");
+  EXPECT_EQ(ReadWholeFile(longName), "lang");
   EXPECT_EQ(ErrorOf(longName.string(), "noch einmal"), "");
-  EXPECT_EQ(ReadAll(longName), "noch einmal");
+  EXPECT_EQ(ReadWholeFile(longName), "noch einmal");
   const int n = platform::WriteFileUnderFreeName(
       [&](int k) { return (dir_ / (std::string(249, 'b') + std::to_string(k) + ".bmp")).string(); }, 1,
       [](const platform::ContentSink& put) { put("frei", 4); });
@@ -281,7 +279,7 @@ TEST_F(FileWriteTest, LackOfMemoryIsAWriteErrorAndLeavesNothing) {
   } catch (const platform::PlatformError& e) {
     EXPECT_NE(std::string(e.what()).find(platform::ErrorReason(ENOMEM)), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ReadAll(file), "alt");
+  EXPECT_EQ(ReadWholeFile(file), "alt");
   EXPECT_EQ(Names(dir_), std::vector<std::string>{"bild.bmp"});
 }
 
@@ -312,7 +310,7 @@ TEST_F(FileWriteTest, AKilledWriteLeavesNothingBehind) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"bild01.bmp"});
-    EXPECT_EQ(ReadAll(file), "alt");
+    EXPECT_EQ(ReadWholeFile(file), "alt");
   }
 }
 
@@ -347,7 +345,7 @@ TEST_F(FileWriteTest, ConcurrentProgramsNeverTakeTheSameNumber) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::set<std::string> contents;
-  for (int n = 1; n <= kPrograms * kSaves; ++n) contents.insert(ReadAll(nameOf(n)));
+  for (int n = 1; n <= kPrograms * kSaves; ++n) contents.insert(ReadWholeFile(nameOf(n)));
   EXPECT_EQ(contents.size(), static_cast<std::size_t>(kPrograms * kSaves)) << "a picture was lost";
   EXPECT_EQ(Names(dir_).size(), static_cast<std::size_t>(kPrograms * kSaves));
 }
@@ -439,7 +437,7 @@ TEST_F(FileWriteTest, ASwappedNameInASharedFolderCannotLeadTheWriterToAPrivateFi
   }
   kill(swapper, SIGKILL);
   waitpid(swapper, nullptr, 0);
-  EXPECT_EQ(ReadAll(secret), "geheim");
+  EXPECT_EQ(ReadWholeFile(secret), "geheim");
   struct stat st {};
   ASSERT_EQ(stat(secret.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -470,7 +468,7 @@ TEST_F(FileWriteTest, AFolderTheUserMayNotWriteIsNamed) {
         << error;
   }
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
-  EXPECT_EQ(ReadAll(locked / "da.csv"), "bleibt");
+  EXPECT_EQ(ReadWholeFile(locked / "da.csv"), "bleibt");
   EXPECT_EQ(Names(locked), std::vector<std::string>{"da.csv"});
 }
 
@@ -496,6 +494,6 @@ TEST_F(FileWriteTest, KilledReplacementsLeaveNoEmptyFiles) {
   for (const auto& e : fs::directory_iterator(dir_))
     if (e.path().filename() != "jahr.csv" && fs::file_size(e.path()) == 0) ++empty;
   EXPECT_EQ(empty, 0);
-  const std::string now = ReadAll(file);
+  const std::string now = ReadWholeFile(file);
   EXPECT_TRUE(now == "alt" || now == table);
 }

@@ -2,6 +2,7 @@
 // and in which pen width.
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -520,6 +521,60 @@ TEST_F(SphereTest, GridDrawsTheVisibleHalfOfItsParallelsAndMeridians) {
   ASSERT_GT(farAll, 50);
   EXPECT_EQ(nearInk, nearAll);
   EXPECT_LT(farInk * 5, farAll) << farInk << " of " << farAll;
+}
+
+// The Draw operations draw what the drawing rule draws when every point goes through the
+// world pen (MovePenWorld, DrawPenLineWorld) one by one: from their stored points and
+// from a walk, for each kind of curve, both drawn halves and a thick half.
+TEST_F(SphereTest, CurvesDrawWhatTheWorldPenDrawsPointByPoint) {
+  const Matrix3 m = Turned(-40, 33);
+  const SphCoord p1{1, 0.3L, 0.2L}, p2{1, 2.0L, -0.4L};
+  struct Curve {
+    const char* name;
+    std::function<void()> draw;
+    std::vector<Vector> points;
+    bool greatArc;
+  };
+  const Curve curves[] = {
+      {"parallel", [&] { DrawParallel(m, Red, 1, 20, 0, 360, 5); }, ParallelPoints(m, 1, 20, 0, 360, 5), false},
+      {"meridian", [&] { DrawMeridian(m, Red, 1, 50, -85, 85, 5); }, MeridianPoints(m, 1, 50, -85, 85, 5), false},
+      {"great arc", [&] { DrawGreatArc(m, p1, p2, 1, 5, Red, false); }, ArcPoints(m, p1, p2, 1, 5, false), true},
+      {"great circle", [&] { DrawGreatArc(m, p1, p2, 1, 5, Red, true); }, ArcPoints(m, p1, p2, 1, 5, true), true},
+  };
+  const std::vector<ColorRef> blank = Snapshot();
+  int ink[std::size(curves)] = {};
+  for (const bool stored : {true, false}) {
+    for (const bool nearHalf : {true, false}) {
+      for (const Curve& c : curves) {
+        SCOPED_TRACE(std::string(c.name) + (stored ? ", stored" : ", walked") + (nearHalf ? ", near" : ", far"));
+        SphereStoreOn = stored;
+        DrawNear = nearHalf;
+        DrawFar = !nearHalf;
+        ThickNear = nearHalf;
+        ThickFar = false;
+        Restore(blank);
+        SetPenWidth(1);
+        c.draw();
+        const std::vector<ColorRef> drawn = Snapshot();
+        Restore(blank);
+        SetPenWidth(1);
+        for (std::size_t i = 0; i < c.points.size(); ++i) {
+          const Vector& v = c.points[i];
+          if (i == 0) {
+            if (!c.greatArc) SetSpherePenWidth(v);
+            MovePenWorld(v[1], v[3]);
+          } else {
+            SetSpherePenWidth(v);
+            DrawSpherePoint(v, Red);
+          }
+        }
+        EXPECT_TRUE(Snapshot() == drawn);
+        ink[&c - curves] += CountIn(Whole(), ColorAt(Red));
+      }
+    }
+  }
+  SphereStoreOn = true;
+  for (const Curve& c : curves) EXPECT_NE(ink[&c - curves], 0) << c.name << " was drawn on neither half";
 }
 
 }  // namespace

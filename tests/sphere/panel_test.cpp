@@ -9,7 +9,9 @@
 #include "sphere/SpherePanel.h"
 #include "sphere_fixture.h"
 #include "state/AppState.h"
+#include "tests/support/picture_difference.h"
 #include "tests/support/pixel_index.h"
+#include "tests/support/temp_dir.h"
 
 namespace spheretest {
 namespace {
@@ -260,7 +262,8 @@ platform::Bitmap SquareOf(const platform::Canvas& c) {
 
 // Golden pictures of the square, tests/sphere/data/panel-*.bmp. To refresh them after an
 // intended change of the drawing, run the test program with ZG_REFRESH_GOLDEN=1 and
-// review the new pictures. With ZG_PANEL_PICTURES=<folder> the whole panel with its
+// review the new pictures. A failure names the first differing pixel and the folder it
+// wrote the actual picture to, beside a copy of the expected one. With ZG_PANEL_PICTURES=<folder> the whole panel with its
 // caption is also saved there, for looking at it.
 TEST_F(PanelTest, SquareMatchesTheGoldenPictures) {
   struct Golden {
@@ -289,10 +292,17 @@ TEST_F(PanelTest, SquareMatchesTheGoldenPictures) {
     const platform::Bitmap want = platform::LoadBmp((data / g.file).string());
     ASSERT_EQ(want.Width(), 200);
     ASSERT_EQ(want.Height(), 200);
-    int differ = 0;
-    for (int y = 0; y < 200; ++y)
-      for (int x = 0; x < 200; ++x) differ += (want.Pixel(x, y) & 0xFFFFFFu) != (got.Pixel(x, y) & 0xFFFFFFu);
-    EXPECT_EQ(differ, 0) << "pixels differing from the golden picture";
+    const testsupport::PictureDifference d = testsupport::ComparePictures(want, got);
+    if (d.count != 0) {
+      // The actual picture beside a copy of the expected one, in a folder of its own.
+      const std::filesystem::path folder = MakeTempDir("zg-golden-");
+      const std::filesystem::path actual =
+          folder / (std::filesystem::path(g.file).stem().string() + "-actual.bmp");
+      std::filesystem::copy_file(data / g.file, folder / g.file);
+      platform::SaveBmp(actual.string(), got);
+      ADD_FAILURE() << (data / g.file).string() << ": " << testsupport::DescribeDifference(d, want, got)
+                    << "; the actual picture is " << actual.string();
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <limits>
@@ -18,11 +17,6 @@
 namespace platform {
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -166,7 +160,7 @@ bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
   while (true) {
     const auto plus = rest.find('+');
     if (plus == std::string::npos || plus + 1 == rest.size()) break;
-    const std::string mod = Lower(rest.substr(0, plus));
+    const std::string mod = AsciiLower(rest.substr(0, plus));
     if (mod == "shift")
       shift |= ShiftKey;
     else if (mod == "ctrl" || mod == "control")
@@ -184,7 +178,7 @@ bool ParseKeyName(const std::string& name, Key& key, ShiftState& shift) {
     key = KeyOfChar(c);
     return key != Key::None;
   }
-  const std::string lower = Lower(rest);
+  const std::string lower = AsciiLower(rest);
   if (lower == "space") {
     key = Key::Space;
     return true;

@@ -7,7 +7,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -319,7 +318,7 @@ class SdlScreen : public Screen {
   bool IsKeysOwnText(const std::string& text) const {
     if (text.size() != 1) return false;
     const auto c = static_cast<unsigned char>(text[0]);
-    const auto lower = static_cast<unsigned char>(std::tolower(c));
+    const auto lower = static_cast<unsigned char>(AsciiLower(static_cast<char>(c)));
     return static_cast<SDL_Keycode>(c) == keySym_ || static_cast<SDL_Keycode>(lower) == keySym_;
   }
 
