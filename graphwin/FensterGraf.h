@@ -71,6 +71,7 @@ void LibraryStart(const std::string& exePath);
 struct UsageRow {
   std::string option;   // the option with its argument, e.g. "--size WxH"
   std::string meaning;  // one short line
+  std::string filling;  // when not empty, meaning is a printf format whose one %s this fills
 };
 
 // The usage text: the command forms (what follows the program's name, one per line) and
