@@ -53,7 +53,9 @@ same() {  # PICTURE PICTURE: no pixel differs
   [ "$n" = 0 ] || fail "$(basename "$(dirname "$1")") and $(basename "$(dirname "$2")") differ: $n"
 }
 year="$source_dir/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt"
-german="$source_dir/docs/bilder/jahr-beide.png"
+# The German guide's picture of the year with both causes (docs/guides.txt).
+german="$source_dir/docs/$(awk '$1 == "de" { print $3 "/" $6 ".png" }' "$source_dir/docs/guides.txt")"
+[ -f "$german" ] || fail "no German picture of the year in docs/guides.txt"
 for case in "c LANG=C" "de LANG=de_DE.UTF-8" "unknown LANG=xx_YY.UTF-8" "option LANG=en_US.UTF-8 --lang de"; do
   read -r name envvar option lang <<<"$case"
   run "$name" "$envvar" -- ${option:+$option $lang} --headless --format png --script "$year"
