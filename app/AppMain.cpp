@@ -52,8 +52,12 @@ void AddAppUsage() {
   UsageOptions.push_back(
       {"--answers XYZ|all", TrTerminalNoop("the three answers for --table, one letter each: j J y Y is yes, "
                                            "n N is no; or all for the four cases")});
-  UsageOptions.push_back(
-      {"--lang LANG", TrTerminalNoop("the language of the texts (de, en; default: the desktop's)")});
+  // The languages with a catalogue, as the build's LINGUAS lists them.
+  std::string languages;
+  for (const std::string& l : platform::AvailableLanguages()) languages += (languages.empty() ? "" : ", ") + l;
+  // TRANSLATORS: %s is the list of languages with a catalogue ("de, en").
+  UsageOptions.push_back({"--lang LANG", TrTerminalNoop("the language of the texts (%s; default: the desktop's)"),
+                          languages.empty() ? "-" : languages});
   UsageOptions.push_back(
       {"--reference",
        TrTerminalNoop("adds to --table the real sun's equation of time (ERFA) and the model's difference")});

@@ -12,9 +12,27 @@ if(NOT ZG_NEWS_HEADING MATCHES "\\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\
 endif()
 set(ZG_RELEASE_DATE ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS NEWS.md)
+# The man pages' --lang names the languages of po/LINGUAS (cmake/Translations.cmake).
+list(JOIN ZG_LINGUAS ", " ZG_LINGUAS_LIST)
 configure_file(dist/${ZG_APP_ID}.metainfo.xml.in ${ZG_APP_ID}.metainfo.xml @ONLY)
 configure_file(dist/man/zeitgleichung.1.in man/zeitgleichung.1 @ONLY)
 configure_file(dist/man/zeitgleichung.de.1.in man/de/zeitgleichung.1 @ONLY)
+
+# The teachers' guides, one per language, as docs/guides.txt lists them: ZG_GUIDES their
+# names (docs/NAME.md), ZG_GUIDE_PICTURES_<NAME> the folder of each one's pictures.
+file(STRINGS docs/guides.txt ZG_GUIDE_LINES REGEX "^[a-z]")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS docs/guides.txt)
+set(ZG_GUIDES)
+foreach(line IN LISTS ZG_GUIDE_LINES)
+  string(REGEX REPLACE "[ \t]+" ";" fields "${line}")
+  list(LENGTH fields count)
+  if(NOT count EQUAL 8)
+    message(FATAL_ERROR "docs/guides.txt: '${line}' has ${count} fields, not 8")
+  endif()
+  list(GET fields 1 guide)
+  list(GET fields 2 ZG_GUIDE_PICTURES_${guide})
+  list(APPEND ZG_GUIDES ${guide})
+endforeach()
 
 install(TARGETS zeitgleichung RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${ZG_TITLE_PAGES} DESTINATION ${ZG_DATA_DIR})
@@ -53,29 +71,33 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/man/de/zeitgleichung.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/de/man1)
   install(FILES ${ZG_DOC_BUILD}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
   # The guides registered with doc-base, and what lintian is told about the package.
-  install(FILES dist/debian/zeitgleichung-anleitung dist/debian/zeitgleichung-guide
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base)
+  foreach(ZG_GUIDE IN LISTS ZG_GUIDES)
+    string(TOLOWER ${ZG_GUIDE} entry)
+    set(ZG_GUIDE_PICTURES ${ZG_GUIDE_PICTURES_${ZG_GUIDE}})
+    configure_file(dist/debian/zeitgleichung-${entry}.in doc-base/zeitgleichung-${entry} @ONLY)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/doc-base/zeitgleichung-${entry} DESTINATION ${CMAKE_INSTALL_DATADIR}/doc-base)
+  endforeach()
   install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
           RENAME zeitgleichung)
 endif()
 
-# The teachers' guides beside the licence, German (Anleitung, pictures in bilder/) and
-# English (Guide, pictures in pictures/): as written, as a page to open in a browser, and
-# their pictures (scripts/guide_pictures.sh makes them with the batch mode).
+# The teachers' guides of docs/guides.txt beside the licence: as written, as a page to open
+# in a browser, and their pictures (scripts/guide_pictures.sh makes them with the batch mode).
 if(NOT WIN32 AND NOT EMSCRIPTEN)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   set(ZG_GUIDE_PAGES)
-  foreach(guide Anleitung Guide)
+  foreach(guide IN LISTS ZG_GUIDES)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html
       COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/scripts/guide.py html
               ${CMAKE_CURRENT_SOURCE_DIR}/docs/${guide}.md ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html
-      DEPENDS docs/${guide}.md scripts/guide.py
+      DEPENDS docs/${guide}.md scripts/guide.py docs/guides.txt
       COMMENT "The teachers' guide ${guide}.md as a page")
     list(APPEND ZG_GUIDE_PAGES ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html)
     install(FILES docs/${guide}.md ${CMAKE_CURRENT_BINARY_DIR}/doc/${guide}.html DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    install(DIRECTORY docs/${ZG_GUIDE_PICTURES_${guide}} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+            FILES_MATCHING PATTERN "*.png")
   endforeach()
   add_custom_target(guide ALL DEPENDS ${ZG_GUIDE_PAGES})
-  install(DIRECTORY docs/bilder docs/pictures DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 endif()
 
 set(CPACK_GENERATOR DEB)

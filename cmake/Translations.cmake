@@ -70,6 +70,6 @@ add_custom_target(update-po
   COMMENT "po/zeitgleichung.pot and po/*.po from the sources")
 foreach(lang IN LISTS ZG_LINGUAS)
   add_custom_command(TARGET update-po POST_BUILD
-    COMMAND ${ZG_MSGMERGE} --quiet --update --backup=none --add-location=file ${lang}.po zeitgleichung.pot
+    COMMAND ${ZG_MSGMERGE} --quiet --update --backup=none --no-wrap --add-location=file ${lang}.po zeitgleichung.pot
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/po)
 endforeach()

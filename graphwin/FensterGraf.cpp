@@ -253,9 +253,13 @@ void WriteUsage(std::FILE* out, const std::string& program) {
     width = std::max(width, places(options.back()));
   }
   if (!UsageOptions.empty()) text += platform::TrTerminal("options:\n");
-  for (std::size_t i = 0; i < UsageOptions.size(); ++i)
+  for (std::size_t i = 0; i < UsageOptions.size(); ++i) {
+    const UsageRow& row = UsageOptions[i];
+    const char* meaning = platform::TrTerminal(row.meaning.c_str());
     text += "  " + options[i] + std::string(width + 3 - places(options[i]), ' ') +
-            platform::TrTerminal(UsageOptions[i].meaning.c_str()) + "\n";
+            (row.filling.empty() ? std::string(meaning) : platform::Formatted(meaning, row.filling.c_str())) +
+            "\n";
+  }
   std::fputs(text.c_str(), out);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphwin/FensterGrafState.h"
@@ -69,8 +70,11 @@ void LibraryStart(const std::string& exePath);
 
 // One option of the usage text and what it does.
 struct UsageRow {
+  UsageRow(std::string optionText, std::string meaningText, std::string fillingText = "")
+      : option(std::move(optionText)), meaning(std::move(meaningText)), filling(std::move(fillingText)) {}
   std::string option;   // the option with its argument, e.g. "--size WxH"
   std::string meaning;  // one short line
+  std::string filling;  // when not empty, meaning is a printf format whose one %s this fills
 };
 
 // The usage text: the command forms (what follows the program's name, one per line) and

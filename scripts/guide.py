@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""The teachers' guides docs/Anleitung.md (German) and docs/Guide.md (English) in their
-other forms.
+"""The teachers' guides of docs/guides.txt (docs/Anleitung.md German, docs/Guide.md
+English) in their other forms.
 
     guide.py html GUIDE OUT.html     the guide as one HTML page (its pictures beside it, in
-                                     bilder/ or pictures/ as the guide names them)
+                                     the folder docs/guides.txt gives, as the guide names it)
     guide.py text GUIDE OUT.txt      the guide as plain text for Windows (LIESMICH.txt,
                                      README.txt): without the parts marked for Linux, wrapped
                                      at 78 columns
@@ -12,9 +12,9 @@ other forms.
     guide.py script GUIDE            the guide's headless script (its one text block)
     guide.py check GUIDE             every link to a heading names one, every picture exists
 
-A guide's language comes from its file name (Anleitung.md German, Guide.md English), or
-from --lang de|en before the command; it sets the page's lang attribute and the quotation
-marks of the plain text.
+A guide's language comes from its file name as docs/guides.txt lists it (Anleitung.md
+German, Guide.md English), or from --lang LANG before the command; it sets the page's lang
+attribute and the quotation marks of the plain text.
 
 The guide is written in a small part of Markdown: headings, paragraphs, lists (one level
 of nesting), tables, fenced code blocks, pictures on a line of their own, and inline code,
@@ -28,12 +28,28 @@ import sys
 import textwrap
 
 SYSTEMS = ("linux", "windows")
-LANGUAGES = {"Anleitung.md": "de", "Guide.md": "en"}
-# The quotation marks around a link's label in the plain text.
+
+
+def read_guides():
+    """docs/guides.txt: per language its guide's name, the first two fields of each line."""
+    table = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs", "guides.txt")
+    guides = {}
+    with open(table, encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and not fields[0].startswith("#"):
+                guides[fields[0]] = fields[1]
+    return guides
+
+
+GUIDES = read_guides()  # language -> the guide's name ("de" -> "Anleitung")
+LANGUAGES = {f"{guide}.md": lang for lang, guide in GUIDES.items()}
+# The quotation marks around a link's label in the plain text (English ones for a
+# language without its own here).
 QUOTES = {"de": ("\u201e", "\u201c"), "en": ("\u201c", "\u201d")}
 SYSTEM_NAMES = {"linux": "Linux", "windows": "Windows"}
 # A picture in the plain text: where to see it (the HTML guide beside the text).
-PICTURE_NOTES = {"de": "[Bild: {alt}; zu sehen in Anleitung.html]", "en": "[Picture: {alt}; see Guide.html]"}
+PICTURE_NOTES = {"de": "[Bild: {alt}; zu sehen in {page}]", "en": "[Picture: {alt}; see {page}]"}
 WIDTH = 78
 
 
@@ -157,7 +173,7 @@ def inline_text(text, lang="de"):
         if code is not None:
             return code
         if label is not None and m.group(5).startswith("#"):
-            opening, closing = QUOTES[lang]
+            opening, closing = QUOTES.get(lang, QUOTES["en"])
             return opening + inline_text(label, lang) + closing
         return inline_text(bold if bold is not None else em if em is not None else label, lang)
 
@@ -239,7 +255,8 @@ def to_text(blocks, system, lang):
         if b.kind == "image":
             # The text carries no picture: it says what the picture shows and where it is,
             # so that a sentence that ends in a colon before it still leads somewhere.
-            out += wrap(PICTURE_NOTES[lang].format(alt=b.alt), "", "")
+            note = PICTURE_NOTES.get(lang, PICTURE_NOTES["en"])
+            out += wrap(note.format(alt=b.alt, page=f"{GUIDES.get(lang, 'Guide')}.html"), "", "")
         if b.kind == "heading":
             text = inline_text(b.text, lang)
             out += [text, "=-~~"[b.level - 1] * len(text)] if b.level < 4 else [text]
@@ -317,8 +334,8 @@ def main(argv):
     if len(argv) > 2 and argv[1] == "--lang":
         lang = argv[2]
         del argv[1:3]
-        if lang not in QUOTES:
-            sys.exit(f"guide.py: --lang needs one of {', '.join(QUOTES)}, not '{lang}'")
+        if lang not in GUIDES and lang not in QUOTES:
+            sys.exit(f"guide.py: --lang needs one of {', '.join(GUIDES)}, not '{lang}'")
     if len(argv) < 3 or argv[1] not in ("html", "text", "commands", "script", "check"):
         sys.exit(__doc__)
     what = argv[1]
@@ -327,7 +344,7 @@ def main(argv):
     if lang is None:
         lang = LANGUAGES.get(os.path.basename(argv[2]))
     if lang is None and what in ("html", "text"):
-        sys.exit(f"guide.py: the language of {argv[2]} is not known from its name; give --lang de|en")
+        sys.exit(f"guide.py: the language of {argv[2]} is not known from its name; give --lang LANG")
     with open(argv[2], encoding="utf-8") as f:
         blocks = parse(f.read())
     if what in ("html", "text"):

@@ -37,21 +37,17 @@ cp -r "$bin/locale" "$stage/"
 for f in "$root"/examples/*.txt; do
   sed 's/\r$//; s/$/\r/' "$f" >"$stage/examples/$(basename "$f")"
 done
-# The teachers' guide: LIESMICH.txt is its text without the parts for Linux (UTF-8 with a
-# byte order mark and Windows line ends, for Notepad), Anleitung.html the whole guide with
-# its pictures.
-python3 "$root/scripts/guide.py" text "$root/docs/Anleitung.md" "$out/LIESMICH.txt"
-{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$out/LIESMICH.txt"; } >"$stage/LIESMICH.txt"
-python3 "$root/scripts/guide.py" html "$root/docs/Anleitung.md" "$stage/Anleitung.html"
-mkdir -p "$stage/bilder"
-cp "$root"/docs/bilder/*.png "$stage/bilder/"
-# The English guide beside it, in the same two forms: README.txt and Guide.html with its
-# pictures.
-python3 "$root/scripts/guide.py" text "$root/docs/Guide.md" "$out/README.txt"
-{ printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$out/README.txt"; } >"$stage/README.txt"
-python3 "$root/scripts/guide.py" html "$root/docs/Guide.md" "$stage/Guide.html"
-mkdir -p "$stage/pictures"
-cp "$root"/docs/pictures/*.png "$stage/pictures/"
+# The teachers' guides of docs/guides.txt (German LIESMICH.txt and Anleitung.html with
+# bilder/, English README.txt and Guide.html with pictures/): TEXT.txt is the guide's text
+# without the parts for Linux (UTF-8 with a byte order mark and Windows line ends, for
+# Notepad), GUIDE.html the whole guide with its pictures.
+while read -r _ guide pictures text _; do
+  python3 "$root/scripts/guide.py" text "$root/docs/$guide.md" "$out/$text.txt"
+  { printf '\xEF\xBB\xBF'; sed 's/$/\r/' "$out/$text.txt"; } >"$stage/$text.txt"
+  python3 "$root/scripts/guide.py" html "$root/docs/$guide.md" "$stage/$guide.html"
+  mkdir -p "$stage/$pictures"
+  cp "$root/docs/$pictures"/*.png "$stage/$pictures/"
+done < <(grep '^[a-z]' "$root/docs/guides.txt")
 # A double click on it starts the program enlarged as far as the screen keeps 1024x768.
 printf '@echo off\r\nrem Startet zeitgleichung.exe vergroessert fuer den Beamer.\r\nstart "" "%%~dp0zeitgleichung.exe" --zoom max\r\n' \
   >"$stage/Zeitgleichung (Beamer).cmd"

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The program's languages, run as a user runs it:
-# - the catalogues: every text of the sources translated in po/en.po, every terminal text
-#   in po/de.po, both pass msgfmt --check;
+# - the catalogues of po/LINGUAS: each translates every text of the sources, German (the
+#   screen's own texts) every terminal text; each passes msgfmt --check;
 # - the German screen stays the same picture, pixel for pixel, under LANG=C, a German
 #   locale, an unknown language and --lang de; the English one is the same under an
 #   English locale, LANGUAGE and --lang en, answers y as j, and is another picture;
-# - --help, a usage error (naming the wrong argument) and two file errors in German and
+# - --help (naming the languages of po/LINGUAS), a usage error (naming the wrong argument) and two file errors in German and
 #   in English, each line in one language;
 # - the English title page first (NAME.LANG.txt), and the window's caption in English.
 #   run_language_test.sh BUILD_DIR SOURCE_DIR
@@ -18,14 +18,23 @@ begin_window_script
 stop_script_processes() { stop_process "${program_pid:-}"; }
 require_tools msgcmp msgfmt compare xdotool Xvfb
 
-msgcmp "$source_dir/po/en.po" "$build/po/zeitgleichung.pot" 2>"$work/msgcmp.log" ||
-  { cat "$work/msgcmp.log" >&2; fail "po/en.po lacks texts of the sources"; }
-msgcmp "$source_dir/po/de.po" "$build/po/terminal.pot" 2>"$work/msgcmp.log" ||
-  { grep -v 'is not used' "$work/msgcmp.log" >&2; fail "po/de.po lacks texts of the terminal"; }
-for lang in $(grep '^[a-z]' "$source_dir/po/LINGUAS"); do
+# Every catalogue of po/LINGUAS: German, the program's own screen language, translates
+# every terminal text (the terminal's ids are English); every other language every text
+# of the sources, the screen's and the terminal's (English too: its terminal texts are
+# their own ids, written out).
+languages=($(grep '^[a-z]' "$source_dir/po/LINGUAS"))
+[ "${#languages[@]}" -gt 0 ] || fail "po/LINGUAS lists no language"
+for lang in "${languages[@]}"; do
+  if [ "$lang" = de ]; then template="$build/po/terminal.pot" part="texts of the terminal"
+  else template="$build/po/zeitgleichung.pot" part="texts of the sources"; fi
+  [ -s "$template" ] || fail "no template $template"
+  msgcmp "$source_dir/po/$lang.po" "$template" 2>"$work/msgcmp.log" ||
+    { grep -v 'is not used' "$work/msgcmp.log" >&2; fail "po/$lang.po lacks $part"; }
   msgfmt --check -o /dev/null "$source_dir/po/$lang.po" || fail "msgfmt --check po/$lang.po"
   [ -s "$build/locale/$lang/LC_MESSAGES/zeitgleichung.mo" ] || fail "no catalogue $lang in the build"
 done
+listed="$(printf '%s, ' "${languages[@]}")"
+listed="${listed%, }"
 
 # A batch run in a folder of its own: run NAME ENV... -- ARGS...
 run() {
@@ -44,7 +53,9 @@ same() {  # PICTURE PICTURE: no pixel differs
   [ "$n" = 0 ] || fail "$(basename "$(dirname "$1")") and $(basename "$(dirname "$2")") differ: $n"
 }
 year="$source_dir/examples/jahr-mit-exzentrizitaet-mit-schiefe.txt"
-german="$source_dir/docs/bilder/jahr-beide.png"
+# The German guide's picture of the year with both causes (docs/guides.txt).
+german="$source_dir/docs/$(awk '$1 == "de" { print $3 "/" $6 ".png" }' "$source_dir/docs/guides.txt")"
+[ -f "$german" ] || fail "no German picture of the year in docs/guides.txt"
 for case in "c LANG=C" "de LANG=de_DE.UTF-8" "unknown LANG=xx_YY.UTF-8" "option LANG=en_US.UTF-8 --lang de"; do
   read -r name envvar option lang <<<"$case"
   run "$name" "$envvar" -- ${option:+$option $lang} --headless --format png --script "$year"
@@ -79,14 +90,14 @@ for expected in "Aufruf: " "Optionen:" "Titelblatt: " "unbekannte oder falsch st
                 "fehlt.txt: das Skript kann nicht gelesen werden: Datei oder Ordner nicht gefunden" \
                 "jahr.csv kann nicht geschrieben werden: Datei oder Ordner nicht gefunden" \
                 "--table DATEI --answers XYZ|all [--reference] [--place BREITE,LÄNGE [--zone +H[:MM]]] [--lang SPRACHE]" "  --size BxH " \
-                "jede einer der Buchstaben j J y Y (ja) oder n N (nein)"; do
+                "jede einer der Buchstaben j J y Y (ja) oder n N (nein)" "die Sprache der Texte ($listed; sonst"; do
   grep -qF -- "$expected" "$work/de.txt" || { cat "$work/de.txt" >&2; fail "German: no '$expected'"; }
 done
 for expected in "usage: " "options:" "title page: " "unknown or misplaced argument '--zom'" \
                 "fehlt.txt: cannot read the script: no such file or folder" \
                 "jahr.csv cannot be written: no such file or folder" \
                 "--table FILE --answers XYZ|all [--reference] [--place LAT,LON [--zone +H[:MM]]] [--lang LANG]" "  --size WxH " \
-                "each one of the letters y Y j J (yes) or n N (no)"; do
+                "each one of the letters y Y j J (yes) or n N (no)" "the language of the texts ($listed; default"; do
   grep -qF -- "$expected" "$work/en.txt" || { cat "$work/en.txt" >&2; fail "English: no '$expected'"; }
 done
 # Words of the other language (the option names and the file names aside).

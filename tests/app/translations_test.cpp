@@ -103,6 +103,8 @@ TEST_F(Translations, GermanIsTheProgramsOwnTextsAndTheCLocaleToo) {
   EXPECT_EQ(DateText({9, 4, 2002}), " 9. 4.");
 }
 
+// A language without a catalogue is "xx", which no language's code is (ISO 639 leaves it
+// unassigned), so that adding a language to po/LINGUAS never changes these cases.
 struct EnvironmentCase {
   const char *language, *lcAll, *lcMessages, *lang, *systemDefault, *chosen;
 };
@@ -119,9 +121,9 @@ TEST(LanguageFromEnvironment, FollowsGettextsRules) {
       {nullptr, nullptr, nullptr, "en_GB.UTF-8@euro", "", "en"},  // ll_CC falls back to ll
       {nullptr, "en_US.UTF-8", "de_DE", "de_AT", "", "en"},       // LC_ALL first
       {nullptr, nullptr, "en_US", "de_DE", "", "en"},             // then LC_MESSAGES
-      {"fr:en:de", nullptr, nullptr, "de_DE.UTF-8", "", "en"},    // LANGUAGE's first available
-      {"fr", nullptr, nullptr, "de_DE.UTF-8", "", "de"},          // none of it: the locale
-      {nullptr, nullptr, nullptr, "pl_PL.UTF-8", "", ""},         // no catalogue
+      {"xx:en:de", nullptr, nullptr, "de_DE.UTF-8", "", "en"},    // LANGUAGE's first available
+      {"xx", nullptr, nullptr, "de_DE.UTF-8", "", "de"},          // none of it: the locale
+      {nullptr, nullptr, nullptr, "xx_XX.UTF-8", "", ""},         // no catalogue
       {nullptr, nullptr, nullptr, nullptr, "en_US", "en"},        // Windows's display language
       {nullptr, nullptr, nullptr, "de_DE.UTF-8", "en_US", "de"},  // below the variables
       {"en", nullptr, nullptr, nullptr, "de_DE", "en"},           // and below LANGUAGE

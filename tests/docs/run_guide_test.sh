@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks the teachers' guides, docs/Anleitung.md (German) and docs/Guide.md (English),
-# against the built program:
+# Checks the teachers' guides of docs/guides.txt, docs/Anleitung.md (German) and
+# docs/Guide.md (English), against the built program:
 # - every link to a heading names one and every picture exists (scripts/guide.py check);
 # - each guide quotes the screen's questions, captions and axes as its language's catalogue
 #   (po/LANG.po) has them;
-# - the pictures in docs/bilder and docs/pictures are what the batch mode makes now, pixel
-#   for pixel, and nothing else lies there (scripts/guide_pictures.sh); the English day 100
-#   is not the German one;
+# - the pictures in each guide's folder (docs/bilder, docs/pictures) are what the batch mode
+#   makes now, pixel for pixel, and nothing else lies there (scripts/guide_pictures.sh); no
+#   guide's day 100 is the German one but the German guide's;
 # - every command line of each guide's code blocks runs, with the program installed into
 #   a temporary prefix and the desktop in the guide's language: the Linux lines as written
 #   (with /usr/share/zeitgleichung the prefix's data folder), the Windows lines in a folder
@@ -30,12 +30,24 @@ show_script_output() {
 }
 require_tools python3 compare xdotool Xvfb
 
-# The guides, their languages and their plain texts in the zip.
-guides=(Anleitung.md Guide.md)
-declare -A lang_of=([Anleitung.md]=de [Guide.md]=en)
-declare -A text_of=([Anleitung.md]=LIESMICH.txt [Guide.md]=README.txt)
-# A desktop in each language, whatever the test's own environment says.
+# The guides, their languages, their pictures' folders, their plain texts in the zip and
+# their pictures of day 100 (docs/guides.txt).
+guides=()
+declare -A lang_of=() pictures_of=() text_of=() day_of=()
+while read -r lang guide pictures text day _; do
+  guides+=("$guide.md")
+  lang_of[$guide.md]="$lang" pictures_of[$guide.md]="$pictures" text_of[$guide.md]="$text.txt"
+  day_of[$guide.md]="$pictures/$day.png"
+  [ "$lang" != de ] || german_day="$pictures/$day.png"
+done < <(grep '^[a-z]' "$source_dir/docs/guides.txt")
+[ -n "${german_day:-}" ] || fail "docs/guides.txt lists no German guide"
+# A desktop in each language, whatever the test's own environment says (ll_LL.UTF-8 where
+# the language's own country is not the code in capitals).
 declare -A locale_of=([de]=de_DE.UTF-8 [en]=en_US.UTF-8)
+for guide in "${guides[@]}"; do
+  lang="${lang_of[$guide]}"
+  [ -n "${locale_of[$lang]:-}" ] || locale_of[$lang]="${lang}_${lang^^}.UTF-8"
+done
 
 # shown LANG MSGID...: each text as the screen shows it in LANG (the catalogue's
 # translation, or the text itself where the catalogue keeps it), one a line.
@@ -92,7 +104,8 @@ done
 cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
 program="$work/prefix/bin/zeitgleichung"
 bash "$source_dir/scripts/guide_pictures.sh" "$program" "$work/docs" || fail "the guides' pictures cannot be made"
-for set in bilder pictures; do
+for guide in "${guides[@]}"; do
+  set="${pictures_of[$guide]}"
   for picture in "$work/docs/$set"/*.png; do
     name="$set/$(basename "$picture")"
     [ -f "$source_dir/docs/$name" ] || fail "docs/$name is missing"
@@ -105,8 +118,11 @@ for set in bilder pictures; do
       fail "docs/$set/$(basename "$picture") is no picture that scripts/guide_pictures.sh makes"
   done
 done
-differ="$(compare -metric AE "$work/docs/bilder/tag-100.png" "$work/docs/pictures/day-100.png" null: 2>&1)" || true
-[ "$differ" != 0 ] || fail "the English picture of day 100 is the German one"
+for guide in "${guides[@]}"; do
+  [ "${lang_of[$guide]}" != de ] || continue
+  differ="$(compare -metric AE "$work/docs/$german_day" "$work/docs/${day_of[$guide]}" null: 2>&1)" || true
+  [ "$differ" != 0 ] || fail "the picture of day 100 of $guide is the German one"
+done
 
 export HOME="$work/home"
 mkdir -p "$HOME"
@@ -210,10 +226,10 @@ run_commands() {
         for k in "${!args[@]}"; do [ "${args[k]}" = --table ] && table="${args[k + 1]}"; done
         [ -s "$folder/$table" ] || fail "wrote no $table: $current"
         heading="$(table_language "$folder/$table")" || fail "$table is no table: $current"
-        case "$expected:$heading" in
-          de:Tag | de:Werte | en:Day | en:Values) ;;
-          *) fail "$table begins with '$heading', not in the language $expected: $current" ;;
-        esac ;;
+        # A table's first cell: "Tag" (a run's days) or "Werte" (a workbook's sheet), as
+        # the language's catalogue has them.
+        grep -qxF -- "$heading" <<<"$(shown "$expected" Tag Werte)" ||
+          fail "$table begins with '$heading', not in the language $expected: $current" ;;
       *" --help "* | *" --version "*)
         (cd "$folder" && "${desktop[@]}" "$program" "${args[@]}") >"$work/out" 2>"$work/err" ||
           fail "the guide's command failed: $current"

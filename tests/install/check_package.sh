@@ -8,6 +8,7 @@
 set -euo pipefail
 deb="$1"
 version="$2"
+source="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 fail() { echo "package check: $*" >&2; exit 1; }
 [ "$(basename "$deb")" = "zeitgleichung_${version}_amd64.deb" ] || fail "name $(basename "$deb") for version $version"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version field"
@@ -28,12 +29,17 @@ for f in ./usr/bin/zeitgleichung ./usr/share/zeitgleichung/zeitgleichung.txt \
          ./usr/share/icons/hicolor/scalable/apps/zeitgleichung.svg ./usr/share/icons/hicolor/48x48/apps/zeitgleichung.png \
          ./usr/share/man/man1/zeitgleichung.1.gz ./usr/share/man/de/man1/zeitgleichung.1.gz ./usr/share/doc/zeitgleichung/copyright \
          ./usr/share/doc/zeitgleichung/changelog.gz ./usr/share/lintian/overrides/zeitgleichung \
-         ./usr/share/doc/zeitgleichung/Anleitung.html ./usr/share/doc/zeitgleichung/bilder/tag-100.png \
-         ./usr/share/doc/zeitgleichung/Guide.html ./usr/share/doc/zeitgleichung/pictures/day-100.png \
          ./usr/share/zeitgleichung/zeitgleichung.en.txt ./usr/share/locale/en/LC_MESSAGES/zeitgleichung.mo \
          ./usr/share/locale/de/LC_MESSAGES/zeitgleichung.mo; do
   grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
 done
+# The guides of docs/guides.txt: each one's page, a picture and its doc-base entry.
+while read -r _ guide pictures _ day _; do
+  for f in "./usr/share/doc/zeitgleichung/$guide.html" "./usr/share/doc/zeitgleichung/$pictures/$day.png" \
+           "./usr/share/doc-base/zeitgleichung-${guide,,}"; do
+    grep -qxF -- "$f" <<<"$files" || fail "the package lacks $f"
+  done
+done < <(grep '^[a-z]' "$source/docs/guides.txt")
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 dpkg-deb -x "$deb" "$tmp"

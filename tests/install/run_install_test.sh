@@ -18,13 +18,21 @@ for f in bin/zeitgleichung share/zeitgleichung/zeitgleichung.txt share/zeitgleic
          share/icons/hicolor/scalable/apps/zeitgleichung.svg share/icons/hicolor/48x48/apps/zeitgleichung.png \
          share/icons/hicolor/128x128/apps/zeitgleichung.png share/icons/hicolor/256x256/apps/zeitgleichung.png \
          share/man/man1/zeitgleichung.1.gz share/man/de/man1/zeitgleichung.1.gz share/doc/zeitgleichung/copyright \
-         share/doc/zeitgleichung/changelog.gz share/doc-base/zeitgleichung-anleitung \
-         share/doc/zeitgleichung/Anleitung.md share/doc/zeitgleichung/Anleitung.html \
-         share/doc/zeitgleichung/bilder/tag-100.png share/doc/zeitgleichung/Guide.md \
-         share/doc/zeitgleichung/Guide.html share/doc/zeitgleichung/pictures/day-100.png \
+         share/doc/zeitgleichung/changelog.gz \
          share/zeitgleichung/zeitgleichung.en.txt share/locale/en/LC_MESSAGES/zeitgleichung.mo; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
+# The guides of docs/guides.txt: each one as written, as a page and its pictures, and its
+# doc-base entry, whose files are each in the tree.
+while read -r _ guide pictures _ day _; do
+  for f in "share/doc/zeitgleichung/$guide.md" "share/doc/zeitgleichung/$guide.html" \
+           "share/doc/zeitgleichung/$pictures/$day.png" "share/doc-base/zeitgleichung-${guide,,}"; do
+    [ -f "$prefix/$f" ] || fail "missing $f"
+  done
+  for f in $(sed -n 's/^\(Index\|Files\): //p' "$prefix/share/doc-base/zeitgleichung-${guide,,}"); do
+    ls "$prefix"${f#/usr} >/dev/null 2>&1 || fail "zeitgleichung-${guide,,} names $f, which is not installed"
+  done
+done < <(grep '^[a-z]' "$source/docs/guides.txt")
 for size in 48 128 256; do
   file "$prefix/share/icons/hicolor/${size}x${size}/apps/zeitgleichung.png" | grep -q "PNG image data, $size x $size" ||
     fail "the ${size}x${size} icon is not a PNG of that size"

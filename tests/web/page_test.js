@@ -335,9 +335,9 @@ async function runSteps(page, c, folder) {
       { name: "en-nyy-1280", url: `${site}?size=1280x800`, viewport: [1400, 900], answers: "nyy", language: "en",
         picture: "zeitgleichung01.bmp", touch: true, table: true, end: "button" },
     ] },
-    // No language with a catalogue: the program's own German texts.
-    { languages: "fr-FR,fr", cases: [
-      { name: "fr-site", url: site, viewport: [1100, 900], language: "de", steps: startOnly },
+    // No language with a catalogue ("xx", which no language's code is): the program's own German texts.
+    { languages: "xx-XX,xx", cases: [
+      { name: "xx-site", url: site, viewport: [1100, 900], language: "de", steps: startOnly },
     ] },
   ];
   let failed = false;

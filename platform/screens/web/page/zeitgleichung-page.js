@@ -7,7 +7,7 @@
 //   ?format=png     pictures as PNG files instead of BMP
 //   ?size=WxH       a screen of W x H pixels (at least 1024 x 768) instead of the area's
 //   ?zoom=F|max     the screen enlarged F times (1 ... 4), or as far as it keeps 1024 x 768
-//   ?lang=LL        the texts in language LL (de, en) instead of the browser's
+//   ?lang=LL        the texts in language LL (one of po/LINGUAS) instead of the browser's
 "use strict";
 (function () {
   const params = new URLSearchParams(window.location.search);
