@@ -6,6 +6,17 @@
 // whose texts Windows-1252 cannot hold is never offered.
 #pragma once
 
+// The compiler checks a format against its arguments as the C library reads it: GNU's
+// printf (on Windows the MinGW printf that __USE_MINGW_ANSI_STDIO selects, which knows
+// %Lf, not Microsoft's).
+#if defined(__MINGW32__)
+#define ZG_PRINTF_FORMAT(f, a) __attribute__((format(gnu_printf, f, a)))
+#elif defined(__GNUC__)
+#define ZG_PRINTF_FORMAT(f, a) __attribute__((format(printf, f, a)))
+#else
+#define ZG_PRINTF_FORMAT(f, a)
+#endif
+
 #include <string>
 #include <vector>
 
@@ -75,18 +86,10 @@ const char* TrContext(const char* context, const char* msgid);
 
 // Tr of a printf format, filled in (a translation whose conversions differ from the
 // message id's is not used).
-std::string TrFormat(const char* msgid, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
+std::string TrFormat(const char* msgid, ...) ZG_PRINTF_FORMAT(1, 2);
 
 // printf into a string, with no translation (for a format TrTerminal has translated).
-std::string Formatted(const char* format, ...)
-#if defined(__GNUC__)
-    __attribute__((format(printf, 1, 2)))
-#endif
-    ;
+std::string Formatted(const char* format, ...) ZG_PRINTF_FORMAT(1, 2);
 
 // Tr for the terminal: the translation as UTF-8 (kept for the rest of the run), for
 // printf formats whose arguments (names from the command line) are UTF-8 already (a
