@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <system_error>
 #include <vector>
@@ -385,72 +386,63 @@ constexpr double AnalemmaMarginX = 90, AnalemmaMarginY = 190;
 // libxlsxwriter's chart is 480 x 288 pixels before scaling.
 constexpr double DefaultChartWidth = 480, DefaultChartHeight = 288;
 
-// The analemma: where the sun stands at the same clock time each day, its declination
-// over the equation of time as an angle, both in degrees: the tall figure eight. A sheet
-// of its own holds the chart, sized to keep the degrees square, and the values it draws
-// (day, equation of time in degrees, declination) beside it; printed, the chart alone
-// on one portrait page.
-void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t eot, std::size_t declination,
-                   const std::string& caseName) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Analemma")).c_str());
+// A figure in degrees on both axes (the analemmas), its axes and the length of a degree.
+struct DegreeAxes {
+  double xMin, xMax, xUnit, yMin, yMax, yUnit, pixelsPerDegree;
+};
+
+// The values a degree sheet's chart draws: a first column (day or date), then its x and
+// y in degrees, row by row.
+using DegreeRowWriter = std::function<void(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t first)>;
+
+// A sheet of its own for a figure in degrees: the chart, sized so that a degree is as
+// long across as up, and the values it draws beside it (headers: the three columns'
+// headers; writeRow writes rows 1 ... rows). Printed, the chart alone on one portrait
+// page, at its size.
+void WriteDegreeSheet(lxw_workbook* book, const char* sheetName, const std::string (&headers)[3], lxw_row_t rows,
+                      const DegreeRowWriter& writeRow, const std::string& title, double titleSize,
+                      const char* xName, const char* yName, const DegreeAxes& axes, const char* seriesName) {
+  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(sheetName).c_str());
   if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
   lxw_format* header = workbook_add_format(book);
   format_set_bold(header);
-  lxw_format* degrees = workbook_add_format(book);
-  format_set_num_format(degrees, "0.000");
   // The values from the column after the chart's.
-  const double width = AnalemmaPixelsPerDegree * (AnalemmaXMax - AnalemmaXMin) + AnalemmaMarginX;
-  const double height = AnalemmaPixelsPerDegree * (AnalemmaYMax - AnalemmaYMin) + AnalemmaMarginY;
+  const double width = axes.pixelsPerDegree * (axes.xMax - axes.xMin) + AnalemmaMarginX;
+  const double height = axes.pixelsPerDegree * (axes.yMax - axes.yMin) + AnalemmaMarginY;
   constexpr double ColumnPixels = 64, RowPixels = 20;
   const lxw_col_t first = static_cast<lxw_col_t>(width / ColumnPixels) + 2;
   const lxw_row_t chartRows = static_cast<lxw_row_t>((height + 20) / RowPixels) + 1;
   // The cells under the chart at sizes of their own, which every spreadsheet keeps (a
   // default row is 20 pixels in Excel, 17 in LibreOffice): the chart's size is theirs.
   worksheet_set_column(sheet, 0, first - 1, (ColumnPixels - 5) / 7, nullptr);
-  for (lxw_row_t r = 0; r <= std::max(chartRows, LastRow(table)); ++r)
+  for (lxw_row_t r = 0; r <= std::max(chartRows, rows); ++r)
     worksheet_set_row(sheet, r, RowPixels * 0.75, nullptr);
-  const YearTableColumn headers[] = {
-      table.columns[0],
-      {Utf8(TrNoop("Zeitgleichung als Winkel in \xB0")), "", Quantity::EquationOfTime, 3, -1},
-      table.columns[declination],
-  };
   for (lxw_col_t i = 0; i < 3; ++i) {
-    Check(worksheet_write_string(sheet, 0, first + i, headers[i].header.c_str(), header), TrNoop("Kopfzeile"));
+    Check(worksheet_write_string(sheet, 0, first + i, headers[i].c_str(), header), TrNoop("Kopfzeile"));
     // The header on one line: the rows keep their size.
-    worksheet_set_column(sheet, first + i, first + i, static_cast<double>(Characters(headers[i].header)) * 1.1 + 2,
+    worksheet_set_column(sheet, first + i, first + i, static_cast<double>(Characters(headers[i])) * 1.1 + 2,
                          nullptr);
   }
-  for (std::size_t d = 0; d < table.rows.size(); ++d) {
-    const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
-    const std::vector<TableCell>& cells = table.rows[d];
-    Check(worksheet_write_number(sheet, row, first, static_cast<double>(cells[0].value), nullptr), TrNoop("Zahl"));
-    Check(worksheet_write_number(sheet, row, first + 1, static_cast<double>(cells[eot].value) * DegreesPerMinute,
-                                 degrees),
-          TrNoop("Zahl"));
-    Check(worksheet_write_number(sheet, row, first + 2, static_cast<double>(cells[declination].value), degrees),
-          TrNoop("Zahl"));
-  }
-  lxw_chart* chart =
-      AddChart(book, ChartTitle(TrNoop("Analemma"), caseName),
-               TrNoop("Zeitgleichung als Winkel in \xB0 (1 min = 0,25\xB0)"), TrNoop("Deklination delta in \xB0"));
+  for (lxw_row_t row = 1; row <= rows; ++row) writeRow(sheet, row, first);
+  lxw_chart* chart = AddChart(book, title, xName, yName);
   chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
   lxw_chart_font titleFont{};
-  titleFont.size = 12;
+  titleFont.size = titleSize;
   titleFont.bold = LXW_TRUE;
   chart_title_set_name_font(chart, &titleFont);
-  chart_axis_set_min(chart->x_axis, AnalemmaXMin);
-  chart_axis_set_max(chart->x_axis, AnalemmaXMax);
-  chart_axis_set_major_unit(chart->x_axis, AnalemmaXUnit);
-  chart_axis_set_min(chart->y_axis, AnalemmaYMin);
-  chart_axis_set_max(chart->y_axis, AnalemmaYMax);
-  chart_axis_set_major_unit(chart->y_axis, AnalemmaYUnit);
+  chart_axis_set_min(chart->x_axis, axes.xMin);
+  chart_axis_set_max(chart->x_axis, axes.xMax);
+  chart_axis_set_major_unit(chart->x_axis, axes.xUnit);
+  chart_axis_set_min(chart->y_axis, axes.yMin);
+  chart_axis_set_max(chart->y_axis, axes.yMax);
+  chart_axis_set_major_unit(chart->y_axis, axes.yUnit);
   chart_axis_major_gridlines_set_visible(chart->x_axis, LXW_TRUE);
   chart_axis_major_gridlines_set_visible(chart->y_axis, LXW_TRUE);
   lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-  const std::string name = Utf8(TrNoop("Analemma"));
-  chart_series_set_categories(series, name.c_str(), 1, first + 1, LastRow(table), first + 1);
-  chart_series_set_values(series, name.c_str(), 1, first + 2, LastRow(table), first + 2);
-  chart_series_set_name(series, Utf8(TrNoop("Sonne zur selben Uhrzeit")).c_str());
+  const std::string name = Utf8(sheetName);
+  chart_series_set_categories(series, name.c_str(), 1, first + 1, rows, first + 1);
+  chart_series_set_values(series, name.c_str(), 1, first + 2, rows, first + 2);
+  chart_series_set_name(series, Utf8(seriesName).c_str());
   chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
   lxw_chart_line line{};
   line.color = ChartColor(workbook_color::Analemma);
@@ -462,9 +454,34 @@ void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t e
   place.x_scale = width / DefaultChartWidth;
   place.y_scale = height / DefaultChartHeight;
   Check(worksheet_insert_chart_opt(sheet, 0, 0, chart, &place), TrNoop("Diagramm"));
-  // Printed: the chart alone on one page, upright, at its size.
   worksheet_set_portrait(sheet);
   Check(worksheet_print_area(sheet, 0, 0, chartRows, first - 1), TrNoop("Seiteneinrichtung"));
+}
+
+// The analemma: where the sun stands at the same clock time each day, its declination
+// over the equation of time as an angle, both in degrees: the tall figure eight, with
+// the day, the equation of time in degrees and the declination beside it.
+void WriteAnalemma(lxw_workbook* book, const YearTableData& table, std::size_t eot, std::size_t declination,
+                   const std::string& caseName) {
+  lxw_format* degrees = workbook_add_format(book);
+  format_set_num_format(degrees, "0.000");
+  const std::string headers[] = {table.columns[0].header, Utf8(TrNoop("Zeitgleichung als Winkel in \xB0")),
+                                 table.columns[declination].header};
+  const DegreeRowWriter writeRow = [&](lxw_worksheet* sheet, lxw_row_t row, lxw_col_t first) {
+    const std::vector<TableCell>& cells = table.rows[row - 1];
+    Check(worksheet_write_number(sheet, row, first, static_cast<double>(cells[0].value), nullptr), TrNoop("Zahl"));
+    Check(worksheet_write_number(sheet, row, first + 1, static_cast<double>(cells[eot].value) * DegreesPerMinute,
+                                 degrees),
+          TrNoop("Zahl"));
+    Check(worksheet_write_number(sheet, row, first + 2, static_cast<double>(cells[declination].value), degrees),
+          TrNoop("Zahl"));
+  };
+  WriteDegreeSheet(
+      book, TrNoop("Analemma"), headers, LastRow(table), writeRow, ChartTitle(TrNoop("Analemma"), caseName), 12,
+      TrNoop("Zeitgleichung als Winkel in \xB0 (1 min = 0,25\xB0)"), TrNoop("Deklination delta in \xB0"),
+      DegreeAxes{AnalemmaXMin, AnalemmaXMax, AnalemmaXUnit, AnalemmaYMin, AnalemmaYMax, AnalemmaYUnit,
+                 AnalemmaPixelsPerDegree},
+      TrNoop("Sonne zur selben Uhrzeit"));
 }
 
 std::string IsoDate(const CalDate& d);
@@ -531,12 +548,10 @@ double Floor(double v, double step) { return std::floor(v / step) * step; }
 double Ceil(double v, double step) { return std::ceil(v / step) * step; }
 
 void WritePlaceAnalemma(lxw_workbook* book, const YearTableData& table) {
-  lxw_worksheet* sheet = workbook_add_worksheet(book, Utf8(TrNoop("Analemma am Ort")).c_str());
-  if (!sheet) Check(LXW_ERROR_MEMORY_MALLOC_FAILED, TrNoop("Tabellenblatt"));
-  lxw_format* header = workbook_add_format(book);
-  format_set_bold(header);
   lxw_format* degrees = workbook_add_format(book);
   format_set_num_format(degrees, "0.000");
+  lxw_format* date = workbook_add_format(book);
+  format_set_num_format(date, "yyyy-mm-dd");
   double minX = 0, maxX = 0, minY = 90, maxY = 0;
   for (const PlaceDay& d : table.placeDays) {
     minX = std::min(minX, static_cast<double>(d.noonSky.across));
@@ -554,77 +569,31 @@ void WritePlaceAnalemma(lxw_workbook* book, const YearTableData& table) {
   const double yMin = Floor(minY, 5), yMax = Ceil(maxY, 5);
   // A degree as long across as up, the chart small enough for an upright page.
   const double ppd = std::min(13.0, 650.0 / std::max(1.0, yMax - yMin));
-  const double width = ppd * (xMax - xMin) + AnalemmaMarginX;
-  const double height = ppd * (yMax - yMin) + AnalemmaMarginY;
-  constexpr double ColumnPixels = 64, RowPixels = 20;
-  const lxw_col_t first = static_cast<lxw_col_t>(width / ColumnPixels) + 2;
-  const lxw_row_t chartRows = static_cast<lxw_row_t>((height + 20) / RowPixels) + 1;
-  worksheet_set_column(sheet, 0, first - 1, (ColumnPixels - 5) / 7, nullptr);
-  const lxw_row_t lastRow = static_cast<lxw_row_t>(table.placeDays.size());
-  for (lxw_row_t r = 0; r <= std::max(chartRows, lastRow); ++r)
-    worksheet_set_row(sheet, r, RowPixels * 0.75, nullptr);
   const std::string headers[] = {Utf8(TrNoop("Datum")), Utf8(TrNoop("seitlich vom Meridian in \xB0")),
                                  Utf8(TrNoop("H\xF6he in \xB0"))};
-  for (lxw_col_t i = 0; i < 3; ++i) {
-    Check(worksheet_write_string(sheet, 0, first + i, headers[i].c_str(), header), TrNoop("Kopfzeile"));
-    worksheet_set_column(sheet, first + i, first + i, static_cast<double>(Characters(headers[i])) * 1.1 + 2,
-                         nullptr);
-  }
-  lxw_format* date = workbook_add_format(book);
-  format_set_num_format(date, "yyyy-mm-dd");
-  for (std::size_t d = 0; d < table.placeDays.size(); ++d) {
-    const PlaceDay& p = table.placeDays[d];
-    const lxw_row_t row = static_cast<lxw_row_t>(d + 1);
+  const DegreeRowWriter writeRow = [&](lxw_worksheet* sheet, lxw_row_t row, lxw_col_t first) {
+    const PlaceDay& p = table.placeDays[row - 1];
     lxw_datetime when{p.date.year, p.date.month, p.date.day, 0, 0, 0.0};
     Check(worksheet_write_datetime(sheet, row, first, &when, date), TrNoop("Datum"));
     Check(worksheet_write_number(sheet, row, first + 1, static_cast<double>(p.noonSky.across), degrees),
           TrNoop("Zahl"));
     Check(worksheet_write_number(sheet, row, first + 2, static_cast<double>(p.noonSky.up), degrees),
           TrNoop("Zahl"));
-  }
+  };
   const bool south = table.place->place.latitude >= 0;
   std::string title = Utf8(TrNoop("Analemma am Ort: die Sonne um 12 Uhr Zonenzeit")) + " (" +
                       PlaceText(*table.place) + ", UT" + ZoneText(table.place->zoneMinutes) + ")";
   if (maxY > 90)
     title += " - " + Utf8(TrNoop("die Mittagssonne geht hier durch den Zenit: \xFC"
                                  "ber 90\xB0 steht sie hinter der Kamera"));
-  lxw_chart* chart = AddChart(book, title,
-                              south ? TrNoop("Winkel vom Meridian in \xB0 (Blick nach S\xFC"
-                                             "den, links Osten)")
-                                    : TrNoop("Winkel vom Meridian in \xB0 (Blick nach Norden, links Westen)"),
-                              TrNoop("H\xF6he \xFC"
-                                     "ber dem Horizont in \xB0"));
-  chart_legend_set_position(chart, LXW_CHART_LEGEND_NONE);
-  lxw_chart_font titleFont{};
-  titleFont.size = 11;
-  titleFont.bold = LXW_TRUE;
-  chart_title_set_name_font(chart, &titleFont);
-  chart_axis_set_min(chart->x_axis, xMin);
-  chart_axis_set_max(chart->x_axis, xMax);
-  chart_axis_set_major_unit(chart->x_axis, 5);
-  chart_axis_set_min(chart->y_axis, yMin);
-  chart_axis_set_max(chart->y_axis, yMax);
-  chart_axis_set_major_unit(chart->y_axis, 5);
-  chart_axis_major_gridlines_set_visible(chart->x_axis, LXW_TRUE);
-  chart_axis_major_gridlines_set_visible(chart->y_axis, LXW_TRUE);
-  lxw_chart_series* series = chart_add_series(chart, nullptr, nullptr);
-  const std::string name = Utf8(TrNoop("Analemma am Ort"));
-  chart_series_set_categories(series, name.c_str(), 1, first + 1, lastRow, first + 1);
-  chart_series_set_values(series, name.c_str(), 1, first + 2, lastRow, first + 2);
-  chart_series_set_name(series, Utf8(TrNoop("Sonne um 12 Uhr Zonenzeit")).c_str());
-  chart_series_set_marker_type(series, LXW_CHART_MARKER_NONE);
-  lxw_chart_line line{};
-  line.color = ChartColor(workbook_color::Analemma);
-  line.width = 1.5f;
-  chart_series_set_line(series, &line);
-  lxw_chart_options at{};
-  at.x_offset = 10;
-  at.y_offset = 10;
-  at.x_scale = width / DefaultChartWidth;
-  at.y_scale = height / DefaultChartHeight;
-  Check(worksheet_insert_chart_opt(sheet, 0, 0, chart, &at), TrNoop("Diagramm"));
-  worksheet_set_portrait(sheet);
-  Check(worksheet_print_area(sheet, 0, 0, chartRows, first - 1), TrNoop("Seiteneinrichtung"));
+  WriteDegreeSheet(book, TrNoop("Analemma am Ort"), headers, static_cast<lxw_row_t>(table.placeDays.size()),
+                   writeRow, title, 11,
+                   south ? TrNoop("Winkel vom Meridian in \xB0 (Blick nach S\xFC"
+                                  "den, links Osten)")
+                         : TrNoop("Winkel vom Meridian in \xB0 (Blick nach Norden, links Westen)"),
+                   TrNoop("H\xF6he \xFC"
+                          "ber dem Horizont in \xB0"),
+                   DegreeAxes{xMin, xMax, 5, yMin, yMax, 5, ppd}, TrNoop("Sonne um 12 Uhr Zonenzeit"));
 }
 
 // The sundial's plaque: the correction of every date of the year, days down and months
