@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/AppMain.h"
 #include "app/YearTable.h"
 #include "astro/TrueSun.h"
 #include "state/AppState.h"
+#include "tests/app/table_main_run.h"
 
 namespace {
 
@@ -39,18 +39,6 @@ class PlaceTableTest : public ::testing::Test {
     }
     ADD_FAILURE() << "no row for " << day << "." << month << ".";
     return 0;
-  }
-
-  // The table mode as the program's entry runs it, with its stderr.
-  static int Run(std::vector<std::string> args, std::string& err) {
-    args.insert(args.begin(), "zeitgleichung");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStderr();
-    const int status = TableMain(static_cast<int>(args.size()), argv.data());
-    err = ::testing::internal::GetCapturedStderr();
-    return status;
   }
 };
 
@@ -175,7 +163,7 @@ TEST_F(PlaceTableTest, PlaceAndZoneOnTheCommandLine) {
     std::vector<std::string> args = {"--table", "/dev/null", "--answers", "jjn"};
     args.insert(args.end(), b.extra.begin(), b.extra.end());
     SCOPED_TRACE(b.extra.back());
-    EXPECT_EQ(Run(args, err), 2);
+    EXPECT_EQ(RunTableMain(args, err), 2);
     EXPECT_NE(err.find(b.message), std::string::npos) << err;
   }
   for (const std::vector<std::string>& good :
@@ -185,7 +173,7 @@ TEST_F(PlaceTableTest, PlaceAndZoneOnTheCommandLine) {
         std::vector<std::string>{"--place", "0,0"}}) {
     std::vector<std::string> args = {"--table", "/dev/null", "--answers", "all"};
     args.insert(args.end(), good.begin(), good.end());
-    EXPECT_EQ(Run(args, err), 0) << err;
+    EXPECT_EQ(RunTableMain(args, err), 0) << err;
   }
 }
 

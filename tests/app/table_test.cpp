@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppMain.h"
@@ -27,6 +28,8 @@
 #include "math/Scalar.h"
 #include "platform/text/PlatformError.h"
 #include "tests/app/app_fixture.h"
+#include "tests/app/table_main_run.h"
+#include "tests/support/csv_fields.h"
 #include "tests/support/read_file.h"
 #include "tests/support/real_near.h"
 #ifndef _WIN32
@@ -407,26 +410,6 @@ TEST_F(YearTableTest, AllCasesSideBySideAreTheFourSingleTables) {
   EXPECT_NE(singles[1][100].field[Eot], singles[2][100].field[Eot]);
 }
 
-// A CSV line split at sep outside quotes, each field without its quotes ("" is a quote).
-std::vector<std::string> SplitQuoted(const std::string& line, char sep) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == sep && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
-
 // The lines of a CSV text after its byte order mark, without their CRLF.
 std::vector<std::string> CsvLines(const std::string& text) {
   std::vector<std::string> lines = Split(text.substr(3), '\n');
@@ -451,14 +434,14 @@ TEST_F(YearTableTest, TheEnglishDialectHoldsTheGermanFields) {
     const std::vector<std::string> de = CsvLines(german), en = CsvLines(english);
     ASSERT_EQ(de.size(), en.size());
     for (std::size_t i = 0; i < de.size(); ++i) {
-      std::vector<std::string> want = SplitQuoted(de[i], ';');
+      std::vector<std::string> want = testsupport::CsvFields(de[i], ';');
       if (i > 0)
         for (std::string& f : want) std::replace(f.begin(), f.end(), ',', '.');
-      EXPECT_EQ(SplitQuoted(en[i], ','), want) << "line " << i + 1;
+      EXPECT_EQ(testsupport::CsvFields(en[i], ','), want) << "line " << i + 1;
       // Split at every separator the import dialog takes, the columns stay.
       for (const char other : {',', ';', '\t'}) {
-        EXPECT_EQ(SplitQuoted(en[i], other).size(), other == ',' ? want.size() : 1u) << en[i];
-        EXPECT_EQ(SplitQuoted(de[i], other).size(), other == ';' ? want.size() : 1u) << de[i];
+        EXPECT_EQ(testsupport::CsvFields(en[i], other).size(), other == ',' ? want.size() : 1u) << en[i];
+        EXPECT_EQ(testsupport::CsvFields(de[i], other).size(), other == ';' ? want.size() : 1u) << de[i];
       }
     }
     EXPECT_NE(en[1].find(",-2.8000000000001"), std::string::npos) << en[1];
@@ -649,16 +632,7 @@ class TableFileTest : public YearTableTest {
   }
 
   // The table mode as the program's entry runs it, with its stderr.
-  int Run(std::vector<std::string> args, std::string& err) {
-    args.insert(args.begin(), "zeitgleichung");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ::testing::internal::CaptureStderr();
-    const int status = TableMain(static_cast<int>(args.size()), argv.data());
-    err = ::testing::internal::GetCapturedStderr();
-    return status;
-  }
+  int Run(std::vector<std::string> args, std::string& err) { return RunTableMain(std::move(args), err); }
 
   fs::path dir_;
 };

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/program_copy.h"
 #include "tests/support/read_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -340,12 +341,11 @@ namespace {
 TEST_F(HostileTest, TheWorkbooksFolderIsPrivateFromItsStart) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as two other users";
   const fs::path bin = dir_ / "bin", shared = dir_ / "shared", home = dir_ / "home";
-  for (const fs::path& f : {bin, shared, home}) fs::create_directory(f);
-  fs::copy_file(ZG_PROGRAM, bin / "zeitgleichung");
-  fs::copy_file(ZG_SHIM, bin / "shim.so");
+  for (const fs::path& f : {shared, home}) fs::create_directory(f);
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
-  ASSERT_EQ(chmod((bin / "zeitgleichung").c_str(), 0755), 0);
+  ASSERT_TRUE(EveryoneMayEnter(dir_)) << dir_ << " cannot be entered by another user (TMPDIR?)";
+  CopyProgramForAnyUser(ZG_PROGRAM, bin);
+  fs::copy_file(ZG_SHIM, bin / "shim.so");
   ASSERT_EQ(chmod((bin / "shim.so").c_str(), 0755), 0);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   WriteFile(home / "notes.txt", "NOTES\n");
@@ -609,12 +609,10 @@ TEST_F(HostileTest, TheWorkbooksTemporaryFolderEmptyOrFull) {
 TEST_F(HostileTest, AnotherUsersFileInAStickyFolderIsRefusedWithItsReason) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   const fs::path bin = dir_ / "bin", shared = dir_ / "shared";
-  fs::create_directory(bin);
   fs::create_directory(shared);
-  fs::copy_file(ZG_PROGRAM, bin / "zeitgleichung");
   ASSERT_EQ(chmod(dir_.c_str(), 0755), 0);
-  ASSERT_EQ(chmod(bin.c_str(), 0755), 0);
-  ASSERT_EQ(chmod((bin / "zeitgleichung").c_str(), 0755), 0);
+  ASSERT_TRUE(EveryoneMayEnter(dir_)) << dir_ << " cannot be entered by another user (TMPDIR?)";
+  CopyProgramForAnyUser(ZG_PROGRAM, bin);
   ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
   WriteFile(shared / "jahr.csv", "root's");
   ASSERT_EQ(chmod((shared / "jahr.csv").c_str(), 0666), 0);

@@ -10,27 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/support/csv_fields.h"
 
-// The fields of a CSV line split at sep outside quotes, without their quotes.
-std::vector<std::string> Fields(const std::string& line, char sep) {
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-      fields.back() += '"';
-      ++i;
-    } else if (c == '"') {
-      quoted = !quoted;
-    } else if (c == sep && !quoted) {
-      fields.emplace_back();
-    } else {
-      fields.back() += c;
-    }
-  }
-  return fields;
-}
+namespace {
 
 // The table's rows. Its dialect is the first separator of its header: a semicolon (German:
 // decimal commas) or a comma (English: decimal points); decimal is set to its decimal mark.
@@ -50,7 +32,7 @@ std::vector<std::vector<std::string>> ReadTable(const char* fileName, bool& ok, 
         decimal = '.';
       }
     }
-    rows.push_back(Fields(line, sep));
+    rows.push_back(testsupport::CsvFields(line, sep));
   }
   return rows;
 }
