@@ -1,5 +1,5 @@
 # The web build, compiled to WebAssembly with emscripten: FreeType, ERFA, libpng, zlib and
-# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/windows/third_party.sh web builds
+# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/third_party.sh web builds
 # them from Debian's source packages; no fontconfig (the fonts lie beside the program in
 # its file system) and no SDL (the page is the screen).
 set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/web/third_party" CACHE PATH
@@ -92,18 +92,18 @@ function(zg_web_programs)
   target_link_options(zeitgleichung PRIVATE ${page_options})
   set_target_properties(zeitgleichung PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/site")
   add_executable(zeitgleichung-node main_web.cpp)
-  target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_web)
+  target_link_libraries(zeitgleichung-node PRIVATE zg_app zg_platform_browser)
   zg_warnings(zeitgleichung-node)
-  # The node program reads its own WebAssembly code (node-pre.js) and takes the language
+  # The node program reads its own WebAssembly code (node_loader.js) and takes the language
   # from the process's LANG, LANGUAGE, LC_ALL and LC_MESSAGES (node_environment.js).
   target_link_options(zeitgleichung-node PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node
-    "--pre-js=${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js"
+    "--pre-js=${PROJECT_SOURCE_DIR}/app/web/node_loader.js"
     "--pre-js=${PROJECT_SOURCE_DIR}/app/web/node_environment.js")
   set_property(TARGET zeitgleichung-node APPEND PROPERTY LINK_DEPENDS
-    "${PROJECT_SOURCE_DIR}/platform/screens/web/node-pre.js" "${PROJECT_SOURCE_DIR}/app/web/node_environment.js")
+    "${PROJECT_SOURCE_DIR}/app/web/node_loader.js" "${PROJECT_SOURCE_DIR}/app/web/node_environment.js")
   set_target_properties(zeitgleichung-node PROPERTIES OUTPUT_NAME zeitgleichung
     RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/node")
-  # The fonts cut down to Windows-1252 and renamed (platform/screens/web/fonts.py), for
+  # The fonts cut down to Windows-1252 and renamed (platform/raster/web/fonts.py), for
   # both programs.
   set(ZG_WEB_FONTS)
   foreach(font IN LISTS ZG_FONT_FILES)
@@ -112,10 +112,10 @@ function(zg_web_programs)
     set(out "${CMAKE_BINARY_DIR}/fonts/${web_font}")
     add_custom_command(OUTPUT "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts" "${CMAKE_BINARY_DIR}/node"
-      COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py" "${ZG_FONT_DIR}/${font}" "${out}"
+      COMMAND /usr/bin/python3 "${PROJECT_SOURCE_DIR}/platform/raster/web/fonts.py" "${ZG_FONT_DIR}/${font}" "${out}"
               "${family}"
       COMMAND ${CMAKE_COMMAND} -E copy "${out}" "${CMAKE_BINARY_DIR}/node/${web_font}"
-      DEPENDS "${ZG_FONT_DIR}/${font}" "${PROJECT_SOURCE_DIR}/platform/screens/web/fonts.py"
+      DEPENDS "${ZG_FONT_DIR}/${font}" "${PROJECT_SOURCE_DIR}/platform/raster/web/fonts.py"
       COMMENT "The web program's ${web_font}")
     list(APPEND ZG_WEB_FONTS "${out}")
   endforeach()
@@ -170,6 +170,6 @@ function(zg_web_files)
   # Linked again when one of them changes.
   set_property(TARGET zeitgleichung APPEND PROPERTY LINK_DEPENDS ${sources})
   add_dependencies(zeitgleichung translations)
-  configure_file("${PROJECT_SOURCE_DIR}/platform/screens/web/page/index.html" "${CMAKE_BINARY_DIR}/site/index.html"
+  configure_file("${PROJECT_SOURCE_DIR}/platform/screens/browser/page/index.html" "${CMAKE_BINARY_DIR}/site/index.html"
                  @ONLY)
 endfunction()

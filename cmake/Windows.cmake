@@ -1,5 +1,5 @@
 # The Windows build, cross-compiled with mingw-w64: SDL2, FreeType, ERFA, libpng, zlib and
-# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/windows/third_party.sh builds them
+# libxlsxwriter come from ZG_THIRD_PARTY, where scripts/third_party.sh windows builds them
 # from Debian's source packages; no fontconfig (the fonts lie beside the executable).
 set(ZG_THIRD_PARTY "${PROJECT_SOURCE_DIR}/build/windows/third_party" CACHE PATH
     "Prefix of the Windows builds of SDL2, FreeType and ERFA")

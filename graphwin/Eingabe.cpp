@@ -6,7 +6,6 @@
 
 #include "graphwin/FensterGraf.h"
 #include "platform/os/Process.h"
-#include "platform/screens/headless/Headless.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Translate.h"
 #include "platform/ui/EventLoop.h"
@@ -133,8 +132,10 @@ void TEingabeDialog::Naechster() {
 void TEingabeDialog::EscBtnClick() { platform::ExitProgram(); }
 
 void TEingabeDialog::QuitWhileModalEvent() {
-  const platform::HeadlessScreen* headless = platform::CurrentHeadless();
-  if (!headless || !headless->ScriptDone()) return;
+  // A closed window or a termination signal is the user's decision; only input that ran
+  // out (a script's end) leaves the question unanswered against the run's plan.
+  const platform::Screen* screen = platform::CurrentScreen();
+  if (!screen || !screen->InputRanOut()) return;
   std::fprintf(
       stderr,
       platform::TrTerminal("%s: the script ended while the question \"%s\" was open; no answer was given\n"),

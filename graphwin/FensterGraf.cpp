@@ -31,6 +31,10 @@ using platform::ShiftState;
 // window to this height and take its mouse releases.
 constexpr int ImageAreasHeight = 2 * 2280;
 
+// The headless screen this library installed last (batch run, InitHeadless); the
+// screen installed may since be another one.
+platform::HeadlessScreen* scriptScreen = nullptr;
+
 int ScreenSide(bool width) {
   platform::Screen* screen = platform::CurrentScreen();
   if (!screen) throw std::logic_error("the main window needs a screen: InitPlatform or InitHeadless first");
@@ -422,6 +426,7 @@ bool InitPlatform(int argc, char** argv) {
   auto headless = std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false);
   // The keys typed last are read before the run ends.
   headless->SetKeysWaiting([] { return KeyBuffer.size(); });
+  scriptScreen = headless.get();
   platform::InitScreen(std::move(headless));
   return true;
 }
@@ -437,10 +442,10 @@ void CreateGrundfenster() {
 void RunMessageLoop() {
   if (!Grundfenster) throw std::logic_error("RunMessageLoop: CreateGrundfenster first");
   platform::RunLoop();
-  const platform::HeadlessScreen* headless = platform::CurrentHeadless();
-  if (headless && headless->UnreadKeysAtEnd() > 0) {
+  const platform::Screen* screen = platform::CurrentScreen();
+  if (screen && screen->KeysLeftUnread() > 0) {
     std::fprintf(stderr, platform::TrTerminal("%s: the script ended with %d typed keys that were never read\n"),
-                 platform::Windows1252ToUtf8(ProgramName).c_str(), static_cast<int>(headless->UnreadKeysAtEnd()));
+                 platform::Windows1252ToUtf8(ProgramName).c_str(), static_cast<int>(screen->KeysLeftUnread()));
     std::fflush(stderr);
     platform::MarkRunFailed();
   }
@@ -452,12 +457,14 @@ void InitHeadless(int w, int h, const std::string& script) {
   Grundfenster = nullptr;
   GraphCanvas = nullptr;
   LibraryStart(ExePathOr(nullptr));
-  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(w, h, std::move(actions)));
+  auto headless = std::make_unique<platform::HeadlessScreen>(w, h, std::move(actions));
+  scriptScreen = headless.get();
+  platform::InitScreen(std::move(headless));
   platform::SetExitHandler(platform::ThrowProgramExit);
 }
 
 void AppendScript(const std::string& script) {
-  platform::HeadlessScreen* headless = platform::CurrentHeadless();
-  if (!headless) throw std::logic_error("AppendScript: no headless screen");
-  headless->Append(platform::ParseScript(script));
+  if (!scriptScreen || platform::CurrentScreen() != scriptScreen)
+    throw std::logic_error("AppendScript: no headless screen of InitHeadless");
+  scriptScreen->Append(platform::ParseScript(script));
 }

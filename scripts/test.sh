@@ -4,7 +4,7 @@
 # (scripts/check_includes.py), the strict warnings as errors with GCC and clang (a build
 # of the program, tests and benchmarks, nothing run), the optimised build, the Debian package and its
 # check (its files, lintian) and a second build of it from the source archive in another
-# folder (the same bytes), the Windows build under Wine against the optimised build (scripts/windows/test.sh),
+# folder (the same bytes), the Windows build under Wine against the optimised build (tests/windows/run_windows_tests.sh),
 # the web build in Chromium against it (tests/web/run_page_test.sh),
 # a short pass of each fuzz target (30 s each, ZG_FUZZ_SECONDS to change it; a
 # finding fails the run), then the sanitizer build (AddressSanitizer and UBSan: any
@@ -53,7 +53,7 @@ version="$(sed -n 's/^project(zeitgleichung VERSION \([0-9.]*\) .*/\1/p' "$root/
 echo "== package reproducibility"
 ZG_JOBS="$jobs" "$root/tests/install/check_reproducible.sh" "$root/build/package/zeitgleichung_${version}_amd64.deb"
 echo "== windows"
-ZG_JOBS="$jobs" "$root/scripts/windows/test.sh"
+ZG_JOBS="$jobs" "$root/tests/windows/run_windows_tests.sh"
 echo "== web"
 ZG_JOBS="$jobs" "$root/tests/web/run_page_test.sh"
 echo "== fuzz"

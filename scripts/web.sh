@@ -6,7 +6,7 @@
 #                                 by double click (file://), without a server or network
 # Compiled to WebAssembly with Debian's emscripten; FreeType, ERFA, libpng, zlib and
 # libxlsxwriter built for it from Debian's own source packages
-# (scripts/windows/third_party.sh web, kept under build/web, so a second run is quick).
+# (scripts/third_party.sh web, kept under build/web, so a second run is quick).
 # Nothing of the page is loaded from another site.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,7 +19,7 @@ jobs="${ZG_JOBS:-4}"
 # modules, which a node from elsewhere does not search by itself.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-ZG_JOBS="$jobs" "$root/scripts/windows/third_party.sh" web
+ZG_JOBS="$jobs" "$root/scripts/third_party.sh" web
 
 echo "web: building the program"
 mkdir -p "$out"
@@ -28,7 +28,7 @@ cmake --preset web -DZG_BUILD_TESTS="${ZG_WEB_TESTS:-OFF}" >"$out/configure.log"
 cmake --build --preset web -j "$jobs"
 
 program="$out/program"
-page="$root/platform/screens/web/page"
+page="$root/platform/screens/browser/page"
 site="$out/site"
 rm -rf "$site"
 mkdir -p "$site"

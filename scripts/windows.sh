@@ -5,7 +5,7 @@
 # (LIESMICH.txt, Anleitung.html; README.txt, Guide.html).
 #
 # Cross-compiled with Debian's mingw-w64 (posix threads), with SDL2, FreeType, ERFA,
-# libpng and zlib built for Windows from Debian's own source packages (scripts/windows/third_party.sh,
+# libpng and zlib built for Windows from Debian's own source packages (scripts/third_party.sh windows,
 # kept under build/windows, so a second run is quick). The runtimes are linked into the
 # program: the zip holds no DLL.
 set -euo pipefail
@@ -17,7 +17,7 @@ jobs="${ZG_JOBS:-4}"
 # The cross compiler, Wine, zip and the source packages' tools (setup.sh lists them).
 "$root/scripts/setup.sh" windows
 
-ZG_JOBS="$jobs" "$root/scripts/windows/third_party.sh"
+ZG_JOBS="$jobs" "$root/scripts/third_party.sh" windows
 
 echo "windows: building the program"
 cmake --preset windows -DZG_BUILD_TESTS="${ZG_WINDOWS_TESTS:-OFF}" >"$out/configure.log" 2>&1 ||

@@ -420,4 +420,16 @@ void ExitProgram() {
 
 bool ExitRequested() { return exitRequested; }
 
+void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& overlays) {
+  frame.CopyRect(r.left, r.top, main, r);
+  for (const Window* w : overlays) {
+    const Rect b = w->Bounds();
+    const Rect part{std::max(b.left, r.left), std::max(b.top, r.top), std::min(b.right, r.right),
+                    std::min(b.bottom, r.bottom)};
+    if (part.Empty()) continue;
+    frame.CopyRect(part.left, part.top, w->GetCanvas(),
+                   Rect{part.left - b.left, part.top - b.top, part.right - b.left, part.bottom - b.top});
+  }
+}
+
 }  // namespace platform

@@ -116,6 +116,12 @@ class Window {
   ModalResult modalResult_ = ModalResult::None;
 };
 
+// Composes the rectangle r of the screen onto frame, a canvas of the screen's size: the
+// main canvas there, then the part inside r of each overlay window (bottom first, each
+// at its own position, from its own canvas). For the backends that keep the picture
+// they show in a Canvas of their own.
+void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& overlays);
+
 // Installs the screen backend and starts afresh: no windows, no modal loop, the clock's
 // present time as the start of the timer. nullptr shuts the backend down.
 void InitScreen(std::unique_ptr<Screen> screen);

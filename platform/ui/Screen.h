@@ -6,6 +6,7 @@
 // the keyboard's key identifiers and modifier sets, shared by every backend.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -145,6 +146,18 @@ class Screen {
 
   // Whether the program's window has the keyboard focus.
   virtual bool HasFocus() const = 0;
+
+  // What a backend may offer beyond a window; the defaults are a real window's answers.
+
+  // Whether the input has come to its end by itself, as a script does after its last
+  // action: the Quit that follows says that the input ran out, not that someone closed
+  // the window (the program then reports a question left unanswered as a failure). A
+  // window's input never runs out.
+  virtual bool InputRanOut() const { return false; }
+
+  // How many typed keys the program had not read when the input ran out and the backend
+  // reported Quit; 0 before that, and always for a window.
+  virtual std::size_t KeysLeftUnread() const { return 0; }
 };
 
 // The range of zoom factors of a real window.

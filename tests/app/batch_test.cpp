@@ -1,7 +1,7 @@
 // The batch mode as the built program runs it: scripts that begin with their answers,
 // a script that ends during a question, PNG pictures and the batch mode's messages.
 // The program is run through a POSIX shell, so these tests are for the Linux build; the
-// Windows build's batch mode is run by scripts/windows/test.sh.
+// Windows build's batch mode is run by tests/windows/run_windows_tests.sh.
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>

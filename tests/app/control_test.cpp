@@ -215,7 +215,7 @@ TEST_F(AppRun, SavingInTheWindowNeverReplacesAPicture) {
   EXPECT_EQ(ReadWholeFile(ProgramName + "06.png").substr(1, 3), "PNG");
 }
 
-// The built program run through a POSIX shell (the Windows build: scripts/windows/test.sh).
+// The built program run through a POSIX shell (the Windows build: tests/windows/run_windows_tests.sh).
 #ifndef _WIN32
 // A batch run replaces no picture saved before (in class, by the window's s): its
 // pictures take the next free numbers, and each one's name goes to standard output.

@@ -1,7 +1,7 @@
 // Data files found wherever the program starts, the pictures folder of a start from the
 // menu, and the command line as the built program answers it.
 // The program is run through a POSIX shell, so these tests are for the Linux build; the
-// Windows build's program is run by scripts/windows/test.sh.
+// Windows build's program is run by tests/windows/run_windows_tests.sh.
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>

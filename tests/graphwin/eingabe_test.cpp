@@ -2,6 +2,8 @@
 // edit keys, cancel, clicks, hints and the ticks that go on while it is open.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -280,6 +282,44 @@ TEST_F(EingabeTest, CancelEndsTheProgram) {
     EXPECT_TRUE(platform::ExitRequested());
     EXPECT_FALSE(EingabeDialog->Visible());
     EXPECT_FALSE(EingabeDialog->Modal());
+  }
+}
+
+// Any backend may end its input by itself (a script's end); the dialog asks the screen,
+// not its type. Input that ran out leaves the question unanswered: a failed run. A Quit
+// of a closed window ends the program normally.
+TEST_F(EingabeTest, AQuitOfInputThatRanOutIsAFailedRunWhateverTheBackend) {
+  class EndingScreen : public platform::Screen {
+   public:
+    explicit EndingScreen(bool ranOut) : ranOut_(ranOut) {}
+    int Width() const override { return 1024; }
+    int Height() const override { return 768; }
+    platform::Micros Now() override { return 0; }
+    bool WaitEvent(platform::Event& e, platform::Micros) override {
+      e = platform::Event{};
+      e.type = platform::Event::Type::Quit;
+      return true;
+    }
+    void Present(const platform::Canvas&, std::span<const platform::Rect>,
+                 const std::vector<const platform::Window*>&) override {}
+    void SetCaption(const std::string&) override {}
+    bool HasFocus() const override { return true; }
+    bool InputRanOut() const override { return ranOut_; }
+
+   private:
+    bool ranOut_;
+  };
+  for (const bool ranOut : {true, false}) {
+    SCOPED_TRACE(ranOut ? "input ran out" : "window closed");
+    Start("");
+    platform::InitScreen(std::make_unique<EndingScreen>(ranOut));
+    std::string s = "j";
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(AskString("Frage eins", s), platform::ProgramExit);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("\"Frage eins\" was open") != std::string::npos, ranOut) << err;
+    EXPECT_EQ(platform::ExitStatus(), ranOut ? 1 : 0);
+    TearDown();
   }
 }
 

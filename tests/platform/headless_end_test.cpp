@@ -37,7 +37,7 @@ TEST(HeadlessEndTest, KeysLeftAtTheScriptsEndAreReadFirst) {
     std::size_t keys;
     bool read;
     std::int64_t ticks;  // the ticks the end takes
-    std::size_t unread;  // what UnreadKeysAtEnd says
+    std::size_t unread;  // what KeysLeftUnread says
   };
   const Case cases[] = {
       {0, true, 0, 0},
@@ -53,7 +53,7 @@ TEST(HeadlessEndTest, KeysLeftAtTheScriptsEndAreReadFirst) {
     std::size_t keys = c.keys;
     screen.SetKeysWaiting([&keys] { return keys; });
     EXPECT_EQ(RunToQuit(screen, keys, c.read), c.ticks);
-    EXPECT_EQ(screen.UnreadKeysAtEnd(), c.unread);
+    EXPECT_EQ(screen.KeysLeftUnread(), c.unread);
   }
 }
 
@@ -74,7 +74,7 @@ TEST(HeadlessEndTest, ASlowReaderIsWaitedForWhileItReads) {
     ASSERT_LT(tick, 100000);
   }
   EXPECT_EQ(keys, 0u);
-  EXPECT_EQ(screen.UnreadKeysAtEnd(), 0u);
+  EXPECT_EQ(screen.KeysLeftUnread(), 0u);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 program="$1"
 titlefile="$2"
 cmdfile="$3"
-wine="$here/../../scripts/windows/wine.sh"
+wine="$here/wine.sh"
 begin_window_script
 prog_pid=""
 stop_script_processes() {

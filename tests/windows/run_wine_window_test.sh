@@ -12,7 +12,7 @@ program="$1"
 checker="$2"
 titlefile="$3"
 shots="${4:-}"
-wine="$here/../../scripts/windows/wine.sh"
+wine="$here/wine.sh"
 begin_window_script
 prog_pid=""
 stop_script_processes() {

@@ -1,6 +1,6 @@
 // Finding font files in the browser: the web program's fonts lie beside the program in
 // its own file system, the Liberation fonts cut down to the characters the program draws
-// and renamed Zg Mono and Zg Sans (platform/screens/web/fonts.py).
+// and renamed Zg Mono and Zg Sans (platform/raster/web/fonts.py).
 #include "platform/files/Files.h"
 #include "platform/raster/FontFind.h"
 

@@ -88,18 +88,17 @@ void HeadlessScreen::Present(const Canvas& main, std::span<const Rect> dirty,
                              const std::vector<const Window*>& overlays) {
   for (const Rect& d : dirty) {
     presentedPixels_ += static_cast<long long>(d.right - d.left) * (d.bottom - d.top);
-    if (!keepFrame_) continue;
-    frame_.CopyRect(d.left, d.top, main, d);
-    for (const Window* w : overlays) {
-      const Rect b = w->Bounds();
-      const Rect r{std::max(b.left, d.left), std::max(b.top, d.top), std::min(b.right, d.right),
-                   std::min(b.bottom, d.bottom)};
-      if (r.Empty()) continue;
-      frame_.CopyRect(r.left, r.top, w->GetCanvas(),
-                      Rect{r.left - b.left, r.top - b.top, r.right - b.left, r.bottom - b.top});
-    }
+    if (keepFrame_) ComposeOnto(frame_, main, d, overlays);
   }
   frame_.ClearDirty();
+}
+
+void HeadlessScreen::Post(const Event& event) {
+  if (event.type == Event::Type::FocusGained || event.type == Event::Type::FocusLost) {
+    SetFocus(event.type == Event::Type::FocusGained);
+    return;
+  }
+  pending_.push_back(event);
 }
 
 void HeadlessScreen::SetFocus(bool focused) {

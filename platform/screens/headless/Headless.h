@@ -7,7 +7,7 @@
 // when the script ends (the program reads one key a tick) are read first: the clock
 // goes on while their number goes down, and the screen reports Quit once none is left,
 // or once MaxTicksWithoutReading ticks have passed without a key being read (then
-// UnreadKeysAtEnd says how many were never read).
+// KeysLeftUnread says how many were never read).
 #pragma once
 
 #include <cstdint>
@@ -32,7 +32,7 @@ class HeadlessScreen : public Screen {
   // Appends actions after those not yet played.
   void Append(const std::vector<ScriptAction>& actions);
 
-  // Whether every action has been played.
+  // Whether every action has been played (InputRanOut).
   bool ScriptDone() const;
 
   // How many typed keys wait to be read by the program (the graphics library's key
@@ -41,9 +41,6 @@ class HeadlessScreen : public Screen {
 
   // The ticks the script's end waits for the program to read one more key.
   static constexpr int MaxTicksWithoutReading = 64;
-
-  // How many keys were still waiting when the screen reported Quit.
-  std::size_t UnreadKeysAtEnd() const { return unreadAtEnd_; }
 
   // The presented picture: the main canvas with the dialogs over it.
   const Canvas& Frame() const { return frame_; }
@@ -58,6 +55,10 @@ class HeadlessScreen : public Screen {
   // How many timer periods the clock has moved on.
   std::int64_t TicksPassed() const { return ticks_; }
 
+  // Queues an event from outside the script, as if the screen had received it: it comes
+  // before the script's next action. A focus event takes or gives the focus (SetFocus).
+  void Post(const Event& event);
+
   // Takes the keyboard focus away (false) or gives it back (true), at once for HasFocus,
   // and as a FocusLost or FocusGained event before the next script action, as a real
   // window would receive it.
@@ -71,6 +72,9 @@ class HeadlessScreen : public Screen {
                const std::vector<const Window*>& overlays) override;
   void SetCaption(const std::string& caption) override;
   bool HasFocus() const override { return focused_; }
+  bool InputRanOut() const override { return ScriptDone(); }
+  // How many keys were still waiting when the screen reported Quit.
+  std::size_t KeysLeftUnread() const override { return unreadAtEnd_; }
 
  private:
   int width_, height_;
@@ -95,7 +99,8 @@ class HeadlessScreen : public Screen {
 // Process.h). A signal ignored at start stays ignored.
 void QuitOnTerminationSignals();
 
-// The installed backend when it is a headless screen, else nullptr.
+// The installed backend when it is a headless screen, else nullptr: for tests, which
+// know they installed one. The program asks the Screen interface what its backend offers.
 HeadlessScreen* CurrentHeadless();
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The page's own texts in the program's catalogue: their msgids here, as index.html
 // writes them, and their translations for the page's script.
-#include "platform/screens/web/PageTexts.h"
+#include "platform/screens/browser/PageTexts.h"
 
 #include <emscripten.h>
 

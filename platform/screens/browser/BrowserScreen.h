@@ -6,6 +6,6 @@
 namespace platform {
 
 // Registers the page's screen as the backend of a real window (see RegisterWindowScreen).
-void RegisterWebScreen();
+void RegisterBrowserScreen();
 
 }  // namespace platform

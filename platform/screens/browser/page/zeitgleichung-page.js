@@ -219,7 +219,7 @@
     "Eine neue Fassung ist geladen; sie gilt nach dem n\u00e4chsten Neuladen.",
   ];
 
-  // The page's own texts in the program's language (platform/screens/web/PageTexts.cpp).
+  // The page's own texts in the program's language (platform/screens/browser/PageTexts.cpp).
   // The program calls this as it opens its screen, its language started; asked while the
   // program sleeps, ccall would give a promise instead of the text.
   function showTexts() {

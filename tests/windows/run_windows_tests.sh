@@ -17,7 +17,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 cd "$root"
 out="$root/build/windows"
 linux="$root/build/release"
-wine="$root/scripts/windows/wine.sh"
+wine="$root/tests/windows/wine.sh"
 for f in "$linux/zeitgleichung" "$linux/tests/table_compare" "$linux/tests/e2e_check"; do
   [ -x "$f" ] || { echo "windows tests: $f is missing; build the release preset first" >&2; exit 1; }
 done

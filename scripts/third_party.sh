@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the third-party libraries of a cross build from Debian's own source packages,
 # of the same versions as the Linux build uses:
-#   third_party.sh [windows]   SDL2, FreeType, ERFA, zlib, libpng, libxlsxwriter and
+#   third_party.sh windows     SDL2, FreeType, ERFA, zlib, libpng, libxlsxwriter and
 #                              GNU libintl for 64-bit Windows, with the mingw-w64
 #                              toolchain, into build/windows/third_party
 #   third_party.sh web         FreeType, ERFA, zlib, libpng and libxlsxwriter for
@@ -13,8 +13,8 @@
 # changed. Each library is installed into the target's third_party folder and remembered
 # by a stamp with its version, so a second run only checks the stamps.
 set -euo pipefail
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-target="${1:-windows}"
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+target="${1:-}"
 case "$target" in
   windows)
     toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -29,7 +29,7 @@ case "$target" in
     ar=emar
     libraries=(zlib freetype erfa libpng xlsxwriter)
     ;;
-  *) echo "usage: third_party.sh [windows|web]" >&2; exit 2 ;;
+  *) echo "usage: third_party.sh windows|web" >&2; exit 2 ;;
 esac
 out="$root/build/$target"
 prefix="$out/third_party"

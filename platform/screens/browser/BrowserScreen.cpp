@@ -3,7 +3,7 @@
 // events, and the wait for the next event given back to the browser (a promise that the
 // page's next event or the deadline resolves, through Asyncify), so that the page stays
 // alive while the program waits, and nothing wakes it without a deadline.
-#include "platform/screens/web/WebScreen.h"
+#include "platform/screens/browser/BrowserScreen.h"
 
 #include <emscripten.h>
 
@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/raster/Canvas.h"
-#include "platform/screens/web/PageTexts.h"
+#include "platform/screens/browser/PageTexts.h"
 #include "platform/text/Cp1252.h"
 #include "platform/ui/EventLoop.h"
 #include "platform/ui/Screen.h"
@@ -52,9 +52,9 @@ std::deque<platform::Event>& Queue() {
 
 bool focused = true;
 
-class WebScreen : public platform::Screen {
+class BrowserScreen : public platform::Screen {
  public:
-  WebScreen(int width, int height)
+  BrowserScreen(int width, int height)
       : width_(width),
         height_(height),
         frame_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
@@ -123,7 +123,7 @@ class WebScreen : public platform::Screen {
   for (;;) PageWait(-1.0);
 }
 
-std::unique_ptr<platform::Screen> CreateWebScreen(double, std::string&) {
+std::unique_ptr<platform::Screen> CreateBrowserScreen(double, std::string&) {
   platform::SetExitHandler(EndOnPage);
   // The program has started its language by now: the page shows its own texts in it,
   // and they take their room below the screen before the screen's size is measured.
@@ -139,7 +139,7 @@ std::unique_ptr<platform::Screen> CreateWebScreen(double, std::string&) {
   width = std::max(platform::LayoutWidth, width);
   height = std::max(platform::LayoutHeight, height);
   try {
-    return std::make_unique<WebScreen>(width, height);
+    return std::make_unique<BrowserScreen>(width, height);
   } catch (const std::bad_alloc&) {
     PageNoMemory(width, height);
     EndOnPage();
@@ -213,6 +213,6 @@ EMSCRIPTEN_KEEPALIVE void zg_page_expose() {
 
 namespace platform {
 
-void RegisterWebScreen() { RegisterWindowScreen(CreateWebScreen); }
+void RegisterBrowserScreen() { RegisterWindowScreen(CreateBrowserScreen); }
 
 }  // namespace platform
