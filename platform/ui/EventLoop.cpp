@@ -420,9 +420,9 @@ void ExitProgram() {
 
 bool ExitRequested() { return exitRequested; }
 
-void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& overlays) {
+void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& windows) {
   frame.CopyRect(r.left, r.top, main, r);
-  for (const Window* w : overlays) {
+  for (const Window* w : windows) {
     const Rect b = w->Bounds();
     const Rect part{std::max(b.left, r.left), std::max(b.top, r.top), std::min(b.right, r.right),
                     std::min(b.bottom, r.bottom)};

@@ -117,10 +117,10 @@ class Window {
 };
 
 // Composes the rectangle r of the screen onto frame, a canvas of the screen's size: the
-// main canvas there, then the part inside r of each overlay window (bottom first, each
-// at its own position, from its own canvas). For the backends that keep the picture
-// they show in a Canvas of their own.
-void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& overlays);
+// main canvas there, then the part inside r of each of the overlay windows (bottom
+// first, each at its own position, from its own canvas). For the backends that keep the
+// picture they show in a Canvas of their own.
+void ComposeOnto(Canvas& frame, const Canvas& main, const Rect& r, const std::vector<const Window*>& windows);
 
 // Installs the screen backend and starts afresh: no windows, no modal loop, the clock's
 // present time as the start of the timer. nullptr shuts the backend down.

@@ -22,7 +22,7 @@
 #ifndef __EMSCRIPTEN__
 #include "platform/screens/template/TemplateScreen.h"
 #endif
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <csignal>
 
 #include "platform/os/Process.h"
@@ -334,7 +334,7 @@ TEST_P(EventsFromElsewhereTest, RestingTicksSleepUntilAnEventArrives) {
   EXPECT_LE(screen->waits - waitsBefore, 1 + 2 + 2 + 2);
 }
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A termination signal ends a resting wait as a closed window ends the program: the loop
 // returns, though nothing was posted and the ticks rest.
 TEST_P(EventsFromElsewhereTest, ATerminationSignalEndsARestingWait) {

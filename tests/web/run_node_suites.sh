@@ -11,6 +11,7 @@
 #     of the file writer: the web program's data lies beside it in its own file system,
 #     its pictures are downloads, and that file system has no links or owners;
 #   - tests that capture stderr (gtest's capture does not reach node's own stderr);
+#   - the zone's standard time from TZ: the web program's zone is the browser's;
 #   - tests that compare with glibc's x87 sinl beyond 2^63 or step to the next binary128
 #     value with nextafter (a value the 80-bit type has not), and the 36 digits of a
 #     binary128 in a failure message;
@@ -35,7 +36,7 @@ skipped=(
   # /proc, named pipes, devices, size limits
   'ScriptTest.LoadScriptReadsOnlyRegularFilesUpToTheCap' 'ExecutablePathTest.IsTheRunningTestProgram'
   'TableFileTest.DiskFullHalfWayKeepsTheOldFile' 'TableFileTest.DescriptorNamesAreWrittenThroughTheirDescriptor'
-  'TableFileTest.ANonBlockingPipeIsWaitedFor'
+  'TableFileTest.ANonBlockingPipeIsWaitedFor' 'FilesTest.ResolveForWritingNamesTheKind'
   # the installed tree, the menu's pictures folder, links and permissions
   'InstalledData.FolderBesideTheProgramsFolder' 'FilesTest.TitlePageFromTheCurrentFolderThenFromTheInstalledTree'
   'FilesTest.PicturesOfAStartFromTheMenuGoToThePicturesFolder' 'TableFileTest.ALinkStaysALink'
@@ -44,6 +45,9 @@ skipped=(
   'EventLoopTest.ErrorInATickIsShownAndTicksGoOn' 'EventLoopTest.WithoutAnErrorDisplayAnErrorGoesToStderrOnly'
   'EventLoopTest.OutOfMemoryInATickGivesTheGermanReason' 'EventLoopTest.AWindowAlreadyModalCannotBeShownModallyAgain'
   'FensterGrafTest.ErrorInTimerProcIsShownAndTheNextTickRunsNormally'
+  'EingabeTest.AQuitOfInputThatRanOutIsAFailedRunWhateverTheBackend' 'PlaceTableTest.PlaceAndZoneOnTheCommandLine'
+  # the time zone: the browser's (emscripten's localtime follows JavaScript's Date), not TZ
+  'ZoneTest.TheStandardOffsetLeavesSummerTimeOut'
   # glibc's sinl, nextafter's binary128 neighbour, binary128 digits
   'SinCosClamped.ZeroFromTwoToThe63On' 'ArcCos.OutsideTheDomainThrows' 'RealNear.FailureShowsTheExpressionsAndTheFullValues'
   # a loop computed at compile time
