@@ -31,10 +31,6 @@ using platform::ShiftState;
 // window to this height and take its mouse releases.
 constexpr int ImageAreasHeight = 2 * 2280;
 
-// The headless screen this library installed last (batch run, InitHeadless); the
-// screen installed may since be another one.
-platform::HeadlessScreen* scriptScreen = nullptr;
-
 int ScreenSide(bool width) {
   platform::Screen* screen = platform::CurrentScreen();
   if (!screen) throw std::logic_error("the main window needs a screen: InitPlatform or InitHeadless first");
@@ -426,7 +422,6 @@ bool InitPlatform(int argc, char** argv) {
   auto headless = std::make_unique<platform::HeadlessScreen>(width, height, std::move(actions), false);
   // The keys typed last are read before the run ends.
   headless->SetKeysWaiting([] { return KeyBuffer.size(); });
-  scriptScreen = headless.get();
   platform::InitScreen(std::move(headless));
   return true;
 }
@@ -457,14 +452,13 @@ void InitHeadless(int w, int h, const std::string& script) {
   Grundfenster = nullptr;
   GraphCanvas = nullptr;
   LibraryStart(ExePathOr(nullptr));
-  auto headless = std::make_unique<platform::HeadlessScreen>(w, h, std::move(actions));
-  scriptScreen = headless.get();
-  platform::InitScreen(std::move(headless));
+  platform::InitScreen(std::make_unique<platform::HeadlessScreen>(w, h, std::move(actions)));
   platform::SetExitHandler(platform::ThrowProgramExit);
 }
 
 void AppendScript(const std::string& script) {
-  if (!scriptScreen || platform::CurrentScreen() != scriptScreen)
-    throw std::logic_error("AppendScript: no headless screen of InitHeadless");
-  scriptScreen->Append(platform::ParseScript(script));
+  // The tests' own entry: it needs the script of the headless screen InitHeadless made.
+  platform::HeadlessScreen* headless = platform::CurrentHeadless();
+  if (!headless) throw std::logic_error("AppendScript: no headless screen");
+  headless->Append(platform::ParseScript(script));
 }

@@ -108,5 +108,5 @@ void RunMessageLoop();
 // platform::ProgramExit, which RunMessageLoop catches. No window exists afterwards.
 void InitHeadless(int w, int h, const std::string& script);
 
-// For tests: appends script lines to the script of the headless screen of InitHeadless.
+// For tests: appends script lines to the headless screen's script.
 void AppendScript(const std::string& script);

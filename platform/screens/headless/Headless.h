@@ -99,8 +99,9 @@ class HeadlessScreen : public Screen {
 // Process.h). A signal ignored at start stays ignored.
 void QuitOnTerminationSignals();
 
-// The installed backend when it is a headless screen, else nullptr: for tests, which
-// know they installed one. The program asks the Screen interface what its backend offers.
+// The installed backend when it is a headless screen, else nullptr: for tests and their
+// entries (AppendScript), which know they installed one. The program asks the Screen
+// interface what its backend offers.
 HeadlessScreen* CurrentHeadless();
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/os/Process.h"
 #include "platform/ui/EventLoop.h"
 
 namespace platform {
