@@ -131,6 +131,20 @@ TEST_F(FilesTest, AFailedWriteKeepsWhatWasThereAndLeavesNothingBehind) {
   EXPECT_EQ(Names(), std::vector<std::string>{"ordner"});
 }
 
+#ifndef _WIN32
+// A device is written to, never replaced, also behind a link. The link lies in the
+// test's folder, so a writer that replaced would replace the link, not the machine's
+// /dev/null.
+TEST_F(FilesTest, ADeviceBehindALinkIsWrittenToAndStaysADevice) {
+  fs::create_symlink("/dev/null", dir_ / "nichts.csv");
+  const std::string text = "Tag;Datum\r\n";
+  WriteFileReplacing(Name("nichts.csv"), text.data(), text.size());
+  EXPECT_TRUE(fs::is_symlink(dir_ / "nichts.csv"));
+  EXPECT_TRUE(fs::is_character_file(dir_ / "nichts.csv"));
+  EXPECT_EQ(Names(), std::vector<std::string>{"nichts.csv"}) << "no temporary file left";
+}
+#endif
+
 #ifdef _WIN32
 // A read-only file is not replaced, as a file without write permission is not on Linux.
 TEST_F(FilesTest, AReadOnlyFileIsRefused) {

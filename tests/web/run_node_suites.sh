@@ -36,7 +36,7 @@ skipped=(
   # /proc, named pipes, devices, size limits
   'ScriptTest.LoadScriptReadsOnlyRegularFilesUpToTheCap' 'ExecutablePathTest.IsTheRunningTestProgram'
   'TableFileTest.DiskFullHalfWayKeepsTheOldFile' 'TableFileTest.DescriptorNamesAreWrittenThroughTheirDescriptor'
-  'TableFileTest.ANonBlockingPipeIsWaitedFor' 'FilesTest.ResolveForWritingNamesTheKind'
+  'TableFileTest.ANonBlockingPipeIsWaitedFor'
   # the installed tree, the menu's pictures folder, links and permissions
   'InstalledData.FolderBesideTheProgramsFolder' 'FilesTest.TitlePageFromTheCurrentFolderThenFromTheInstalledTree'
   'FilesTest.PicturesOfAStartFromTheMenuGoToThePicturesFolder' 'TableFileTest.ALinkStaysALink'

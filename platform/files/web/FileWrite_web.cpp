@@ -1,6 +1,7 @@
 // The one writer for every file in the browser and under node: the contents go into a
 // temporary file beside the target, which takes the target's name only when complete,
-// so a failed write leaves no half-written file. The program's file system in the page
+// so a failed write leaves no half-written file; a target that is no regular file (a
+// device, a pipe) is written to as a stream. The program's file system in the page
 // is its own, read by nobody else; a complete file is handed to the page, which offers
 // it as a download and removed (under node there is no page, and the file stays where
 // it is).
@@ -8,6 +9,7 @@
 
 #include <emscripten.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,6 +66,17 @@ void WriteFileReplacing(const std::string& fileName, const void* data, std::size
 
 void WriteFileReplacing(const std::string& fileName, const ContentSource& contents) {
   if (fileName.empty()) Fail(fileName, ENOENT);
+  // What is there and not a regular file (a device such as /dev/null, a pipe; also
+  // behind a link) is written to as a stream, never replaced: under node the program's
+  // files are the machine's, and a renamed file would take the device's place.
+  struct stat st {};
+  if (stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) Fail(fileName, EISDIR);
+    const int fd = open(fileName.c_str(), O_WRONLY);
+    if (fd < 0) Fail(fileName, errno);
+    WriteAndClose(fd, fileName, contents);
+    return;
+  }
   const std::string temporary = fileName + ".zg-tmp";
   const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) Fail(fileName, errno);
