@@ -167,6 +167,20 @@ source_revision() { cat "$1/.zg-revision" 2>/dev/null || echo "$2"; }
 built() { [ "$(cat "$prefix/.stamp-$1" 2>/dev/null)" = "$2 $recipe" ]; }
 mark() { echo "$2 $recipe" >"$prefix/.stamp-$1"; }
 
+# Configures, builds and installs the CMake project in folder $2 into the prefix as a
+# static Release build for the target's toolchain, with the further options given; the
+# output goes to tp-build/$1.log, whose end is shown when a step fails.
+cmake_library() {
+  local name="$1" dir="$2"
+  shift 2
+  local build="$out/tp-build/$name" log="$out/tp-build/$name.log"
+  rm -rf "$build"
+  { cmake -S "$dir" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$log" 2>&1 &&
+    cmake --build "$build" -j "$jobs" >>"$log" 2>&1 &&
+    cmake --install "$build" >>"$log" 2>&1; } || { tail -n 40 "$log" >&2; exit 1; }
+}
+
 build_sdl2() {
   local version
   version="$(installed_version libsdl2-dev)"
@@ -175,14 +189,8 @@ build_sdl2() {
   local dir
   dir="$(fetch_source libsdl2 "$version")"
   echo "$target: building SDL2 $(source_revision "$dir" "${version%+zlib}")"
-  rm -rf "$out/tp-build/sdl2"
-  cmake -S "$dir" -B "$out/tp-build/sdl2" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
-    -DSDL_STATIC_PIC=OFF >"$out/tp-build/sdl2.log" 2>&1 || { tail -n 40 "$out/tp-build/sdl2.log" >&2; exit 1; }
-  cmake --build "$out/tp-build/sdl2" -j "$jobs" >>"$out/tp-build/sdl2.log" 2>&1 &&
-    cmake --install "$out/tp-build/sdl2" >>"$out/tp-build/sdl2.log" 2>&1 ||
-    { tail -n 40 "$out/tp-build/sdl2.log" >&2; exit 1; }
+  cmake_library sdl2 "$dir" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
+    -DSDL_STATIC_PIC=OFF
   mkdir -p "$prefix/share/licenses/SDL2"
   cp "$dir/LICENSE.txt" "$prefix/share/licenses/SDL2/"
   mark sdl2 "$version"
@@ -197,18 +205,11 @@ build_freetype() {
   local dir
   dir="$(fetch_source freetype "${version%+zlib}")"
   echo "$target: building FreeType $(source_revision "$dir" "${version%+zlib}")"
-  rm -rf "$out/tp-build/freetype"
   # Only TrueType outlines are drawn: no PNG glyphs, no shaping, no bzip2 or brotli; the
   # gzip module uses the zlib built here (its own copy would clash with it in the link).
-  cmake -S "$dir" -B "$out/tp-build/freetype" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+  cmake_library freetype "$dir" -DBUILD_SHARED_LIBS=OFF \
     -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
-    -DFT_DISABLE_BROTLI=ON >"$out/tp-build/freetype.log" 2>&1 ||
-    { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
-  cmake --build "$out/tp-build/freetype" -j "$jobs" >>"$out/tp-build/freetype.log" 2>&1 &&
-    cmake --install "$out/tp-build/freetype" >>"$out/tp-build/freetype.log" 2>&1 ||
-    { tail -n 40 "$out/tp-build/freetype.log" >&2; exit 1; }
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
   mkdir -p "$prefix/share/licenses/freetype"
   cp "$dir/LICENSE.TXT" "$dir/docs/FTL.TXT" "$prefix/share/licenses/freetype/"
   mark freetype "$version"
@@ -302,15 +303,8 @@ build_libpng() {
   local dir
   dir="$(fetch_source libpng1.6 "$version")"
   echo "$target: building libpng $(source_revision "$dir" "${version%+zlib}")"
-  rm -rf "$out/tp-build/libpng"
-  cmake -S "$dir" -B "$out/tp-build/libpng" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
-    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-    >"$out/tp-build/libpng.log" 2>&1 || { tail -n 40 "$out/tp-build/libpng.log" >&2; exit 1; }
-  cmake --build "$out/tp-build/libpng" -j "$jobs" >>"$out/tp-build/libpng.log" 2>&1 &&
-    cmake --install "$out/tp-build/libpng" >>"$out/tp-build/libpng.log" 2>&1 ||
-    { tail -n 40 "$out/tp-build/libpng.log" >&2; exit 1; }
+  cmake_library libpng "$dir" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   mkdir -p "$prefix/share/licenses/libpng"
   cp "$dir/LICENSE" "$prefix/share/licenses/libpng/"
   mark libpng "$version"
@@ -325,18 +319,12 @@ build_xlsxwriter() {
   local dir
   dir="$(fetch_source libxlsxwriter "${version%+zlib}")"
   echo "$target: building libxlsxwriter $(source_revision "$dir" "${version%+zlib}")"
-  rm -rf "$out/tp-build/xlsxwriter"
   # As Debian builds it (numbers with 16 significant digits, so that both builds write
   # the same files), but static, with its own copies of minizip and MD5 instead of the
   # system's minizip and OpenSSL.
-  cmake -S "$dir" -B "$out/tp-build/xlsxwriter" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF \
+  cmake_library xlsxwriter "$dir" -DBUILD_SHARED_LIBS=OFF \
     -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_OPENSSL_MD5=OFF \
-    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include" \
-    >"$out/tp-build/xlsxwriter.log" 2>&1 || { tail -n 40 "$out/tp-build/xlsxwriter.log" >&2; exit 1; }
-  cmake --build "$out/tp-build/xlsxwriter" -j "$jobs" >>"$out/tp-build/xlsxwriter.log" 2>&1 &&
-    cmake --install "$out/tp-build/xlsxwriter" >>"$out/tp-build/xlsxwriter.log" 2>&1 ||
-    { tail -n 40 "$out/tp-build/xlsxwriter.log" >&2; exit 1; }
+    -DZLIB_LIBRARY="$prefix/lib/libzlibstatic.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   mkdir -p "$prefix/share/licenses/libxlsxwriter"
   cp "$dir/License.txt" "$prefix/share/licenses/libxlsxwriter/"
   mark xlsxwriter "$version"

@@ -53,20 +53,28 @@ mode_t ModeArg(int flags, va_list args) {
   return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
 
+// The open call named name with the leading arguments given, unless it asks for
+// O_TMPFILE while the shim refuses that.
+template <typename F, typename... Leading>
+int OpenUnlessRefused(const char* name, int flags, mode_t mode, Leading... leading) {
+  if (NoTmpfile(flags)) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return Next<F>(name)(leading..., flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
 
+// The mode argument is there only with O_CREAT or O_TMPFILE; each entry reads it itself.
 int open(const char* path, int flags, ...) {
   va_list args;
   va_start(args, flags);
   const mode_t mode = ModeArg(flags, args);
   va_end(args);
-  if (NoTmpfile(flags)) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return Next<int (*)(const char*, int, ...)>("open")(path, flags, mode);
+  return OpenUnlessRefused<int (*)(const char*, int, ...)>("open", flags, mode, path);
 }
 
 int open64(const char* path, int flags, ...) {
@@ -74,11 +82,7 @@ int open64(const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArg(flags, args);
   va_end(args);
-  if (NoTmpfile(flags)) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return Next<int (*)(const char*, int, ...)>("open64")(path, flags, mode);
+  return OpenUnlessRefused<int (*)(const char*, int, ...)>("open64", flags, mode, path);
 }
 
 int openat(int dir, const char* path, int flags, ...) {
@@ -86,11 +90,7 @@ int openat(int dir, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArg(flags, args);
   va_end(args);
-  if (NoTmpfile(flags)) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return Next<int (*)(int, const char*, int, ...)>("openat")(dir, path, flags, mode);
+  return OpenUnlessRefused<int (*)(int, const char*, int, ...)>("openat", flags, mode, dir, path);
 }
 
 int openat64(int dir, const char* path, int flags, ...) {
@@ -98,11 +98,7 @@ int openat64(int dir, const char* path, int flags, ...) {
   va_start(args, flags);
   const mode_t mode = ModeArg(flags, args);
   va_end(args);
-  if (NoTmpfile(flags)) {
-    errno = EOPNOTSUPP;
-    return -1;
-  }
-  return Next<int (*)(int, const char*, int, ...)>("openat64")(dir, path, flags, mode);
+  return OpenUnlessRefused<int (*)(int, const char*, int, ...)>("openat64", flags, mode, dir, path);
 }
 
 int mkdir(const char* path, mode_t mode) {
